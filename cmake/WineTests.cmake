@@ -1,0 +1,43 @@
+# The Windows programs are cross-built as a build of their own inside this one, and CTest runs them under
+# Wine in a private prefix and a virtual X display that one fixture starts and stops for all Wine tests.
+if(NOT KORVEL_WINDOWS)
+  return()
+endif()
+
+include(ExternalProject)
+set(KORVEL_WINDOWS_BIN ${CMAKE_BINARY_DIR}/windows/bin)
+ExternalProject_Add(windows
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${CMAKE_BINARY_DIR}/windows
+  CMAKE_ARGS
+    -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
+    -DCMAKE_BUILD_TYPE=Release
+    -DKORVEL_PATCHER=${KORVEL_PATCHER}
+    -DKORVEL_FRONTEND=${KORVEL_FRONTEND}
+    -DKORVEL_PREVIEW=${KORVEL_PREVIEW}
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND ""
+  USES_TERMINAL_BUILD ON)
+
+set(KORVEL_WINE_STATE ${CMAKE_BINARY_DIR}/wine-session.env)
+set(KORVEL_WINE_SCRIPTS ${CMAKE_SOURCE_DIR}/tests/wine)
+
+add_test(NAME wine.start COMMAND ${KORVEL_WINE_SCRIPTS}/wine-session.sh start ${KORVEL_WINE_STATE})
+add_test(NAME wine.stop COMMAND ${KORVEL_WINE_SCRIPTS}/wine-session.sh stop ${KORVEL_WINE_STATE})
+set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
+set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
+
+# add_wine_test(NAME <name> COMMAND <command> [args...])
+# Runs the command on the host with WINEPREFIX, DISPLAY and WINEDEBUG of the shared session set, so that it
+# can start .exe files with `wine`. The tests take turns: they share one desktop, its mouse and its focus.
+# KORVEL_WINDOWS_BIN is passed on as an environment variable too.
+function(add_wine_test)
+  cmake_parse_arguments(ARG "" "NAME" "COMMAND" ${ARGN})
+  add_test(NAME ${ARG_NAME}
+    COMMAND ${KORVEL_WINE_SCRIPTS}/wine-session.sh run ${KORVEL_WINE_STATE} ${ARG_COMMAND})
+  set_tests_properties(${ARG_NAME} PROPERTIES
+    FIXTURES_REQUIRED wine
+    RESOURCE_LOCK wine-desktop
+    ENVIRONMENT "KORVEL_WINDOWS_BIN=${KORVEL_WINDOWS_BIN};KORVEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};KORVEL_NATIVE_BIN=${CMAKE_BINARY_DIR}/bin"
+    TIMEOUT 600)
+endfunction()

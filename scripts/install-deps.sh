@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need, on Debian, as root. Elsewhere it names what is missing.
+#   install-deps.sh          everything: native build, Windows cross build, Wine tests, fuzzing
+#   install-deps.sh native   only what the native tool and the sample need
+set -euo pipefail
+native=(cmake make g++ libgtest-dev libstb-dev)
+full=("${native[@]}" g++-mingw-w64-x86-64 wine wine64 xvfb imagemagick clang libclang-rt-14-dev zip)
+if [ "${1:-}" = native ]; then wanted=("${native[@]}"); else wanted=("${full[@]}"); fi
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+else
+  echo "Missing packages: ${missing[*]}" >&2
+  echo "Install them (on Debian: apt-get install ${missing[*]}) and run this again." >&2
+  exit 1
+fi
