@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "sample_files.h"
+#include "target_image.h"
+
+namespace {
+
+using korvel::sample::Bytes;
+
+std::uint32_t le32(const Bytes& b, std::size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24;
+}
+
+struct BmpExpectation {
+    const char* name;
+    Bytes (*make)();
+    std::uint32_t offBits, width, height, bitsPerPixel;
+};
+
+void PrintTo(const BmpExpectation& e, std::ostream* os) { *os << e.name; }
+
+class SampleBitmap : public testing::TestWithParam<BmpExpectation> {};
+
+// The header fields that the tool tests, and a file long enough for every row it reads.
+TEST_P(SampleBitmap, HeaderIsTheOneTheToolAccepts) {
+    const BmpExpectation& e = GetParam();
+    const Bytes b = e.make();
+    EXPECT_EQ(b[0], 'B');
+    EXPECT_EQ(b[1], 'M');
+    EXPECT_EQ(le32(b, 10), e.offBits);
+    EXPECT_EQ(le32(b, 18), e.width);
+    EXPECT_EQ(le32(b, 22), e.height);
+    EXPECT_EQ(b[28], e.bitsPerPixel);
+    EXPECT_EQ(b[30], 0);  // uncompressed
+    EXPECT_EQ(b.size(), e.offBits + e.width * e.height * e.bitsPerPixel / 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SampleBitmap,
+                         testing::Values(BmpExpectation{"picture", korvel::sample::pictureBmp, 1078, 512, 480, 8},
+                                         BmpExpectation{"font", korvel::sample::fontBmp, 54, 256, 256, 24}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SampleStandinElf, HasTheSizeAndIdentityBytesOfTheRealOne) {
+    const Bytes elf = korvel::sample::standinElf();
+    ASSERT_EQ(elf.size(), korvel::kTargetImageSize);
+    EXPECT_EQ(elf[korvel::kIdentityOffset1], korvel::kIdentityValue1);
+    EXPECT_EQ(elf[korvel::kIdentityOffset2], korvel::kIdentityValue2);
+}
+
+// Rows are stored bottom row first: the top of the picture is sky (blue above red), its bottom a hill
+// (green above red and blue), so that a picture turned upside down is plain to see.
+TEST(SamplePicture, TopIsSkyAndBottomIsHill) {
+    const Bytes b = korvel::sample::pictureBmp();
+    auto colour = [&](int topDownRow) {
+        const std::uint8_t index = b[1078 + std::size_t(479 - topDownRow) * 512];
+        return std::array<int, 3>{b[54 + 4 * index + 2], b[54 + 4 * index + 1], b[54 + 4 * index]};  // r, g, b
+    };
+    const auto top = colour(0), bottom = colour(479);
+    EXPECT_GT(top[2], top[0]);
+    EXPECT_GT(bottom[1], bottom[0]);
+    EXPECT_GT(bottom[1], bottom[2]);
+}
+
+// Every picture row that the tool turns into the font texture (33 to 127) lies in a glyph row with marks,
+// every pixel is background or foreground grey, and every mark lies inside its glyph's width.
+TEST(SampleFont, GreyGlyphsWithinTheirWidthsInTheRowsTheToolUses) {
+    const Bytes b = korvel::sample::fontBmp();
+    const Bytes widths = korvel::sample::fontWidths();
+    ASSERT_EQ(widths.size(), 256u);
+    std::array<bool, 16> cellRowHasMarks{};
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const std::size_t at = 54 + std::size_t(255 - y) * 768 + 3 * x;
+            ASSERT_TRUE(b[at] == 0 || b[at] == 128) << x << "," << y;
+            ASSERT_TRUE(b[at] == b[at + 1] && b[at] == b[at + 2]) << x << "," << y;
+            if (b[at] == 0) continue;
+            cellRowHasMarks[y / 16] = true;
+            const int code = y / 16 * 16 + x / 16;
+            EXPECT_LT(x % 16, widths[code]) << "code " << code;
+        }
+    }
+    for (int cellRow = 33 / 16; cellRow <= 127 / 16; ++cellRow) EXPECT_TRUE(cellRowHasMarks[cellRow]) << cellRow;
+}
+
+}  // namespace
