@@ -1,0 +1,50 @@
+#include "bitmap.h"
+
+#include <cstring>
+
+#include "driver.h"
+
+namespace korvel {
+
+std::uint8_t InputBuffer[kInputBufferSize];
+
+std::size_t readInputFile(const std::string& path, std::size_t position, std::size_t count,
+                          const std::string* otherCasePath) {
+    inputPath = path;
+    if (!tryOpenInput()) {
+        if (otherCasePath) inputPath = *otherCasePath;
+        if (!otherCasePath || !tryOpenInput()) {
+            inputPath = path;
+            openInput();
+        }
+    }
+    std::memset(InputBuffer + position, 0, count);
+    std::size_t delivered = readInput(InputBuffer + position, count);
+    closeInput();
+    return delivered;
+}
+
+namespace {
+
+std::uint32_t littleEndian32(const std::uint8_t* bytes) {
+    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
+           std::uint32_t(bytes[3]) << 24;
+}
+
+}  // namespace
+
+BitmapHeader readBitmapHeader(const std::uint8_t* file) {
+    return {file[0],
+            file[1],
+            littleEndian32(file + 10),
+            std::int32_t(littleEndian32(file + 18)),
+            std::int32_t(littleEndian32(file + 22)),
+            file[28],
+            file[30]};
+}
+
+BitmapHeader readBitmapHeader() {
+    return readBitmapHeader(InputBuffer);
+}
+
+}  // namespace korvel

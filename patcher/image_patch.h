@@ -1,0 +1,31 @@
+// The background picture patch: a 512x480 256-colour BMP becomes DMS Explorer's full-screen picture.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "bitmap.h"
+
+namespace korvel {
+
+constexpr std::size_t kColourTableSize = 1024;
+// The colour table lies in the 1024 bytes before bfOffBits, and every row must lie inside the bytes read.
+constexpr std::uint32_t kPictureMinOffBits = kColourTableSize;
+constexpr std::uint32_t kPictureMaxOffBits = 1120;
+
+// The file entry that the PlayStation 2's CSM1 order puts at palette entry j: bits 3 and 4 exchanged.
+int csm1Index(int j);
+
+// Accepted when it is a BM file of 512x480 uncompressed pixels whose colour table and rows all lie inside the
+// bytes the file delivered.
+bool pictureAcceptable(const BitmapHeader& header, std::size_t fileSize);
+
+// file holds the picture from its first byte; palette and pixels are the image's two picture areas.
+void convertPalette(const std::uint8_t* file, std::uint32_t offBits, std::uint8_t* palette);
+void copyPictureRows(const std::uint8_t* file, std::uint32_t offBits, std::uint8_t* pixels);
+
+// Gives false when the picture was refused.
+bool patchImage(const std::string& path);
+
+}  // namespace korvel

@@ -1,0 +1,60 @@
+#include "target_image.h"
+
+#include <cstdio>
+
+#include "driver.h"
+
+namespace korvel {
+
+std::uint8_t TargetImage[kTargetImageSize];
+
+void copyBytes(std::uint8_t* destination, std::int32_t count, const std::uint8_t* source) {
+    for (std::int32_t i = 0; i < count; ++i) destination[i] = source[i];
+}
+
+void zeroBytes(std::uint8_t* destination, std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) destination[i] = 0;
+}
+
+void loadTargetImage() {
+    openInput();
+    readInput(TargetImage, kTargetImageSize);
+    closeInput();
+}
+
+bool passesIdentityTest(const std::uint8_t* image) {
+    return image[kIdentityOffset1] == kIdentityValue1 && image[kIdentityOffset2] == kIdentityValue2;
+}
+
+int positionDigit(char c) {
+    int code = static_cast<signed char>(c);
+    if (code > '9') code -= 7;
+    if (code > '9') code -= 0x20;
+    return code & 0x0F;
+}
+
+ScreenPosition parseScreenPosition(const std::string& value) {
+    auto digit = [&value](std::size_t position) {
+        return positionDigit(position < value.size() ? value[position] : '\0');
+    };
+    return {std::uint8_t(digit(0) * 16 + digit(1)), std::uint8_t(digit(3) * 16 + digit(4))};
+}
+
+void patchForcedNtsc() {
+    std::fputs("Patching forced NTSC...\n", stdout);
+    zeroBytes(TargetImage + kForcedNtscSite.offset, kForcedNtscSite.count);
+}
+
+void patchScreenPosition(const std::string& value) {
+    std::fputs("Patching screen position...\n", stdout);
+    ScreenPosition position = parseScreenPosition(value);
+    for (const PatchSite& site : kScreenXSites) TargetImage[site.offset] = position.x;
+    for (const PatchSite& site : kScreenYSites) TargetImage[site.offset] = position.y;
+}
+
+void patchLaunchDelay() {
+    std::fputs("Patching launch delay...\n", stdout);
+    for (const PatchSite& site : kLaunchDelaySites) zeroBytes(TargetImage + site.offset, site.count);
+}
+
+}  // namespace korvel
