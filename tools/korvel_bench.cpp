@@ -1,6 +1,7 @@
 // Runs a command many times and prints the median wall time in microseconds and the largest peak memory
 // (maximum resident set size) in KiB of the runs: korvel_bench RUNS COMMAND [ARGUMENTS...]
 // The command's own output goes to /dev/null, so that the terminal does not take part in the timing.
+// Every run must end with status 0.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -34,8 +35,7 @@ RunResult runOnce(char** command) {
     rusage usage{};
     if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return {false, 0, 0};
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    const bool exited = WIFEXITED(status) && WEXITSTATUS(status) != 127;
-    return {exited, long(micros.count()), usage.ru_maxrss};
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, long(micros.count()), usage.ru_maxrss};
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i) {
         const RunResult run = runOnce(argv + 2);
         if (!run.ok) {
-            std::fprintf(stderr, "korvel_bench: %s could not be run or was killed\n", argv[2]);
+            std::fprintf(stderr, "korvel_bench: %s could not be run or failed\n", argv[2]);
             return 1;
         }
         micros.push_back(run.micros);

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The main job on the bundled sample: builds the native tool and the sample generator, writes the sample
+# into out/sample/ and patches it with all five options, printing the tool's console lines.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh native
+
+# The build's own lines are shown only when it fails.
+quietly() {
+  local log status=0
+  log=$(mktemp)
+  "$@" >"$log" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || cat "$log"
+  rm -f "$log"
+  return "$status"
+}
+build=build-sample
+echo "Building the tool and the sample generator in $build/ ..."
+quietly cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
+  -DKORVEL_WINDOWS=OFF -DKORVEL_FRONTEND=OFF -DKORVEL_PREVIEW=OFF
+quietly cmake --build "$build" -j 2 --target korvel_0.1 korvel_sample
+
+folder=out/sample
+"$build/bin/korvel_sample" "$folder"
+patched=$folder/dms-explorer-patched.elf
+command=("$build/bin/korvel_0.1" /N /R /P 82,5A /I "$folder/picture.bmp" /F "$folder/font.bmp"
+  "$folder/dms-explorer-standin.elf" "$patched")
+printf '\n$ %s\n' "${command[*]}"
+"${command[@]}"
+
+printf '\nThe patched file is %s, in the folder %s.\n' "$PWD/$patched" "$PWD/$folder"
