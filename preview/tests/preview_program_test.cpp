@@ -1,0 +1,141 @@
+// Runs the korvel_preview program itself.
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "target_image.h"
+
+namespace korvel::preview::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+RunResult preview(const std::vector<std::string>& arguments) { return runProgram(KORVEL_PREVIEW_EXE, arguments); }
+
+class PreviewProgram : public FolderTest {};
+
+TEST_F(PreviewProgram, ReportsAnUnpatchedStandInAndWritesItsFiles) {
+    const ElfBytes elf = standInElf();
+    writeBytes(folder / "in.elf", elf);
+    const RunResult run = preview({(folder / "in.elf").string(), (folder / "out" / "sub").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "Forced NTSC:   off (0x01 at 0x09B88)\n"
+              "Screen X:      0x7F (127) at 0x0275C, 0x7F (127) at 0x02774\n"
+              "Screen Y:      0x24 (36) at 0x02760, 0x24 (36) at 0x02778\n"
+              "Launch delay:  not removed (0x025D0 not zero, 0x025F8 not zero, 0x0261C not zero)\n"
+              "Font textures: identical\n"
+              "Font widths:   identical\n"
+              "Wrote background.png, font.png and font-widths.txt into " +
+                  (folder / "out" / "sub").string() + "\n");
+    for (const char* name : {"background.png", "font.png", "font-widths.txt"}) {
+        EXPECT_GT(fs::file_size(folder / "out" / "sub" / name), 0u) << name;
+    }
+    EXPECT_EQ(readBytes(folder / "in.elf"), elf);
+}
+
+TEST_F(PreviewProgram, AcceptsAShortElfThatPassesTheIdentityTest) {
+    ElfBytes elf = standInElf();
+    elf.resize(kIdentityOffset2 + 1);
+    writeBytes(folder / "in.elf", elf);
+    const RunResult run = preview({(folder / "in.elf").string(), (folder / "out").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readBytes(folder / "in.elf"), elf);
+}
+
+struct Refusal {
+    const char* name;
+    // Prepares the folder and gives the arguments.
+    std::function<std::vector<std::string>(const fs::path&)> setUp;
+    int status;
+    const char* message;  // the start of standard error; the path named follows
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
+std::vector<std::string> standInAnd(const fs::path& folder, const fs::path& out) {
+    writeBytes(folder / "in.elf", standInElf());
+    return {(folder / "in.elf").string(), out.string()};
+}
+
+std::vector<std::string> elfWith(const fs::path& folder, std::size_t offset, std::uint8_t value) {
+    ElfBytes elf = standInElf();
+    elf[offset] = value;
+    writeBytes(folder / "in.elf", elf);
+    return {(folder / "in.elf").string(), (folder / "out").string()};
+}
+
+const Refusal kRefusals[] = {
+    {"NoArguments", [](const fs::path&) { return std::vector<std::string>{}; }, 1,
+     "Usage: korvel_preview ELF FOLDER\n"},
+    {"OneArgument", [](const fs::path& f) { return std::vector<std::string>{(f / "in.elf").string()}; }, 1,
+     "Usage: korvel_preview ELF FOLDER\n"},
+    {"ThreeArguments", [](const fs::path& f) { return std::vector<std::string>{"a", "b", f.string()}; }, 1,
+     "Usage: korvel_preview ELF FOLDER\n"},
+    {"MissingElf",
+     [](const fs::path& f) { return std::vector<std::string>{(f / "none.elf").string(), (f / "out").string()}; }, 2,
+     "ERROR: Couldn't open file "},
+    {"ElfIsAFolder", [](const fs::path& f) { return std::vector<std::string>{f.string(), (f / "out").string()}; }, 2,
+     "ERROR: Couldn't open file "},
+    {"FirstIdentityByteWrong", [](const fs::path& f) { return elfWith(f, kIdentityOffset1, 0x6C); }, 2,
+     "ERROR: Either "},
+    {"SecondIdentityByteWrong", [](const fs::path& f) { return elfWith(f, kIdentityOffset2, 0x00); }, 2,
+     "ERROR: Either "},
+    {"ElfTooShortForTheIdentityTest",
+     [](const fs::path& f) {
+         ElfBytes elf = standInElf();
+         elf.resize(kIdentityOffset2);
+         writeBytes(f / "in.elf", elf);
+         return std::vector<std::string>{(f / "in.elf").string(), (f / "out").string()};
+     },
+     2, "ERROR: Either "},
+    {"FolderBelowAFile",
+     [](const fs::path& f) {
+         writeBytes(f / "file", {1});
+         return standInAnd(f, f / "file" / "out");
+     },
+     2, "ERROR: Couldn't create folder "},
+    {"FolderIsAFile",
+     [](const fs::path& f) {
+         writeBytes(f / "file", {1});
+         return standInAnd(f, f / "file");
+     },
+     2, "ERROR: Couldn't create folder "},
+    {"PictureCannotBeWritten",
+     [](const fs::path& f) {
+         fs::create_directories(f / "out" / "font.png");
+         return standInAnd(f, f / "out");
+     },
+     2, "ERROR: Couldn't write file "},
+    {"PictureWouldReplaceTheElf",
+     [](const fs::path& f) {
+         writeBytes(f / "background.png", standInElf());
+         return std::vector<std::string>{(f / "background.png").string(), f.string()};
+     },
+     2, "ERROR: Writing "},
+};
+
+class PreviewRefusal : public FolderTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(PreviewRefusal, SaysWhyAndLeavesTheElfAlone) {
+    const std::vector<std::string> arguments = GetParam().setUp(folder);
+    const fs::path elfPath = arguments.empty() ? fs::path() : fs::path(arguments[0]);
+    const bool elfIsFile = fs::is_regular_file(elfPath);
+    const Bytes elfBefore = elfIsFile ? readBytes(elfPath) : Bytes();
+
+    const RunResult run = preview(arguments);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(run.err.rfind(GetParam().message, 0), 0u) << run.err;
+    EXPECT_EQ(run.out, "");
+    if (elfIsFile) {
+        EXPECT_EQ(readBytes(elfPath), elfBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Preview, PreviewRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace korvel::preview::test

@@ -1,0 +1,114 @@
+// A picture and a font patched in by korvel_0.1 come back out of korvel_preview as they went in.
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "elf_pictures.h"
+#include "fixtures.h"
+#include "target_image.h"
+
+namespace korvel::preview::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DecodedPng {
+    int width = 0, height = 0;
+    Bytes rgb;
+};
+
+DecodedPng decodePng(const fs::path& path) {
+    DecodedPng png;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(path.string().c_str(), &png.width, &png.height, &channels, 3);
+    if (pixels) png.rgb.assign(pixels, pixels + std::size_t(png.width) * png.height * 3);
+    stbi_image_free(pixels);
+    return png;
+}
+
+Rgb pixelAt(const DecodedPng& png, int x, int y) {
+    const std::uint8_t* p = &png.rgb[(std::size_t(y) * png.width + x) * 3];
+    return {p[0], p[1], p[2]};
+}
+
+// The colour the picture's own colour table gives the pixel.
+Rgb pictureColour(const Bytes& bmp, int x, int y) {
+    const std::size_t entry = 54 + 4u * pictureIndex(x, y);
+    return {bmp[entry + 2], bmp[entry + 1], bmp[entry]};
+}
+
+// The alpha the tool writes: texture row t shows picture row t + 1 for rows 32 to 126; 0 elsewhere.
+std::uint8_t expectedAlpha(int x, int t) { return t >= 32 && t <= 126 ? fontBlue(x, t + 1) : 0; }
+
+Rgb expectedTexel(int t) { return t < 32 ? Rgb{0, 0, 0} : Rgb{0xFF, 0xFF, 0xFF}; }
+
+Bytes widthsFromText(const std::string& text) {
+    std::istringstream in(text.substr(text.find("0_ ")));
+    Bytes widths;
+    std::string rowLabel;
+    while (in >> rowLabel) {
+        for (int low = 0; low < 16; ++low) {
+            unsigned width = 0;
+            in >> width;
+            widths.push_back(std::uint8_t(width));
+        }
+    }
+    return widths;
+}
+
+class RoundTrip : public FolderTest {};
+
+TEST_F(RoundTrip, PictureFontAndSimplePatchesComeBackAsTheToolWroteThem) {
+    const Bytes picture = pictureBmp();
+    writeBytes(folder / "standin.elf", standInElf());
+    writeBytes(folder / "picture.bmp", picture);
+    writeBytes(folder / "font.bmp", fontBmp());
+    writeBytes(folder / "font.dat", fontWidths());
+    const RunResult tool = runProgram(KORVEL_TOOL_EXE, {"/N", "/R", "/P", "82,5A", "/I",
+                                                        (folder / "picture.bmp").string(), "/F",
+                                                        (folder / "font.bmp").string(),
+                                                        (folder / "standin.elf").string(),
+                                                        (folder / "patched.elf").string()});
+    ASSERT_NE(tool.out.find("Patching fonts...\n"), std::string::npos) << tool.out;
+    ASSERT_NE(tool.out.find("Patching image...\n"), std::string::npos) << tool.out;
+
+    const RunResult run = runProgram(KORVEL_PREVIEW_EXE, {(folder / "patched.elf").string(),
+                                                          (folder / "preview").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find("Wrote ")),
+              "Forced NTSC:   on (0x00 at 0x09B88)\n"
+              "Screen X:      0x82 (130) at 0x0275C, 0x82 (130) at 0x02774\n"
+              "Screen Y:      0x5A (90) at 0x02760, 0x5A (90) at 0x02778\n"
+              "Launch delay:  removed (0x025D0 zero, 0x025F8 zero, 0x0261C zero)\n"
+              "Font textures: identical\n"
+              "Font widths:   identical\n");
+
+    const DecodedPng background = decodePng(folder / "preview" / "background.png");
+    ASSERT_EQ(background.width, kPictureWidth);
+    ASSERT_EQ(background.height, kPictureHeight);
+    for (int y = 0; y < kPictureHeight; ++y) {
+        for (int x = 0; x < kPictureWidth; ++x) {
+            ASSERT_EQ(pixelAt(background, x, y), pictureColour(picture, x, y)) << x << "," << y;
+        }
+    }
+
+    const DecodedPng font = decodePng(folder / "preview" / "font.png");
+    ASSERT_EQ(font.width, kFontTextureWidth);
+    ASSERT_EQ(font.height, kFontTextureRows);
+    for (int t = 0; t < kFontTextureRows; ++t) {
+        for (int x = 0; x < kFontTextureWidth; ++x) {
+            ASSERT_EQ(pixelAt(font, x, t), blendOverBackdrop(expectedTexel(t), expectedAlpha(x, t)))
+                << "texel " << x << " of row " << t;
+        }
+    }
+
+    Bytes adjusted = fontWidths();
+    for (std::uint8_t& width : adjusted) width += width >= 1 && width <= 9;
+    const Bytes text = readBytes(folder / "preview" / "font-widths.txt");
+    EXPECT_EQ(widthsFromText(std::string(text.begin(), text.end())), adjusted);
+}
+
+}  // namespace
+}  // namespace korvel::preview::test
