@@ -1,0 +1,43 @@
+// The patch tool's command line, composed from the window's boxes at each press of "Patch".
+#pragma once
+
+#include <string>
+
+#include "platform.h"
+
+namespace quenbar {
+
+inline constexpr const wchar_t* toolFileName = L"korvel_0.1.exe";
+
+struct PatchRequest {
+    std::wstring programFolder;
+    bool ntsc;
+    bool delay;
+    bool position;
+    bool bmp;
+    bool font;
+    std::wstring hexX;
+    std::wstring hexY;
+    std::wstring bmpPath;
+    std::wstring fontPath;
+    std::wstring source;
+    std::wstring destination;
+};
+
+struct Composition {
+    std::wstring tool;         // the tool's path
+    std::wstring commandLine;  // after a refusal: the part built before it
+    const wchar_t* refusal;    // the refusal's text, or null when the line is complete
+};
+
+// The tool's path in the given folder; a drive's root already ends in a backslash.
+std::wstring toolPath(const std::wstring& folder);
+
+Composition composeCommand(const PatchRequest& request);
+
+PatchRequest readPatchRequest(const Controls& controls, const std::wstring& programFolder);
+
+// The press of "Patch": composes into commandLine, then refuses or starts the tool without waiting.
+void patchClicked(const Controls& controls, Services& services, std::wstring& commandLine);
+
+}  // namespace quenbar

@@ -1,0 +1,47 @@
+#include "main_window.h"
+
+#include "about.h"
+#include "command.h"
+#include "dialogs.h"
+#include "language.h"
+#include "position.h"
+
+namespace quenbar {
+
+void MainWindow::load() {
+    language_ = L"ENG";
+    applyDefault(controls_, palDefault);
+    translator(controls_, language_);
+}
+
+void MainWindow::textChanged(Control textBox) {
+    if (textBox == xAxis.decimal) decimalChanged(controls_, xAxis, services_.decimalSeparator());
+    if (textBox == yAxis.decimal) decimalChanged(controls_, yAxis, services_.decimalSeparator());
+}
+
+void MainWindow::upDownChanged(Control upDown) {
+    if (upDown == xAxis.upDown) quenbar::upDownChanged(controls_, xAxis);
+    if (upDown == yAxis.upDown) quenbar::upDownChanged(controls_, yAxis);
+}
+
+void MainWindow::sliderClicked(Control slider) {
+    if (slider == xAxis.slider) quenbar::sliderClicked(controls_, xAxis);
+    if (slider == yAxis.slider) quenbar::sliderClicked(controls_, yAxis);
+}
+
+void MainWindow::clicked(Control button) {
+    if (const DialogText* dialog = dialogFor(button)) {
+        fileButtonClicked(*dialog, controls_, services_, language_);
+        return;
+    }
+    switch (button) {
+    case Control::cmdLang: languageClicked(controls_, language_); break;
+    case Control::cmdhelp: aboutClicked(services_, language_); break;
+    case Control::cmdPAL: applyDefault(controls_, palDefault); break;
+    case Control::cmdNTSC: applyDefault(controls_, ntscDefault); break;
+    case Control::cmdpatch: patchClicked(controls_, services_, commandLine_); break;
+    default: break;
+    }
+}
+
+}  // namespace quenbar

@@ -1,0 +1,54 @@
+#include "texts.h"
+
+namespace quenbar {
+
+namespace {
+constexpr unsigned openFlags = 0x1004;  // OFN_FILEMUSTEXIST | OFN_HIDEREADONLY
+constexpr unsigned saveFlags = 0x802;   // OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT
+constexpr const wchar_t* elfFilter = L"Ps2 Executable (*.ELF)|*.ELF|All files|*.*";
+}  // namespace
+
+const Texts texts = {
+    {{
+        {std::nullopt,
+         {L"Dms Explorer Patch (korvel 0.1) frontend by Tobrin", L"Dms Explorer Patch (korvel 0.1) frontend by Tobrin"}},
+        {Control::cmdLang, {L"ENG", L"ITA"}},
+        {Control::cmdhelp, {L"&?", L"&?"}},
+        {Control::lblorigin, {L"ELF non compresso:", L"Unpacked ELF:"}},
+        {Control::lbldest, {L"ELF Patchato:", L"Destination ELF:"}},
+        {Control::chkntsc,
+         {L"Forza DMS Explorer in modalit\u00E0 NTSC in console PAL per avere il full screen",
+          L"Force DMS Explorer screen into NTSC mode on PAL machines to get fullscreen image"}},
+        {Control::chkdelay,
+         {L"Rimuovi l'attesa avviando programmi da DMS Explorer",
+          L"Remove the delay when launching programs from DMS Explorer"}},
+        {Control::chkfont, {L"Cambia il font in DMS3 Explorer", L"Change font in DMS3 Explorer"}},
+        {Control::chkbmp, {L"Cambia l'immagine nel DMS Explorer", L"Change image in DMS Explorer"}},
+        {Control::chkposition, {L"Posizione della schermata del DMS Explorer", L"Position DMS Explorer screen"}},
+    }},
+    {{
+        {Control::cmdsource, Control::txtsource, false,
+         {L"Seleziona un elf di dms explorer non compresso", L"Select unpacked dms explorer elf"},
+         {L"Eseguibile PS2 (*.ELF)|*.ELF|Tutti i file|*.*", elfFilter}, L"*.ELF", openFlags},
+        // The destination dialog has no Italian type list: it shows the English one.
+        {Control::cmddestination, Control::txtdestination, true,
+         {L"Seleziona dove salvare l'elf pacthato di DMS Explorer", L"Select Destination dms explorer elf"},
+         {elfFilter, elfFilter}, L"*.ELF", saveFlags},
+        {Control::cmdbmp, Control::txtbmp, false,
+         {L"Seleziona BMP di sfondo", L"Select backround bmp"},
+         {L"Bmp di sfondo(*.BMP)|*.BMP|Tutti i file|*.*", L"Background Bmp(*.BMP)|*.BMP|All files|*.*"}, L"*.BMP",
+         openFlags},
+        {Control::cmdfont, Control::txtfont, false,
+         {L"Seleziona font BMP", L"Select Font bmp"},
+         {L"Font Bmp(*.BMP)|*.BMP|Tutti i file|*.*", L"Font Bmp(*.BMP)|*.BMP|All files|*.*"}, L"*.BMP", openFlags},
+    }},
+    L"select a bmp",
+    L"select a font",
+    L"Cannot start ",
+    L"Korvel_0.1 Frontend by Tobrin (or Lisk) v. ",
+    {L"Grazie a Pellam per la sua bellissima patch per il DMS Explorer",
+     L"Thanks to Pellam for his wonderfull patch for dms explorer"},
+    L"quenbar.example.org",
+};
+
+}  // namespace quenbar

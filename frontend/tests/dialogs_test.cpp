@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "fake_window.h"
+
+namespace quenbar::testing {
+namespace {
+
+struct DialogCase {
+    Control button;
+    Control box;
+    std::wstring language;
+    bool save;
+    std::wstring title;
+    std::wstring filter;
+    std::wstring thirdText;
+    unsigned flags;
+};
+
+class FileButton : public ::testing::TestWithParam<DialogCase> {
+protected:
+    void SetUp() override {
+        fake.window.load();
+        fake.window.language() = GetParam().language;
+    }
+    FakeWindow fake;
+};
+
+TEST_P(FileButton, ShowsItsDialogInTheCurrentLanguage) {
+    const DialogCase& c = GetParam();
+    fake.click(c.button);
+    ASSERT_EQ(fake.dialogsShown.size(), 1u);
+    const DialogSettings& shown = fake.dialogsShown[0];
+    EXPECT_EQ(shown.save, c.save);
+    EXPECT_EQ(shown.title, c.title);
+    EXPECT_EQ(shown.filter, c.filter);
+    EXPECT_EQ(shown.thirdText, c.thirdText);
+    EXPECT_EQ(shown.flags, c.flags);
+    EXPECT_EQ(fake.window.language(), c.language == L"ITA" ? L"ITA" : L"ENG");
+}
+
+TEST_P(FileButton, CancelLeavesTheBox) {
+    fake.type(GetParam().box, L"C:\\typed.x");
+    fake.dialogAnswer = std::nullopt;
+    fake.click(GetParam().button);
+    EXPECT_EQ(fake.text(GetParam().box), L"C:\\typed.x");
+}
+
+TEST_P(FileButton, ChosenPathFillsOnlyItsBox) {
+    const std::wstring longPath = L"C:\\" + std::wstring(300, L'd') + L"\\\u00E8 file.bmp";
+    fake.type(GetParam().box, L"C:\\typed.x");
+    fake.dialogAnswer = longPath;
+    fake.changes.clear();
+    fake.click(GetParam().button);
+    EXPECT_EQ(fake.text(GetParam().box), longPath);
+    ASSERT_EQ(fake.changes.size(), 1u);
+    EXPECT_EQ(fake.changes[0].control, GetParam().box);
+    EXPECT_EQ(fake.checkState(Control::chkbmp), 0);
+    EXPECT_EQ(fake.checkState(Control::chkfont), 0);
+}
+
+constexpr unsigned openFlags = 0x1004, saveFlags = 0x802;
+const std::wstring elfList = L"Ps2 Executable (*.ELF)|*.ELF|All files|*.*";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileButton,
+    ::testing::Values(
+        DialogCase{Control::cmdsource, Control::txtsource, L"ENG", false, L"Select unpacked dms explorer elf", elfList,
+                   L"*.ELF", openFlags},
+        DialogCase{Control::cmdsource, Control::txtsource, L"ITA", false,
+                   L"Seleziona un elf di dms explorer non compresso", L"Eseguibile PS2 (*.ELF)|*.ELF|Tutti i file|*.*",
+                   L"*.ELF", openFlags},
+        DialogCase{Control::cmddestination, Control::txtdestination, L"ENG", true,
+                   L"Select Destination dms explorer elf", elfList, L"*.ELF", saveFlags},
+        DialogCase{Control::cmddestination, Control::txtdestination, L"ITA", true,
+                   L"Seleziona dove salvare l'elf pacthato di DMS Explorer", elfList, L"*.ELF", saveFlags},
+        DialogCase{Control::cmdbmp, Control::txtbmp, L"ENG", false, L"Select backround bmp",
+                   L"Background Bmp(*.BMP)|*.BMP|All files|*.*", L"*.BMP", openFlags},
+        DialogCase{Control::cmdbmp, Control::txtbmp, L"ITA", false, L"Seleziona BMP di sfondo",
+                   L"Bmp di sfondo(*.BMP)|*.BMP|Tutti i file|*.*", L"*.BMP", openFlags},
+        DialogCase{Control::cmdfont, Control::txtfont, L"ENG", false, L"Select Font bmp",
+                   L"Font Bmp(*.BMP)|*.BMP|All files|*.*", L"*.BMP", openFlags},
+        DialogCase{Control::cmdfont, Control::txtfont, L"ITA", false, L"Seleziona font BMP",
+                   L"Font Bmp(*.BMP)|*.BMP|Tutti i file|*.*", L"*.BMP", openFlags},
+        DialogCase{Control::cmdfont, Control::txtfont, L"ita", false, L"Select Font bmp",
+                   L"Font Bmp(*.BMP)|*.BMP|All files|*.*", L"*.BMP", openFlags}));
+
+TEST(FileButtons, FollowALanguageSwitchFromTheNextPress) {
+    FakeWindow fake;
+    fake.window.load();
+    fake.click(Control::cmdbmp);
+    fake.click(Control::cmdLang);
+    fake.click(Control::cmdbmp);
+    ASSERT_EQ(fake.dialogsShown.size(), 2u);
+    EXPECT_EQ(fake.dialogsShown[0].title, L"Select backround bmp");
+    EXPECT_EQ(fake.dialogsShown[1].title, L"Seleziona BMP di sfondo");
+}
+
+}  // namespace
+}  // namespace quenbar::testing

@@ -1,0 +1,115 @@
+// The window's decisions driven through fakes of its controls and of the system: setting a text or a value
+// dispatches to the change handling at once, nested, as the Win32 controls do.
+#pragma once
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "main_window.h"
+#include "platform.h"
+
+namespace quenbar::testing {
+
+struct Message {
+    std::wstring text;
+    MessageIcon icon;
+};
+
+// One text or value set through the controls, with how deep in nested change handling it happened.
+struct Change {
+    Control control;
+    std::wstring text;  // empty for a value
+    int value;
+    int depth;
+};
+
+class FakeWindow : public Controls, public Services {
+public:
+    FakeWindow() {
+        for (Control decimal : {Control::txtxdec, Control::txtydec}) texts_[decimal] = L"0";
+        for (Control hex : {Control::txtxhex, Control::txtyhex}) texts_[hex] = L"00";
+    }
+
+    // Controls
+    std::wstring text(Control control) const override {
+        const auto found = texts_.find(control);
+        return found == texts_.end() ? std::wstring() : found->second;
+    }
+    void setText(Control control, const std::wstring& text) override {
+        texts_[control] = text;
+        changes.push_back({control, text, 0, depth_});
+        ++depth_;
+        window.textChanged(control);
+        --depth_;
+    }
+    void setWindowCaption(const std::wstring& caption) override { windowCaption = caption; }
+    int value(Control control) const override {
+        const auto found = values_.find(control);
+        return found == values_.end() ? 0 : found->second;
+    }
+    void setValue(Control control, int value) override {
+        value = std::max(0, std::min(255, value));  // both sliders and both up-downs range from 0 to 255
+        const int before = this->value(control);
+        values_[control] = value;
+        changes.push_back({control, {}, value, depth_});
+        if (isUpDown(control) && value != before) {
+            ++depth_;
+            window.upDownChanged(control);
+            --depth_;
+        }
+    }
+    int checkState(Control control) const override {
+        const auto found = checks_.find(control);
+        return found == checks_.end() ? 0 : found->second;
+    }
+
+    // Services
+    void showMessage(const std::wstring& text, MessageIcon icon) override { messages.push_back({text, icon}); }
+    bool startProcess(const std::wstring& commandLine) override {
+        started.push_back(commandLine);
+        return startSucceeds;
+    }
+    std::wstring programFolder() const override { return folder; }
+    Version version() const override { return programVersion; }
+    std::wstring decimalSeparator() const override { return separator; }
+    std::optional<std::wstring> chooseFile(const DialogSettings& settings) override {
+        dialogsShown.push_back(settings);
+        return dialogAnswer;
+    }
+
+    // What the user does.
+    void type(Control box, const std::wstring& text) { setText(box, text); }
+    void tick(Control box, int state = 1) { checks_[box] = state; }
+    void pressUpArrow(Control upDown) { setValue(upDown, value(upDown) + 1); }
+    void pressDownArrow(Control upDown) { setValue(upDown, value(upDown) - 1); }
+    void releaseSliderAt(Control slider, int position) {
+        values_[slider] = position;
+        window.sliderClicked(slider);
+    }
+    void click(Control button) { window.clicked(button); }
+
+    MainWindow window{*this, *this};
+    std::wstring windowCaption;
+    std::vector<Change> changes;
+    std::vector<Message> messages;
+    std::vector<std::wstring> started;
+    bool startSucceeds = true;
+    std::wstring folder = L"C:\\Tools";
+    Version programVersion{1, 0, 0};
+    std::wstring separator = L".";
+    std::vector<DialogSettings> dialogsShown;
+    std::optional<std::wstring> dialogAnswer;
+
+private:
+    static bool isUpDown(Control control) { return control == Control::XScroll || control == Control::YScroll; }
+
+    std::map<Control, std::wstring> texts_;
+    std::map<Control, int> values_;
+    std::map<Control, int> checks_;
+    int depth_ = 0;
+};
+
+}  // namespace quenbar::testing
