@@ -37,7 +37,7 @@ Bytes bmpFile(int width, int height, int bitsPerPixel, const Bytes& colourTable,
     put32(b, 38, 2835);  // 72 dots per inch
     put32(b, 42, 2835);
     put32(b, 46, std::uint32_t(colourTable.size() / 4));
-    std::memcpy(&b[54], colourTable.data(), colourTable.size());
+    std::copy(colourTable.begin(), colourTable.end(), b.begin() + 54);
     for (int y = 0; y < height; ++y) {
         std::memcpy(&b[offBits + rowSize * (height - 1 - y)], &topDownRows[rowSize * y], rowSize);
     }
