@@ -1,0 +1,395 @@
+// The built tool as a process, on fixtures written into a fresh folder. The expected images are computed here
+// from the file layouts directly, not with the tool's own code.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "bitmap_fixtures.h"
+#include "run_tool.h"
+
+namespace korvel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kElfSize = 572256;
+const std::string kBanner = "\nKorvel 0.1  -  Patches unpacked DMS Explorer.\n\n";
+const std::string kDone = "\n...Korvel done.\n";
+const std::string kUsage =
+    "\nKorvel 0.1  -  Patches unpacked DMS Explorer.\n"
+    "Usage: Korvel OPTIONS [IMAGE.BMP] INFILE.ELF OUTFILE.ELF\n\nOPTIONS:\n"
+    " /N  - NTSC-display on PAL machines (fullscreen image).\n"
+    " /P  - Position screen (/P xx,yy in hex 00-FF).\n"
+    " /R  - Remove launch delay (selected program starts immediately).\n"
+    " /I  - Patch image (/I image.bmp, 512x480 8bit 256 color uncompressed BMP).\n"
+    " /F  - Patch font (/F font.bmp, more help with /?).\n";
+const std::string kHelp =
+    "\nUse Bitmap Font Builder (http://www.lmnopc.com/bitmapfontbuilder/)\n"
+    "to create the needed BMP and DAT files for font patching:\n\n"
+    "Texture Size:   256x256\nBackground:     0 0 0\nForeground:     128 128 128\n"
+    "Font Alignment: Left\nFont Smoothing: Enable\nCharacter Set:  Full ASCII\n\n"
+    "Save as BMP + Font Widths (Byte Format) DAT using the same filename.\n";
+
+// A stand-in ELF: every byte differs from its neighbours, and the two identity bytes are in place.
+Bytes standInElf(std::size_t size = kElfSize) {
+    Bytes elf(size);
+    for (std::size_t i = 0; i < size; ++i) elf[i] = std::uint8_t(i * 7 + i / 251 + 3);
+    if (size > 0x8B850) elf[0x8B850] = 0x6D;
+    if (size > 0x8BB49) elf[0x8BB49] = 0xB9;
+    return elf;
+}
+
+Bytes imageOf(Bytes elf) {
+    elf.resize(kElfSize, 0);
+    return elf;
+}
+
+Bytes pictureWithContent() {
+    Bytes file = usualPicture();
+    for (std::size_t i = 54; i < file.size(); ++i) file[i] = std::uint8_t(i * 13 + i / 512);
+    return file;
+}
+
+Bytes fontWithContent() {
+    Bytes file = usualFont();
+    for (std::size_t i = 54; i < file.size(); ++i) file[i] = std::uint8_t(i * 5 + i / 768);
+    return file;
+}
+
+Bytes widthFile() {
+    Bytes widths(256);
+    for (int n = 0; n < 256; ++n) widths[n] = std::uint8_t(n % 13);
+    return widths;
+}
+
+void expectNtsc(Bytes& image) {
+    image[0x9B88] = 0;
+}
+
+void expectPosition(Bytes& image, std::uint8_t x, std::uint8_t y) {
+    image[0x275C] = image[0x2774] = x;
+    image[0x2760] = image[0x2778] = y;
+}
+
+void expectLaunchDelay(Bytes& image) {
+    for (std::size_t offset : {0x25D0, 0x25F8, 0x261C}) std::fill_n(image.begin() + offset, 4, 0);
+}
+
+void expectPicture(Bytes& image, const Bytes& picture, std::uint32_t offBits) {
+    // Within each group of 32 palette entries the second and third blocks of 8 trade places.
+    const int fromBlock[4] = {0, 2, 1, 3};
+    for (int j = 0; j < 256; ++j) {
+        int s = j / 32 * 32 + fromBlock[j % 32 / 8] * 8 + j % 8;
+        const std::uint8_t* bgr = &picture[offBits - 1024 + 4 * s];
+        std::uint8_t* entry = &image[0xB940 + 4 * j];
+        entry[0] = bgr[2];
+        entry[1] = bgr[1];
+        entry[2] = bgr[0];
+        entry[3] = 0;
+    }
+    for (int r = 0; r < 480; ++r)
+        for (int x = 0; x < 512; ++x) image[0xBD40 + r * 512 + x] = picture[offBits + (479 - r) * 512 + x];
+}
+
+void expectFont(Bytes& image, const Bytes& font, const Bytes& widths) {
+    for (std::size_t block : {0x47D50, 0x6AFD0}) {
+        for (int t = 0; t < 128; ++t)
+            for (int x = 0; x < 256; ++x) {
+                std::uint8_t* texel = &image[block + t * 1024 + x * 4];
+                bool white = t >= 32;
+                texel[0] = texel[1] = texel[2] = white ? 0xFF : 0;
+                texel[3] = t >= 32 && t <= 126 ? font[54 + (255 - (t + 1)) * 768 + 3 * x] : 0;
+            }
+        for (int n = 0; n < 256; ++n) image[block + 131072 + n] = std::uint8_t(widths[n] + (widths[n] >= 1 && widths[n] <= 9));
+    }
+}
+
+class Tool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/korvel-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+        write("in.elf", elf);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void write(const std::string& name, const Bytes& bytes) {
+        std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    Bytes read(const std::string& name) {
+        std::ifstream file(folder / name, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(file), {});
+    }
+    bool exists(const std::string& name) { return fs::exists(fs::symlink_status(folder / name)); }
+    ToolRun run(const std::vector<std::string>& arguments, const std::vector<std::string>& prefix = {}) {
+        return runTool(arguments, folder, prefix);
+    }
+    // The names in the folder; a temporary file left behind shows up here.
+    std::set<std::string> names() {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder)) found.insert(entry.path().filename());
+        return found;
+    }
+
+    fs::path folder;
+    Bytes elf = standInElf();
+};
+
+TEST_F(Tool, ArgumentForms) {
+    const Bytes unchanged = elf;
+    const struct {
+        std::vector<std::string> arguments;
+        std::string out;
+        int status;
+        bool writes;
+    } cases[] = {
+        {{}, kUsage, 1, false},
+        {{"/?"}, kHelp, 1, false},
+        {{"/N"}, kUsage, 1, false},
+        {{"in.elf", "out.elf"}, kUsage, 1, false},
+        {{"/?", "in.elf", "out.elf"}, kBanner + kDone, 0, true},
+        {{"/X", "/X", "/X", "/X", "/X", "/X", "/X", "/X", "in.elf", "out.elf"}, kBanner + kDone, 0, true},
+        {{"/X", "/X", "/X", "/X", "/X", "/X", "/X", "/X", "/X", "in.elf", "out.elf"}, kUsage, 1, false},
+        {{"", "/", "N", "-N", "in.elf", "out.elf"}, kBanner + kDone, 0, true},
+    };
+    for (const auto& c : cases) {
+        ToolRun result = run(c.arguments);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(exists("out.elf"), c.writes);
+        if (c.writes) {
+            EXPECT_EQ(read("out.elf"), unchanged);
+        }
+        fs::remove(folder / "out.elf");
+    }
+}
+
+TEST_F(Tool, FullRunWithAllFiveOptions) {
+    Bytes picture = pictureWithContent(), font = fontWithContent(), widths = widthFile();
+    write("pic.bmp", picture);
+    write("font.bmp", font);
+    write("font.dat", widths);
+    ToolRun result = run({"/N", "/P", "82,5A", "/R", "/I", "pic.bmp", "/F", "font.bmp", "in.elf", "out.elf"});
+    EXPECT_EQ(result.out, kBanner +
+                              "Patching forced NTSC...\nPatching screen position...\nPatching launch delay...\n"
+                              "Patching image...\nPatching fonts...\n" +
+                              kDone);
+    EXPECT_EQ(result.status, 0);
+    Bytes expected = elf;
+    expectNtsc(expected);
+    expectPosition(expected, 0x82, 0x5A);
+    expectLaunchDelay(expected);
+    expectPicture(expected, picture, kUsualPictureOffBits);
+    expectFont(expected, font, widths);
+    EXPECT_TRUE(read("out.elf") == expected);
+}
+
+TEST_F(Tool, OptionScan) {
+    const struct {
+        std::vector<std::string> options;
+        std::string lines;
+        std::uint8_t x, y;
+        bool ntsc, delay;
+    } cases[] = {
+        {{"/N", "/n"}, "Patching forced NTSC...\n", 0, 0, true, false},
+        {{"/R", "/N"}, "Patching launch delay...\nPatching forced NTSC...\n", 0, 0, true, true},
+        {{"/P", "/R,33"}, "Patching screen position...\nPatching launch delay...\n", 0xFB, 0x33, false, true},
+        {{"/X", "/P"}, "Patching screen position...\n", 0x27, 0xE5, false, false},  // takes INFILE "in.elf"
+        {{"/P", "82,5A", "/P", "00,00"}, "Patching screen position...\n", 0x82, 0x5A, false, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {"in.elf", "out.elf"});
+        ToolRun result = run(arguments);
+        EXPECT_EQ(result.out, kBanner + c.lines + kDone) << c.options[0];
+        EXPECT_EQ(result.status, 0);
+        Bytes expected = elf;
+        if (c.lines.find("position") != std::string::npos) expectPosition(expected, c.x, c.y);
+        if (c.ntsc) expectNtsc(expected);
+        if (c.delay) expectLaunchDelay(expected);
+        EXPECT_TRUE(read("out.elf") == expected) << c.options[0];
+    }
+}
+
+TEST_F(Tool, SourceLengths) {
+    const struct {
+        std::size_t size;
+        bool recognised;
+    } cases[] = {{kElfSize + 1000, true}, {0x8BB4A, true}, {kElfSize - 1, true}, {0x8BB49, false}, {0, false}};
+    for (const auto& c : cases) {
+        Bytes source = standInElf(c.size);
+        write("in.elf", source);
+        ToolRun result = run({"/N", "in.elf", "out.elf"});
+        if (!c.recognised) {
+            EXPECT_EQ(result.out, kBanner + "ERROR: Either in.elf isn't DMS Explorer or not (properly) unpacked!\n");
+            EXPECT_EQ(result.status, -1);
+            EXPECT_FALSE(exists("out.elf"));
+            continue;
+        }
+        EXPECT_EQ(result.status, 0) << c.size;
+        Bytes expected = imageOf(source);
+        expected.resize(kElfSize);
+        expectNtsc(expected);
+        EXPECT_TRUE(read("out.elf") == expected) << c.size;
+        fs::remove(folder / "out.elf");
+    }
+}
+
+TEST_F(Tool, RefusedPicturesAndFontsLeaveTheImageAlone) {
+    write("good.bmp", pictureWithContent());
+    write("bad.bmp", bitmapFile(kUsualPictureSize, 1078, 512, -480, 8, 0));
+    write("short.bmp", bitmapFile(52278, 1078, 512, 480, 8, 0));
+    write("badfont.bmp", bitmapFile(kUsualFontSize, 54, 256, 256, 32, 0));
+    write("badfont.dat", widthFile());
+    write("shortdat.bmp", fontWithContent());
+    write("shortdat.dat", Bytes(10, 5));
+    const struct {
+        std::vector<std::string> options;
+        std::string lines;
+    } cases[] = {
+        {{"/I", "bad.bmp", "/I", "good.bmp"}, "ERROR: Incorrect imagefile!\n"},
+        {{"/I", "short.bmp"}, "ERROR: Incorrect imagefile!\n"},
+        {{"/F", "badfont.bmp", "/N"}, "ERROR: Incorrect font file!\nPatching forced NTSC...\n"},
+        {{"/F", "shortdat.bmp"}, "ERROR: Incorrect font file!\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {"in.elf", "out.elf"});
+        ToolRun result = run(arguments);
+        EXPECT_EQ(result.out, kBanner + c.lines + kDone);
+        EXPECT_EQ(result.status, 2);
+        Bytes expected = elf;
+        if (c.lines.find("NTSC") != std::string::npos) expectNtsc(expected);
+        EXPECT_TRUE(read("out.elf") == expected) << c.options[1];
+    }
+}
+
+TEST_F(Tool, WidthFileWithACapitalExtensionIsFound) {
+    Bytes font = fontWithContent(), widths = widthFile();
+    write("FONT.BMP", font);
+    write("FONT.DAT", widths);
+    ToolRun result = run({"/F", "FONT.BMP", "in.elf", "out.elf"});
+    EXPECT_EQ(result.out, kBanner + "Patching fonts...\n" + kDone);
+    Bytes expected = elf;
+    expectFont(expected, font, widths);
+    EXPECT_TRUE(read("out.elf") == expected);
+}
+
+TEST_F(Tool, FilesThatCannotBeOpenedEndTheRunWithoutWriting) {
+    const Bytes before(100, 0xAB);
+    write("font.bmp", fontWithContent());
+    write("badfont.bmp", bitmapFile(kUsualFontSize, 54, 256, 256, 32, 0));
+    write("pic.bmp", pictureWithContent());
+    const struct {
+        std::vector<std::string> arguments;
+        std::string lines;
+    } cases[] = {
+        {{"/N", "missing.elf", "out.elf"}, "ERROR: Couldn't open file missing.elf!\n"},
+        {{"/N", "/I", "missing.bmp", "in.elf", "out.elf"},
+         "Patching forced NTSC...\nERROR: Couldn't open file missing.bmp!\n"},
+        {{"/I", "pic.bmp", "/F", "missing.bmp", "in.elf", "out.elf"},
+         "Patching image...\nERROR: Couldn't open file missing.bmp!\n"},
+        {{"/F", "font.bmp", "in.elf", "out.elf"}, "ERROR: Couldn't open file font.dat!\n"},
+        {{"/F", "badfont.bmp", "in.elf", "out.elf"}, "ERROR: Couldn't open file badfont.dat!\n"},
+        {{"/F", "Font.BMP", "in.elf", "out.elf"}, "ERROR: Couldn't open file Font.BMP!\n"},
+        {{"/N", "in.elf", "missing/out.elf"}, "Patching forced NTSC...\nERROR: Couldn't open file missing/out.elf!\n"},
+    };
+    for (const auto& c : cases) {
+        write("out.elf", before);
+        std::set<std::string> namesBefore = names();
+        ToolRun result = run(c.arguments);
+        EXPECT_EQ(result.out, kBanner + c.lines);
+        EXPECT_EQ(result.status, -1);
+        EXPECT_EQ(read("out.elf"), before);
+        EXPECT_EQ(names(), namesBefore);
+    }
+    // A failed identity test does not touch the destination either.
+    write("other.elf", Bytes(kElfSize, 0));
+    ToolRun result = run({"/N", "other.elf", "out.elf"});
+    EXPECT_EQ(result.out, kBanner + "ERROR: Either other.elf isn't DMS Explorer or not (properly) unpacked!\n");
+    EXPECT_EQ(result.status, -1);
+    EXPECT_EQ(read("out.elf"), before);
+}
+
+// Runs the tool as a user without root's right to write any file, when the test itself runs as root.
+std::vector<std::string> unprivileged() {
+    if (geteuid() != 0) return {};
+    return {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+}
+
+mode_t modeOf(const fs::path& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+TEST_F(Tool, SafeSaveFaultsKeepTheDestination) {
+    const Bytes before(100, 0xAB);
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    const struct {
+        const char* what;
+        std::vector<std::string> prefix;
+        std::string destination;
+        std::string line;
+    } cases[] = {
+        {"read-only", unprivileged(), "out.elf", "ERROR: Couldn't open file out.elf!\n"},
+        {"file size limit", {"/bin/sh", "-c", "ulimit -f 100; trap '' XFSZ; exec \"$0\" \"$@\""}, "out.elf",
+         "ERROR: Couldn't write file out.elf!\n"},
+        {"disk full", {}, "/dev/full", "ERROR: Couldn't write file /dev/full!\n"},
+    };
+    for (const auto& c : cases) {
+        write("out.elf", before);
+        ASSERT_EQ(chmod((folder / "out.elf").c_str(), 0444), 0);
+        std::set<std::string> namesBefore = names();
+        ToolRun result = run({"/N", "in.elf", c.destination}, c.prefix);
+        EXPECT_EQ(result.out, kBanner + "Patching forced NTSC...\n" + c.line) << c.what;
+        EXPECT_EQ(result.status, -1) << c.what;
+        EXPECT_EQ(read("out.elf"), before) << c.what;
+        EXPECT_EQ(names(), namesBefore) << c.what;
+        fs::remove(folder / "out.elf");
+    }
+}
+
+TEST_F(Tool, SavedDestinations) {
+    Bytes expected = elf;
+    expectNtsc(expected);
+
+    // replaced in place of the old file, keeping its permission bits
+    write("out.elf", Bytes(10, 1));
+    ASSERT_EQ(chmod((folder / "out.elf").c_str(), 0604), 0);
+    EXPECT_EQ(run({"/N", "in.elf", "out.elf"}).status, 0);
+    EXPECT_TRUE(read("out.elf") == expected);
+    EXPECT_EQ(modeOf(folder / "out.elf"), 0604u);
+
+    // a new file gets what a plain create gives
+    EXPECT_EQ(run({"/N", "in.elf", "new.elf"}, {"/bin/sh", "-c", "umask 027; exec \"$0\" \"$@\""}).status, 0);
+    EXPECT_EQ(modeOf(folder / "new.elf"), 0640u);
+
+    // the source itself
+    EXPECT_EQ(run({"/N", "in.elf", "in.elf"}).status, 0);
+    EXPECT_TRUE(read("in.elf") == expected);
+
+    // through a symbolic link, which stays a link
+    write("target.elf", Bytes(10, 1));
+    fs::create_symlink("target.elf", folder / "link.elf");
+    EXPECT_EQ(run({"/N", "in.elf", "link.elf"}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(folder / "link.elf"));
+    EXPECT_TRUE(read("target.elf") == expected);
+
+    // a device is written in place
+    ToolRun toNull = run({"/N", "in.elf", "/dev/null"});
+    EXPECT_EQ(toNull.out, kBanner + "Patching forced NTSC...\n" + kDone);
+    EXPECT_EQ(toNull.status, 0);
+
+    EXPECT_EQ(names(), (std::set<std::string>{"in.elf", "out.elf", "new.elf", "target.elf", "link.elf"}));
+}
+
+}  // namespace
+}  // namespace korvel::test
