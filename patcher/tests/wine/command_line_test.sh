@@ -13,9 +13,10 @@ for folder in "$blanks" "$cyrillic" "$japanese"; do
 done
 cp "$KORVEL_WINDOWS_BIN/korvel_0.1.exe" "$blanks/"  # the program's own path has a blank too
 cp "$japanese/font.bmp" "$japanese/без ширин.bmp"   # a font without its width file
+cp "$japanese/dms-explorer-standin.elf" "$japanese/out.elf"  # a destination to be replaced
 
 elf=dms-explorer-standin.elf
-all_options=(/N /R /P 82,5A /I "$work/with blanks/picture.bmp" /F "$work/with blanks/font.bmp")
+all_options=(/N /R /P 82,5A /I "$blanks/picture.bmp" /F "$blanks/font.bmp")
 "$KORVEL_NATIVE_BIN/korvel_0.1" "${all_options[@]}" "$blanks/$elf" "$work/expected-all.elf" >/dev/null
 
 # Windows form of a path under Wine's drive Z:, which is the host's root folder.
@@ -59,7 +60,7 @@ check "quoted paths with blanks, option letters in both cases" \
   "/n /R /p 82,5a /I $(q "$blanks/picture.bmp") /f $(q "$blanks/font.bmp") $(q "$blanks/$elf") $(q "$blanks/out.elf")" \
   0 "$banner$all_lines$done_line" "$blanks/out.elf" "$work/expected-all.elf"
 
-check "every file in a Cyrillic or a Japanese folder" \
+check "every file in a Cyrillic or a Japanese folder, replacing the destination" \
   "/N /R /P 82,5A /I $(q "$cyrillic/picture.bmp") /F $(q "$japanese/font.bmp") $(q "$cyrillic/$elf") $(q "$japanese/out.elf")" \
   0 "$banner$all_lines$done_line" "$japanese/out.elf" "$work/expected-all.elf"
 
@@ -78,5 +79,10 @@ check "a missing source named in a Cyrillic folder" \
 check "a missing width file derived in a Japanese folder" \
   "/F $(q "$japanese/без ширин.bmp") $(q "$cyrillic/$elf") $(q "$cyrillic/missing-widths.elf")" \
   255 "${banner}ERROR: Couldn't open file $(win "$japanese/без ширин.dat")!"$'\n' "$cyrillic/missing-widths.elf" ""
+
+# The save goes through a temporary file beside the destination: none may be left behind.
+leftovers=$(find "$work" -mindepth 2 -type f ! -name '*.bmp' ! -name '*.dat' ! -name '*.exe' \
+  ! -name dms-explorer-standin.elf ! -name out.elf)
+[ -z "$leftovers" ] || { printf 'FAIL files left behind:\n%s\n' "$leftovers"; failures=$((failures + 1)); }
 
 [ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
