@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "image_patch.h"
 #include "target_image.h"
 
 namespace korvel::preview {
 namespace {
-
-// The CSM1 order exchanges bits 3 and 4 of an index; the exchange is its own inverse.
-std::uint8_t csm1Position(std::uint8_t index) {
-    return std::uint8_t((index & ~0x18) | ((index & 0x08) << 1) | ((index & 0x10) >> 1));
-}
 
 void append(RgbPicture& picture, Rgb colour) {
     picture.bytes.push_back(colour.red);
@@ -21,8 +17,9 @@ void append(RgbPicture& picture, Rgb colour) {
 
 }  // namespace
 
+// The CSM1 exchange is its own inverse, so the entry that holds file colour index is csm1Index(index).
 Rgb paletteColour(const ElfBytes& elf, std::uint8_t index) {
-    const std::uint8_t* entry = &elf[kPaletteOffset + 4u * csm1Position(index)];
+    const std::uint8_t* entry = &elf[kPaletteOffset + 4u * csm1Index(index)];
     return {entry[0], entry[1], entry[2]};
 }
 

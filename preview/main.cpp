@@ -3,11 +3,19 @@
 
 #include "preview_run.h"
 
-// On Windows the arguments arrive as UTF-16, so that any path the user can type reaches the file routines.
 #ifdef _WIN32
+#include "platform.h"
+
+// The arguments arrive as UTF-16, so that any path the user can type reaches the file routines; the paths
+// are printed as UTF-8.
 int wmain(int argc, wchar_t** argv) {
+    unsigned codePage = korvel::platform::useUtf8Console();
+    int status = korvel::preview::runPreview(std::vector<std::filesystem::path>(argv + 1, argv + argc));
+    korvel::platform::restoreConsole(codePage);
+    return status;
+}
 #else
 int main(int argc, char** argv) {
-#endif
     return korvel::preview::runPreview(std::vector<std::filesystem::path>(argv + 1, argv + argc));
 }
+#endif

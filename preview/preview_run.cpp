@@ -17,10 +17,6 @@ const char* const kUsageText =
     "Reports what an unpacked DMS Explorer ELF holds at every place Korvel patches, and writes its\n"
     "background.png, font.png and font-widths.txt into FOLDER (created if missing). The ELF is only read.\n";
 
-bool passesIdentityTest(const ElfBytes& elf) {
-    return elf[kIdentityOffset1] == kIdentityValue1 && elf[kIdentityOffset2] == kIdentityValue2;
-}
-
 int refuse(const char* pattern, const std::filesystem::path& path) {
     std::fprintf(stderr, pattern, path.u8string().c_str());
     return kStatusRefused;
@@ -38,7 +34,7 @@ int runPreview(const std::vector<std::filesystem::path>& arguments) {
 
     const std::optional<ElfBytes> elf = readElf(elfPath);
     if (!elf) return refuse("ERROR: Couldn't open file %s!\n", elfPath);
-    if (!passesIdentityTest(*elf)) {
+    if (!passesIdentityTest(elf->data())) {
         return refuse("ERROR: Either %s isn't DMS Explorer or not (properly) unpacked!\n", elfPath);
     }
     if (!makeFolder(folder)) return refuse("ERROR: Couldn't create folder %s!\n", folder);
