@@ -1,0 +1,45 @@
+#include "check.h"
+
+#include <cstdio>
+
+#include "text.h"
+
+namespace e2e {
+
+namespace {
+int mismatches = 0;
+
+void mismatch(const std::string& message) {
+    ++mismatches;
+    std::printf("MISMATCH: %s\n", message.c_str());
+    std::fflush(stdout);
+}
+}  // namespace
+
+void expect(bool ok, const std::string& what) {
+    if (!ok) mismatch(what);
+}
+
+void expectEqual(const std::string& what, const std::wstring& expected, const std::wstring& actual) {
+    if (expected != actual) mismatch(what + ": expected " + shown(expected) + ", found " + shown(actual));
+}
+
+void expectEqual(const std::string& what, long long expected, long long actual) {
+    if (expected != actual)
+        mismatch(what + ": expected " + std::to_string(expected) + ", found " + std::to_string(actual));
+}
+
+void abortScenario(const std::string& why) {
+    throw ScenarioAbort(why);
+}
+
+void note(const std::string& message) {
+    std::printf("%s\n", message.c_str());
+    std::fflush(stdout);
+}
+
+int mismatchCount() {
+    return mismatches;
+}
+
+}  // namespace e2e

@@ -1,0 +1,43 @@
+// The window as it first appears.
+#include "check.h"
+#include "quenbar_app.h"
+#include "scenarios.h"
+#include "ui.h"
+#include "window_state.h"
+#include "workspace.h"
+
+namespace e2e {
+
+using quenbar::Control;
+
+void startUpState() {
+    Workspace workspace(L"startup", Tool::standIn);
+    QuenbarApp app(workspace.folder());
+
+    expectCaptions(app, Language::english, "at start");
+    expectAxis(app, kAxisX, {L"130", L"82", 130, 0}, "at start");
+    expectAxis(app, kAxisY, {L"90", L"5A", 90, 0}, "at start");
+    for (Control box : kCheckBoxes)
+        expect(!isChecked(app.control(box)), "check box " + std::to_string(quenbar::controlId(box)) + " is ticked at start");
+    for (Control box : {Control::txtsource, Control::txtdestination, Control::txtfont, Control::txtbmp})
+        expectEqual("path box " + std::to_string(quenbar::controlId(box)) + " at start", L"", textOf(app.control(box)));
+    for (Control box : {Control::txtxhex, Control::txtyhex})
+        expect(!IsWindowEnabled(app.control(box)),
+               "hex box " + std::to_string(quenbar::controlId(box)) + " is enabled; it must be disabled");
+
+    const LONG style = GetWindowLongW(app.window(), GWL_STYLE);
+    expect(!(style & WS_THICKFRAME), "the window has a sizing border");
+    expect(!(style & WS_MINIMIZEBOX), "the window has a minimise box");
+    expect(!(style & WS_MAXIMIZEBOX), "the window has a maximise box");
+    expect(style & WS_SYSMENU, "the window has no system menu");
+
+    const UINT dpi = GetDpiForWindow(app.window());
+    RECT client{};
+    GetClientRect(app.window(), &client);
+    expectEqual("client width in pixels at " + std::to_string(dpi) + " DPI (5520 twips)", MulDiv(5520, dpi, 1440),
+                client.right);
+    expectEqual("client height in pixels at " + std::to_string(dpi) + " DPI (4410 twips)", MulDiv(4410, dpi, 1440),
+                client.bottom);
+}
+
+}  // namespace e2e

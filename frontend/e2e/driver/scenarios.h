@@ -1,0 +1,40 @@
+// The end-to-end scenarios; each is one test, run as "quenbar_e2e.exe <name>".
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Scenario {
+    const char* name;
+    void (*run)();
+};
+
+void startUpState();
+void positionEntry();
+void enterAndEscPressNothing();
+void patchCommandLines();
+void patchRefusals();
+void patchWithoutTool();
+void patchWithRealTool();
+void languageButton();
+void aboutBox();
+void fileDialogs();
+void screenshots();
+
+inline const std::vector<Scenario> kScenarios = {
+    {"startup", startUpState},
+    {"position", positionEntry},
+    {"enter_esc", enterAndEscPressNothing},
+    {"patch_command_line", patchCommandLines},
+    {"patch_refusals", patchRefusals},
+    {"patch_missing_tool", patchWithoutTool},
+    {"patch_real_tool", patchWithRealTool},
+    {"language", languageButton},
+    {"about", aboutBox},
+    {"file_dialogs", fileDialogs},
+    {"screenshots", screenshots},
+};
+
+}  // namespace e2e
