@@ -9,18 +9,18 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 scripts/sample.sh >"$work/sample.log" 2>&1 || { cat "$work/sample.log"; exit 1; }
-cmake --build build-sample -j 2 --target korvel_bench >/dev/null
+cmake --build build-sample -j 2 --target korvel_bench >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 bin=build-sample/bin sample=out/sample
 elf=$sample/dms-explorer-standin.elf
 all_options=(/N /R /P 82,5A /I "$sample/picture.bmp" /F "$sample/font.bmp")
 
-# One "median_us peak_kib" line per command, from the timing wrapper.
-measure() { "$bin/korvel_bench" "$runs" "$@"; }
-read -r cp_us cp_kib < <(measure cp "$elf" "$work/copy.elf")
-read -r none_us none_kib < <(measure "$bin/korvel_0.1" '/?' "$elf" "$work/none.elf")
-read -r all_us all_kib < <(measure "$bin/korvel_0.1" "${all_options[@]}" "$elf" "$work/all.elf")
+# The timing wrapper takes turns between the three commands and prints "median_us peak_kib" for each.
+results=$("$bin/korvel_bench" "$runs" -- cp "$elf" "$work/copy.elf" \
+  -- "$bin/korvel_0.1" '/?' "$elf" "$work/none.elf" \
+  -- "$bin/korvel_0.1" "${all_options[@]}" "$elf" "$work/all.elf")
+{ read -r cp_us cp_kib; read -r none_us none_kib; read -r all_us all_kib; } <<<"$results"
 
-echo "$runs runs each, ELF of $(stat -c %s "$elf") bytes, $(uname -m), $(nproc) cores."
+echo "$runs runs each, taking turns, ELF of $(stat -c %s "$elf") bytes, $(uname -m), $(nproc) cores."
 echo
 echo "| Command | Median | Ratio to cp | Peak memory |"
 echo "|---|---:|---:|---:|"
