@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# korvel_preview.exe under Wine, with the ELF and the folder named outside the ANSI code page: it must report
+# what the native preview reports and write the same files, byte for byte, and refuse what the native one
+# refuses. Needs KORVEL_WINDOWS_BIN and KORVEL_NATIVE_BIN, and a Wine session in the environment.
+set -euo pipefail
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+samples="$work/Образцы"
+"$KORVEL_NATIVE_BIN/korvel_sample" "$samples" >/dev/null
+elf="$samples/patched サンプル.elf"
+"$KORVEL_NATIVE_BIN/korvel_0.1" /N /R /P 82,5A /I "$samples/picture.bmp" /F "$samples/font.bmp" \
+  "$samples/dms-explorer-standin.elf" "$elf" >/dev/null
+"$KORVEL_NATIVE_BIN/korvel_preview" "$elf" "$work/native" | grep -v '^Wrote ' >"$work/native-report"
+
+# Windows form of a path under Wine's drive Z:, which is the host's root folder.
+win() { printf 'Z:%s' "${1//\//\\}"; }
+# run_command_line.exe starts the exact command line given in UTF-8, so no argument passes through the
+# ANSI code page on its way.
+preview() {
+  local line="\"$(win "$KORVEL_WINDOWS_BIN/korvel_preview.exe")\""
+  for argument in "$@"; do line+=" \"$(win "$argument")\""; done
+  status=0
+  printf '%s' "$line" | wine "$KORVEL_WINDOWS_BIN/run_command_line.exe" >"$work/stdout" 2>"$work/stderr" ||
+    status=$?
+  tr -d '\r' <"$work/stdout" >"$work/report"
+}
+
+failures=0
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+
+out="$samples/Vorschau ä€ 預覽"
+preview "$elf" "$out"
+[ "$status" = 0 ] || fail "exit status $status for $elf: $(cat "$work/stderr")"
+grep -v '^Wrote ' "$work/report" | cmp -s - "$work/native-report" ||
+  fail "the report differs from the native one: $(diff "$work/native-report" "$work/report" || true)"
+for name in background.png font.png font-widths.txt; do
+  cmp -s "$work/native/$name" "$out/$name" || fail "$name differs from the native one"
+done
+
+preview "$samples/missing.elf" "$work/refused"
+[ "$status" = 2 ] || fail "exit status $status for a missing ELF, expected 2"
+grep -q "^ERROR: Couldn't open file " "$work/stderr" || fail "no refusal message for a missing ELF"
+[ ! -e "$work/refused" ] || fail "a folder was made for a missing ELF"
+
+[ "$failures" -eq 0 ] || { echo "$failures problem(s)"; exit 1; }
+echo "ok   korvel_preview.exe reports and writes as the native program does"
