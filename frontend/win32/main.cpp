@@ -1,0 +1,192 @@
+// Quenbar's window: creates the controls from the layout table, routes each control's notification to its
+// handler in MainWindow, and keeps the layout at the window's DPI.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <optional>
+
+#include "font.h"
+#include "layout.h"
+#include "main_window.h"
+#include "system_services.h"
+#include "window_controls.h"
+
+namespace quenbar::win32 {
+namespace {
+
+constexpr const wchar_t* windowClassName = L"frmmain";
+constexpr DWORD windowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD windowExStyle = WS_EX_CONTROLPARENT;
+
+struct Frame {
+    explicit Frame(HWND hwnd) : window(hwnd), controls(hwnd), services(hwnd), main(controls, services) {}
+    HWND window;
+    WindowControls controls;
+    SystemServices services;
+    MainWindow main;
+    HFONT font = nullptr;
+    HWND focus = nullptr;  // the control that had the focus when the window was last deactivated
+    bool ready = false;    // notifications before the load steps come from creating the controls
+};
+
+// Windows 10 and later know the DPI of each window; older ones only the system's.
+int dpiOf(HWND window) {
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow) return static_cast<int>(getDpiForWindow(window));
+    const HDC dc = GetDC(window);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(window, dc);
+    return dpi;
+}
+
+SIZE windowSizeFor(int dpi) {
+    RECT frame{0, 0, twipsToPixels(clientWidthTwips, dpi), twipsToPixels(clientHeightTwips, dpi)};
+    using AdjustForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    const auto adjustForDpi = reinterpret_cast<AdjustForDpiFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    if (adjustForDpi)
+        adjustForDpi(&frame, windowStyle, FALSE, windowExStyle, static_cast<UINT>(dpi));
+    else
+        AdjustWindowRectEx(&frame, windowStyle, FALSE, windowExStyle);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void createControls(HWND window) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    for (const ControlLayout& control : layoutInTabOrder()) {
+        const HWND hwnd = CreateWindowExW(control.exStyle, control.windowClass, control.caption, control.style, 0, 0, 0,
+                                          0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(control.control))),
+                                          instance, nullptr);
+        if (control.windowClass == std::wstring_view(UPDOWN_CLASSW)) {
+            SendMessageW(hwnd, UDM_SETRANGE32, 0, 255);
+            SendMessageW(hwnd, UDM_SETPOS32, 0, 0);
+        } else if (control.windowClass == std::wstring_view(TRACKBAR_CLASSW)) {
+            SendMessageW(hwnd, TBM_SETRANGEMIN, FALSE, 0);
+            SendMessageW(hwnd, TBM_SETRANGEMAX, FALSE, 255);
+            SendMessageW(hwnd, TBM_SETPAGESIZE, 0, 5);
+            SendMessageW(hwnd, TBM_SETLINESIZE, 0, 1);
+            SendMessageW(hwnd, TBM_SETPOS, TRUE, 0);
+        }
+    }
+}
+
+// Places the window's controls and sizes its client area at the given DPI, with a font that fits them.
+void applyDpi(Frame& frame, int dpi, std::optional<POINT> topLeft) {
+    const HFONT previous = frame.font;
+    frame.font = createFittingFont(frame.window, dpi);
+    for (const ControlLayout& control : layoutInTabOrder()) {
+        const HWND hwnd = GetDlgItem(frame.window, controlId(control.control));
+        SetWindowPos(hwnd, nullptr, twipsToPixels(control.left, dpi), twipsToPixels(control.top, dpi),
+                     twipsToPixels(control.width, dpi), twipsToPixels(control.height, dpi),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(frame.font), TRUE);
+    }
+    if (previous) DeleteObject(previous);
+    const SIZE size = windowSizeFor(dpi);
+    SetWindowPos(frame.window, nullptr, topLeft ? topLeft->x : 0, topLeft ? topLeft->y : 0, size.cx, size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE | (topLeft ? 0 : SWP_NOMOVE));
+}
+
+std::optional<Control> controlOf(HWND hwnd) {
+    const int id = GetDlgCtrlID(hwnd);
+    if (id < controlId(Control::cmdLang) || id > controlId(Control::cmdpatch)) return std::nullopt;
+    return static_cast<Control>(id);
+}
+
+// Each notification of a control goes to its one handler; true when the message was one of them.
+bool route(Frame& frame, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND: {
+        const auto control = controlOf(reinterpret_cast<HWND>(lParam));
+        if (!control) return false;
+        if (HIWORD(wParam) == EN_CHANGE) frame.main.textChanged(*control);
+        if (HIWORD(wParam) == BN_CLICKED) frame.main.clicked(*control);
+        return true;
+    }
+    case WM_NOTIFY: {
+        // A trackbar reports NM_RELEASEDCAPTURE when a mouse button is released on it, never for a key.
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        const auto control = controlOf(header->hwndFrom);
+        if (!control || header->code != NM_RELEASEDCAPTURE) return false;
+        frame.main.sliderClicked(*control);
+        return true;
+    }
+    case WM_VSCROLL: {
+        const auto control = controlOf(reinterpret_cast<HWND>(lParam));
+        if (control != Control::XScroll && control != Control::YScroll) return false;
+        if (frame.controls.upDownMoved(*control)) frame.main.upDownChanged(*control);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* frame = reinterpret_cast<Frame*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!frame) return DefWindowProcW(window, message, wParam, lParam);
+    if (frame->ready && route(*frame, message, wParam, lParam)) return 0;
+    switch (message) {
+    case WM_DPICHANGED: {
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        applyDpi(*frame, HIWORD(wParam), POINT{suggested->left, suggested->top});
+        return 0;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE)
+            frame->focus = GetFocus();
+        else
+            SetFocus(frame->focus ? frame->focus : GetDlgItem(window, controlId(Control::txtsource)));
+        return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+// No button is the default or the cancel button: Enter and Esc press nothing.
+bool isEnterOrEscape(const MSG& message) {
+    const bool key = message.message == WM_KEYDOWN || message.message == WM_KEYUP || message.message == WM_CHAR;
+    return key && (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE);
+}
+
+int run(int showCommand) {
+    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
+                                       ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
+    InitCommonControlsEx(&classes);
+
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = windowProcedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = windowClassName;
+    RegisterClassExW(&windowClass);
+
+    const HWND window = CreateWindowExW(windowExStyle, windowClassName, L"", windowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (!window) return 1;
+    Frame frame(window);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&frame));
+    createControls(window);
+    applyDpi(frame, dpiOf(window), std::nullopt);
+    frame.ready = true;
+    frame.main.load();
+    ShowWindow(window, showCommand);
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (isEnterOrEscape(message) && (message.hwnd == window || IsChild(window, message.hwnd))) continue;
+        if (IsDialogMessageW(window, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    if (frame.font) DeleteObject(frame.font);
+    return 0;
+}
+
+}  // namespace
+}  // namespace quenbar::win32
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) { return quenbar::win32::run(showCommand); }

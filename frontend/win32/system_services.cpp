@@ -1,0 +1,90 @@
+#include "system_services.h"
+
+#include <commdlg.h>
+
+#include <vector>
+
+namespace quenbar::win32 {
+
+namespace {
+
+// Room for the longest path Windows hands out, well past MAX_PATH.
+constexpr DWORD longPathLength = 32768;
+
+std::wstring programPath() {
+    std::vector<wchar_t> buffer(longPathLength);
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), longPathLength);
+    return {buffer.data(), length};
+}
+
+}  // namespace
+
+void SystemServices::showMessage(const std::wstring& text, MessageIcon icon) {
+    MessageBoxW(owner_, text.c_str(), programTitle, MB_OK | (icon == MessageIcon::stop ? MB_ICONSTOP : 0));
+}
+
+bool SystemServices::startProcess(const std::wstring& commandLine) {
+    std::vector<wchar_t> line(commandLine.begin(), commandLine.end());  // CreateProcessW may write into it
+    line.push_back(L'\0');
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWMINIMIZED;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr, &startup,
+                        &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+std::wstring SystemServices::programFolder() const {
+    std::wstring folder = programPath();
+    folder.erase(std::min(folder.size(), folder.find_last_of(L'\\')));
+    if (folder.size() == 2 && folder[1] == L':') folder += L'\\';
+    return folder;
+}
+
+Version SystemServices::version() const {
+    const std::wstring path = programPath();
+    DWORD ignored = 0;
+    std::vector<BYTE> block(GetFileVersionInfoSizeW(path.c_str(), &ignored));
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT size = 0;
+    if (block.empty() || !GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(block.size()), block.data()) ||
+        !VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&info), &size) || size < sizeof *info)
+        return {0, 0, 0};
+    return {HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS), HIWORD(info->dwFileVersionLS)};
+}
+
+std::wstring SystemServices::decimalSeparator() const {
+    wchar_t separator[8] = {};
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) == 0) return L".";
+    return separator;
+}
+
+std::optional<std::wstring> SystemServices::chooseFile(const DialogSettings& settings) {
+    std::wstring filter = settings.filter + L'|';
+    for (wchar_t& c : filter)
+        if (c == L'|') c = L'\0';
+    // The dialog appends an extension given without its "*." to a name typed without one.
+    const std::wstring extension = settings.thirdText.substr(settings.thirdText.find_last_of(L'.') + 1);
+    std::vector<wchar_t> file(longPathLength, L'\0');
+
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner_;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = longPathLength;
+    dialog.lpstrTitle = settings.title.c_str();
+    dialog.lpstrDefExt = extension.c_str();
+    dialog.Flags = settings.flags;
+    const BOOL chosen = settings.save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+    if (!chosen) return std::nullopt;
+    return std::wstring(file.data());
+}
+
+}  // namespace quenbar::win32

@@ -1,0 +1,28 @@
+// The services of Windows that the window's decisions use.
+#pragma once
+
+#include <windows.h>
+
+#include "platform.h"
+
+namespace quenbar::win32 {
+
+// Message boxes pass it as their title: a box without a title would read "Error".
+inline constexpr const wchar_t* programTitle = L"Quenbar";
+
+class SystemServices : public Services {
+public:
+    explicit SystemServices(HWND owner) : owner_(owner) {}
+
+    void showMessage(const std::wstring& text, MessageIcon icon) override;
+    bool startProcess(const std::wstring& commandLine) override;
+    std::wstring programFolder() const override;
+    Version version() const override;
+    std::wstring decimalSeparator() const override;
+    std::optional<std::wstring> chooseFile(const DialogSettings& settings) override;
+
+private:
+    HWND owner_;
+};
+
+}  // namespace quenbar::win32
