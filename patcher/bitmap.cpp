@@ -11,13 +11,13 @@ std::uint8_t InputBuffer[kInputBufferSize];
 std::size_t readInputFile(const std::string& path, std::size_t position, std::size_t count,
                           const std::string* otherCasePath) {
     inputPath = path;
-    if (!tryOpenInput()) {
-        if (otherCasePath) inputPath = *otherCasePath;
-        if (!otherCasePath || !tryOpenInput()) {
-            inputPath = path;
-            openInput();
-        }
+    bool opened = tryOpenInput();
+    if (!opened && otherCasePath) {
+        inputPath = *otherCasePath;
+        opened = tryOpenInput();
+        inputPath = path;
     }
+    if (!opened) openInput();
     std::memset(InputBuffer + position, 0, count);
     std::size_t delivered = readInput(InputBuffer + position, count);
     closeInput();

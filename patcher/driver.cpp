@@ -25,8 +25,8 @@ const char* const kUsageText =
     " /I  - Patch image (/I image.bmp, 512x480 8bit 256 color uncompressed BMP).\n"
     " /F  - Patch font (/F font.bmp, more help with /?).\n";
 
-// The font tool's page on its maker's site, where its users have long downloaded it; it is the one place that
-// names the tool's options exactly as the lines below quote them.
+// Bitmap Font Builder's own page on its maker's site: users get the tool there, under the names of the
+// settings that the lines below quote.
 const char* const kFontHelpText =
     "\n"
     "Use Bitmap Font Builder (http://www.lmnopc.com/bitmapfontbuilder/)\n"

@@ -12,6 +12,8 @@ namespace korvel {
 // a process may call it many times; leaves no file open and no temporary file behind on any path.
 int runKorvel(int argc, char** argv);
 
+// A refused picture or font gets a status of its own, so that a script can tell that the destination was
+// written without it; a source that is not DMS Explorer ends like a file error, since nothing was written.
 constexpr int kStatusDone = 0;
 constexpr int kStatusPatchRefused = 2;
 constexpr int kStatusUsage = 1;

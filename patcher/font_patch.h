@@ -22,7 +22,8 @@ constexpr int kFontLastRow = kFontTextureRows - 1;
 // row 33, which is stored row 222.
 constexpr std::size_t kFontPictureNeeded =
     (kFontPictureSide - 2 - kFontFirstGlyphRow) * kFontPictureRowSize + 3 * (kFontPictureSide - 1) + 1;
-// Beyond this bfOffBits the rows that the texture uses lie past the bytes read.
+// Beyond this bfOffBits the rows that the texture uses would lie past the bytes read, so such a font is refused
+// rather than patched with bytes the file does not have.
 constexpr std::uint32_t kFontMaxOffBits = kFontPictureReadSize - kFontPictureNeeded;
 
 // The glyph widths, one byte a character code, behind the font picture's bytes in the InputBuffer.
@@ -35,8 +36,8 @@ struct FontBlock {
 };
 FontBlock fontBlock(int index);
 
-// The width file's path: the last three characters of the font path lowered (all of a shorter path), then
-// the first ".bmp" replaced by ".dat".
+// The width file's path: the last three characters of the font path lowered (all of a shorter path, which has
+// no fourth-last character to keep), then the first ".bmp" replaced by ".dat".
 std::string deriveDatPath(const std::string& fontPath);
 
 // Widths 1 to 9 grow by one.

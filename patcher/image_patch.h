@@ -6,11 +6,13 @@
 #include <string>
 
 #include "bitmap.h"
+#include "target_image.h"
 
 namespace korvel {
 
-constexpr std::size_t kColourTableSize = 1024;
-// The colour table lies in the 1024 bytes before bfOffBits, and every row must lie inside the bytes read.
+constexpr std::size_t kColourTableSize = kPaletteSize;  // 256 entries of 4 bytes, as in the image
+// A picture whose colour table would begin before the file or whose rows would end past the bytes read is
+// refused: patching it would copy in bytes the file does not have.
 constexpr std::uint32_t kPictureMinOffBits = kColourTableSize;
 constexpr std::uint32_t kPictureMaxOffBits = 1120;
 

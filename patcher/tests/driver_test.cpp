@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
+
+#include "bitmap_fixtures.h"
+#include "target_image.h"
+#include "temp_folder.h"
 
 namespace korvel {
 namespace {
@@ -41,6 +47,36 @@ TEST(TemporaryPath, StaysInTheDestinationsFolder) {
     EXPECT_EQ(temporaryPathFor("/data/games/out.elf", 42, 0), "/data/games/.korvel-42-0.tmp");
     EXPECT_EQ(temporaryPathFor("out.elf", 42, 3), ".korvel-42-3.tmp");
     EXPECT_EQ(temporaryPathFor("/out.elf", 7, 1), "/.korvel-7-1.tmp");
+}
+
+// Many runs in one process (as a fuzzer makes them) must not see each other's buffers, flags or files.
+TEST(RunKorvel, EachRunStartsAfresh) {
+    test::TempFolder folder;
+    test::Bytes source(kTargetImageSize, 0x11);
+    source[kIdentityOffset1] = kIdentityValue1;
+    source[kIdentityOffset2] = kIdentityValue2;
+    folder.write("long.elf", source);
+    source.resize(kIdentityOffset2 + 1);
+    folder.write("short.elf", source);
+    auto run = [&folder](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "korvel_0.1");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        testing::internal::CaptureStdout();
+        int status = runKorvel(int(argv.size()), argv.data());
+        return std::make_pair(status, testing::internal::GetCapturedStdout());
+    };
+
+    EXPECT_EQ(run({"/N", "/I", folder.file("missing.bmp"), folder.file("long.elf"), folder.file("a.elf")}).first, -1);
+    auto second = run({"/N", folder.file("short.elf"), folder.file("b.elf")});
+    EXPECT_EQ(second.first, 0);
+    EXPECT_NE(second.second.find("Patching forced NTSC...\n"), std::string::npos);
+    test::Bytes written = folder.read("b.elf");
+    ASSERT_EQ(written.size(), kTargetImageSize);
+    EXPECT_EQ(written[kTargetImageSize - 1], 0);  // not the long source's byte from the run before
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"long.elf", "short.elf", "b.elf"}));
 }
 
 }  // namespace

@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "bitmap_fixtures.h"
 #include "run_tool.h"
+#include "temp_folder.h"
 
 namespace korvel::test {
 namespace {
@@ -106,27 +105,20 @@ void expectFont(Bytes& image, const Bytes& font, const Bytes& widths) {
                 texel[0] = texel[1] = texel[2] = white ? 0xFF : 0;
                 texel[3] = t >= 32 && t <= 126 ? font[54 + (255 - (t + 1)) * 768 + 3 * x] : 0;
             }
-        for (int n = 0; n < 256; ++n) image[block + 131072 + n] = std::uint8_t(widths[n] + (widths[n] >= 1 && widths[n] <= 9));
+        for (int n = 0; n < 256; ++n)
+            image[block + 131072 + n] = std::uint8_t(widths[n] + (widths[n] >= 1 && widths[n] <= 9));
     }
 }
 
 class Tool : public ::testing::Test {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/korvel-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
+        ASSERT_FALSE(temp.path().empty());
         write("in.elf", elf);
     }
-    void TearDown() override { fs::remove_all(folder); }
 
-    void write(const std::string& name, const Bytes& bytes) {
-        std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    Bytes read(const std::string& name) {
-        std::ifstream file(folder / name, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(file), {});
-    }
+    void write(const std::string& name, const Bytes& bytes) { temp.write(name, bytes); }
+    Bytes read(const std::string& name) { return temp.read(name); }
     bool exists(const std::string& name) { return fs::exists(fs::symlink_status(folder / name)); }
     ToolRun run(const std::vector<std::string>& arguments, const std::vector<std::string>& prefix = {}) {
         return runTool(arguments, folder, prefix);
@@ -138,7 +130,8 @@ protected:
         return found;
     }
 
-    fs::path folder;
+    TempFolder temp;
+    const fs::path& folder = temp.path();
     Bytes elf = standInElf();
 };
 
