@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "elf_summary.h"
+#include "elf_bytes.h"
 
 namespace korvel::preview {
 

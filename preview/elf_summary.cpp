@@ -18,17 +18,16 @@ bool sameBytes(const ElfBytes& elf, std::size_t offsetA, std::size_t offsetB, st
     return std::equal(elf.begin() + offsetA, elf.begin() + offsetA + count, elf.begin() + offsetB);
 }
 
-std::string format(const char* pattern, unsigned a, unsigned b = 0, unsigned c = 0, unsigned d = 0,
-                   unsigned e = 0, unsigned f = 0) {
+template <typename... Numbers>
+std::string format(const char* pattern, Numbers... numbers) {
     char text[160];
-    std::snprintf(text, sizeof text, pattern, a, b, c, d, e, f);
+    std::snprintf(text, sizeof text, pattern, unsigned(numbers)...);
     return text;
 }
 
 std::string positionLine(const char* label, const std::uint8_t (&values)[2], const PatchSite (&sites)[2]) {
     std::string line = label + format("0x%02X (%u) at 0x%05X, 0x%02X (%u) at 0x%05X", values[0], values[0],
-                                      unsigned(sites[0].offset), values[1], values[1],
-                                      unsigned(sites[1].offset));
+                                      sites[0].offset, values[1], values[1], sites[1].offset);
     if (values[0] != values[1]) line += " - the two places disagree";
     return line;
 }
@@ -53,7 +52,7 @@ std::vector<std::string> reportLines(const ElfSummary& s) {
     std::vector<std::string> lines;
     lines.push_back(format(s.forcedNtscByte == 0 ? "Forced NTSC:   on (0x%02X at 0x%05X)"
                                                  : "Forced NTSC:   off (0x%02X at 0x%05X)",
-                           s.forcedNtscByte, unsigned(kForcedNtscSite.offset)));
+                           s.forcedNtscByte, kForcedNtscSite.offset));
     lines.push_back(positionLine("Screen X:      ", s.screenX, kScreenXSites));
     lines.push_back(positionLine("Screen Y:      ", s.screenY, kScreenYSites));
 
@@ -62,7 +61,7 @@ std::vector<std::string> reportLines(const ElfSummary& s) {
     std::string delay = removed ? "Launch delay:  removed (" : "Launch delay:  not removed (";
     for (int i = 0; i < 3; ++i) {
         if (i > 0) delay += ", ";
-        delay += format("0x%05X ", unsigned(kLaunchDelaySites[i].offset));
+        delay += format("0x%05X ", kLaunchDelaySites[i].offset);
         delay += s.launchDelayRunZero[i] ? "zero" : "not zero";
     }
     lines.push_back(delay + ")");

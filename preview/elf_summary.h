@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace korvel::preview {
+#include "elf_bytes.h"
 
-// The first kTargetImageSize bytes of an ELF, zero where the file is shorter.
-using ElfBytes = std::vector<std::uint8_t>;
+namespace korvel::preview {
 
 struct ElfSummary {
     std::uint8_t forcedNtscByte;

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "elf_summary.h"
+#include "elf_bytes.h"
 
 namespace korvel::preview::test {
 
