@@ -13,7 +13,7 @@ void setTick(const QuenbarApp& app, quenbar::Control box, bool ticked) {
     if (isChecked(hwnd) == ticked) return;
     // A click on the box's own square, at the left end of the control.
     RECT r = screenRect(hwnd);
-    click({r.left + 6, (r.top + r.bottom) / 2});
+    clickOn(hwnd, {r.left + 6, (r.top + r.bottom) / 2});
     if (!waitUntil([&] { return isChecked(hwnd) == ticked; }))
         abortScenario("a click on check box " + std::to_string(quenbar::controlId(box)) + " did not " +
                       (ticked ? "tick" : "untick") + " it");

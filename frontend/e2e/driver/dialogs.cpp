@@ -135,8 +135,9 @@ void pressDialogButton(HWND dialog, int id) {
 
 MessageBoxView takeMessageBox(const QuenbarApp& app, const std::string& what) {
     HWND box = app.waitForDialog(what);
-    // The box's controls are filled in before it is shown, but its icon needs to be on the display.
     MessageBoxView view = readMessageBox(box);
+    note(what + ": title " + shown(view.title) + ", text " + shown(view.text) + ", " + std::to_string(view.buttons) +
+         " button(s), " + iconName(view.icon));
     pressDialogButton(box, IDOK);
     app.waitUntilNoDialog(what);
     return view;

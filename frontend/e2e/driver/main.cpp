@@ -5,7 +5,24 @@
 #include <cstring>
 
 #include "check.h"
+#include "screen.h"
+#include "text.h"
 #include "scenarios.h"
+
+namespace {
+
+// The whole screen as the failure left it, beside the test's other output.
+void saveFailurePicture(const char* scenario) {
+    const std::wstring file = L"quenbar-e2e-" + e2e::wide(scenario) + L"-failure.png";
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    try {
+        e2e::savePng(e2e::captureScreen(screen), file);
+        std::printf("screen saved as %s\n", e2e::utf8(file).c_str());
+    } catch (const e2e::ScenarioAbort&) {
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     SetProcessDPIAware();
@@ -22,6 +39,7 @@ int main(int argc, char** argv) {
         chosen->run();
     } catch (const e2e::ScenarioAbort& abort) {
         std::printf("ABORTED: %s\n", abort.what());
+        saveFailurePicture(chosen->name);
         return 1;
     }
     if (e2e::mismatchCount() > 0) {

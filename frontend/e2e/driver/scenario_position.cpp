@@ -45,7 +45,8 @@ const TypedCase kTypedIntoX[] = {
 };
 
 void clickSliderThumb(const QuenbarApp& app, Control slider) {
-    click(centre(sliderThumb(app.control(slider), app.processId())));
+    HWND hwnd = app.control(slider);
+    clickOn(hwnd, centre(sliderThumb(hwnd, app.processId())));
 }
 
 }  // namespace
@@ -85,7 +86,7 @@ void positionEntry() {
 
     // A click in the track beside the thumb pages by 5, and the release hands the value on.
     RECT thumb = sliderThumb(app.control(Control::sldX), app.processId());
-    click({thumb.right + 6, (thumb.top + thumb.bottom) / 2});
+    clickOn(app.control(Control::sldX), {thumb.right + 6, (thumb.top + thumb.bottom) / 2});
     waitUntil([&] { return upDownPos(app.control(Control::XScroll)) == 46; });
     expectAxis(app, kAxisX, {L"46", L"2E", 46, 46}, "after a click in the track right of the thumb of sldX");
 

@@ -1,4 +1,6 @@
 // Pictures of the window in both languages, saved into the current folder (the test's build folder).
+#include <cwchar>
+
 #include "actions.h"
 #include "check.h"
 #include "quenbar_app.h"
@@ -12,6 +14,38 @@ namespace e2e {
 
 namespace {
 
+// Under Wine without a window manager nobody draws the title bar; Wine draws it itself when the X11
+// driver is told that windows are not decorated. Set for the pictures' start only, then put back.
+class WineDrawsTitleBars {
+public:
+    WineDrawsTitleBars() {
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_,
+                            nullptr) != ERROR_SUCCESS)
+            return;
+        DWORD size = sizeof previous_;
+        hadValue_ = RegQueryValueExW(key_, L"Decorated", nullptr, nullptr, reinterpret_cast<BYTE*>(previous_), &size) ==
+                    ERROR_SUCCESS;
+        RegSetValueExW(key_, L"Decorated", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"N"), 2 * sizeof(wchar_t));
+    }
+    ~WineDrawsTitleBars() {
+        if (!key_) return;
+        if (hadValue_)
+            RegSetValueExW(key_, L"Decorated", 0, REG_SZ, reinterpret_cast<const BYTE*>(previous_),
+                           static_cast<DWORD>((wcslen(previous_) + 1) * sizeof(wchar_t)));
+        else
+            RegDeleteValueW(key_, L"Decorated");
+        RegCloseKey(key_);
+    }
+    WineDrawsTitleBars(const WineDrawsTitleBars&) = delete;
+    WineDrawsTitleBars& operator=(const WineDrawsTitleBars&) = delete;
+
+private:
+    static constexpr const wchar_t* kKey = L"Software\\Wine\\X11 Driver";
+    HKEY key_ = nullptr;
+    bool hadValue_ = false;
+    wchar_t previous_[64] = {};
+};
+
 void saveWindowPicture(const QuenbarApp& app, const std::wstring& file) {
     mouseMove({0, 0});  // no hover highlight in the picture
     const RECT rect = screenRect(app.window());
@@ -24,6 +58,7 @@ void saveWindowPicture(const QuenbarApp& app, const std::wstring& file) {
 
 void screenshots() {
     Workspace workspace(L"screenshots", Tool::standIn);
+    WineDrawsTitleBars titleBars;
     QuenbarApp app(workspace.folder());
     saveWindowPicture(app, L"quenbar-english.png");
     switchLanguage(app, L"ENG");

@@ -95,18 +95,26 @@ void click(POINT screen) {
     mouseUp();
 }
 
+void clickOn(HWND target, POINT screen) {
+    // Another window (a console the tool opened, say) may still cover the spot for a moment.
+    if (!waitUntil([&] { return WindowFromPoint(screen) == target; }))
+        abortScenario("control " + std::to_string(GetDlgCtrlID(target)) + " is covered at " + std::to_string(screen.x) +
+                      "," + std::to_string(screen.y));
+    click(screen);
+}
+
 void clickCentre(HWND hwnd) {
-    click(centre(screenRect(hwnd)));
+    clickOn(hwnd, centre(screenRect(hwnd)));
 }
 
 void clickUpArrow(HWND upDown) {
     RECT r = screenRect(upDown);
-    click({(r.left + r.right) / 2, r.top + (r.bottom - r.top) / 4});
+    clickOn(upDown, {(r.left + r.right) / 2, r.top + (r.bottom - r.top) / 4});
 }
 
 void clickDownArrow(HWND upDown) {
     RECT r = screenRect(upDown);
-    click({(r.left + r.right) / 2, r.bottom - 1 - (r.bottom - r.top) / 4});
+    clickOn(upDown, {(r.left + r.right) / 2, r.bottom - 1 - (r.bottom - r.top) / 4});
 }
 
 void drag(POINT from, POINT to) {

@@ -21,6 +21,7 @@ void mouseMove(POINT screen);
 void mouseDown();
 void mouseUp();
 void click(POINT screen);
+void clickOn(HWND target, POINT screen);  // once the target is the window at that spot
 void clickCentre(HWND hwnd);
 void clickUpArrow(HWND upDown);
 void clickDownArrow(HWND upDown);
