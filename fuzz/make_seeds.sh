@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Writes the seed inputs of every harness, one folder each: make_seeds.sh KORVEL_SAMPLE FOLDER
+# The bitmap seeds are the sample generator's own picture and font; the patch run seeds name the sample's
+# files in the recipes that patch_run_fuzzer.cpp describes.
+set -euo pipefail
+generator=$1 out=$2
+rm -rf "$out"
+mkdir -p "$out"/{patch_run_fuzzer,bitmap_patch_fuzzer,option_value_fuzzer,position_entry_fuzzer}
+
+# patch_run_fuzzer: arguments separated by NUL bytes, then the recipes of src.elf, pic.bmp, font.bmp,
+# font.dat and out.elf, each after a line "==".
+run_seed() {
+  local name=$1 src=$2 pic=$3 font=$4 dat=$5 dest=$6
+  shift 6
+  { printf '%s\0' "$@" | head -c -1; printf '\n==\n%b' "$src" "$pic" "$font" "$dat" "$dest"; } \
+    >"$out/patch_run_fuzzer/$name"
+}
+run_seed all-options s s s s m /N /R /P 82,5A /I pic.bmp /F font.bmp src.elf out.elf
+run_seed over-old-destination s m m m 'r\x01\x02' /n src.elf out.elf
+run_seed same-file s m m m m /R src.elf src.elf
+run_seed picture-top-down s 's,22:\x20\xfe\xff\xff' m m m /I pic.bmp /I pic.bmp src.elf out.elf
+run_seed font-rle-picture s 's,30:\x01' 's,28:\x20' s m /F font.bmp /I pic.bmp src.elf out.elf
+run_seed font-capital-name s m s s m /F FONT.BMP src.elf out.elf
+run_seed missing-widths s m s m m /F font.bmp src.elf out.elf
+run_seed short-source s572234 m m m m /P 12,3 src.elf out.elf
+run_seed long-source s600000,0:ELF m m m m /P src.elf out.elf
+run_seed not-dms 'r\x7fELF' m m m m /N src.elf out.elf
+run_seed folder-destination s m m m d /N src.elf out.elf
+run_seed help m m m m m '/?'
+run_seed usage m m m m m src.elf out.elf
+
+# bitmap_patch_fuzzer: whole files and their headers alone.
+"$generator" "$out/sample" >/dev/null
+cp "$out/sample/picture.bmp" "$out/sample/font.bmp" "$out/bitmap_patch_fuzzer/"
+head -c 1078 "$out/sample/picture.bmp" >"$out/bitmap_patch_fuzzer/picture-header"
+head -c 54 "$out/sample/font.bmp" >"$out/bitmap_patch_fuzzer/font-header"
+rm -rf "$out/sample"
+
+# option_value_fuzzer: "/P" values and font paths.
+n=0
+for value in 82,5A 8a\;5a 12,3 FF,00 '' 'C:\Fonts\Big.BMP' 'C:\Pics.bmp\font.bmp' 'C:\PICS.BMP\font.bmp' \
+  'C:\Fonts\big.png' x.Bmp; do
+  printf '%s' "$value" >"$out/option_value_fuzzer/value-$((n++))"
+done
+
+# position_entry_fuzzer: a separator byte, then events (see position_entry_fuzzer.cpp).
+printf '\x00\x00\x01\x00\x02\x00\x0a\x00\x05' >"$out/position_entry_fuzzer/type-12.5"  # X: "12.5"
+printf '\x01\x02\x03\x03\x00\x00\x04\x04\x14\x07' >"$out/position_entry_fuzzer/paste-up-pal"  # X "300", up, Y up, PAL
+printf '\x00\x06\xff\x16\x00\x08\x11\x11\x13\x15' >"$out/position_entry_fuzzer/sliders-ntsc"

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs one harness for a bounded time on its seeds and prints how many inputs it executed.
+#   run_fuzzer.sh HARNESS SEEDS WORK SECONDS [LIBFUZZER FLAGS...]
+# New inputs go to WORK/corpus, and an input that fails is kept as WORK/crash-* for its regression case.
+# A dictionary named after the harness, beside this script, is used when there is one.
+set -euo pipefail
+harness=$1 seeds=$2 work=$3 seconds=$4
+shift 4
+dictionary=$(dirname "$0")/$(basename "$harness").dict
+[ -f "$dictionary" ] && set -- -dict="$dictionary" "$@"
+mkdir -p "$work/corpus"
+log=$work/log
+status=0
+"$harness" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+  -artifact_prefix="$work/" "$@" "$work/corpus" "$seeds" >"$log" 2>&1 || status=$?
+executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+echo "$(basename "$harness"): ${executions:-?} executions in ${seconds}s, corpus of $(ls "$work/corpus" | wc -l) inputs"
+if [ "$status" -ne 0 ]; then
+  tail -n 60 "$log"
+  exit "$status"
+fi

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses with clang and runs each of them for long, one after another, on fresh seeds
+# and on what earlier runs found; prints the executions of each.
+#   fuzz.sh [SECONDS]    per harness, 300 unless given
+# The build goes to $KORVEL_FUZZ_BUILD (build-fuzz unless set); a failing input is kept in
+# <build>/fuzz/runs/<harness>/ as crash-*, to replay with: <build>/bin/<harness> <that file>.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-300}
+build=${KORVEL_FUZZ_BUILD:-build-fuzz}
+harnesses=(patch_run_fuzzer bitmap_patch_fuzzer option_value_fuzzer position_entry_fuzzer)
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+  -DKORVEL_FUZZ=ON -DKORVEL_WINDOWS=OFF -DKORVEL_PREVIEW=OFF >/dev/null
+cmake --build "$build" -j 2 --target "${harnesses[@]}" korvel_sample >/dev/null
+fuzz/make_seeds.sh "$build/bin/korvel_sample" "$build/fuzz/seeds"
+
+failed=0
+for harness in "${harnesses[@]}"; do
+  fuzz/run_fuzzer.sh "$build/bin/$harness" "$build/fuzz/seeds/$harness" "$build/fuzz/runs/$harness" "$seconds" ||
+    failed=1
+done
+exit "$failed"
