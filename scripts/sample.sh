@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The main job on the bundled sample: builds the native tool and the sample generator, writes the sample
-# into out/sample/ and patches it with all five options, printing the tool's console lines.
+# into out/sample/, patches it with all five options, printing the tool's console lines, and previews the
+# result: what the patched ELF holds, with its background and font as pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh native
@@ -15,10 +16,9 @@ quietly() {
   return "$status"
 }
 build=build-sample
-echo "Building the tool and the sample generator in $build/ ..."
-quietly cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  -DKORVEL_WINDOWS=OFF -DKORVEL_FRONTEND=OFF -DKORVEL_PREVIEW=OFF
-quietly cmake --build "$build" -j 2 --target korvel_0.1 korvel_sample
+echo "Building the tool, the sample generator and the preview in $build/ ..."
+quietly cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVEL_WINDOWS=OFF -DKORVEL_FRONTEND=OFF -DKORVEL_PREVIEW=ON
+quietly cmake --build "$build" -j 2 --target korvel_0.1 korvel_sample korvel_preview
 
 folder=out/sample
 "$build/bin/korvel_sample" "$folder"
@@ -27,5 +27,9 @@ command=("$build/bin/korvel_0.1" /N /R /P 82,5A /I "$folder/picture.bmp" /F "$fo
   "$folder/dms-explorer-standin.elf" "$patched")
 printf '\n$ %s\n' "${command[*]}"
 "${command[@]}"
+
+preview=("$build/bin/korvel_preview" "$patched" "$folder/preview")
+printf '\n$ %s\n' "${preview[*]}"
+"${preview[@]}"
 
 printf '\nThe patched file is %s, in the folder %s.\n' "$PWD/$patched" "$PWD/$folder"
