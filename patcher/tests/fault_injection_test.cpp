@@ -1,0 +1,118 @@
+// The built tool against files that fail in every way a file can: unreadable, a folder where a file should
+// be, a destination that cannot be written whole. Missing files, /dev/full, a missing destination folder and
+// a read-only destination are in end_to_end_test.cpp. Each case starts from a fresh folder of good files.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "bitmap_fixtures.h"
+#include "run_tool.h"
+#include "temp_folder.h"
+
+namespace korvel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBanner = "\nKorvel 0.1  -  Patches unpacked DMS Explorer.\n\n";
+const std::string kDone = "\n...Korvel done.\n";
+const Bytes kOldDestination(100, 0xAB);
+
+Bytes recognisedElf() {
+    Bytes elf(572256, 0x11);
+    elf[0x8B850] = 0x6D;
+    elf[0x8BB49] = 0xB9;
+    return elf;
+}
+
+// Root reads and writes every file whatever its permission bits, so the unreadable cases run the tool as a
+// user without that right.
+std::vector<std::string> unprivileged() {
+    if (geteuid() != 0) return {};
+    return {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+}
+
+const std::vector<std::string> kFileSizeLimit = {"/bin/sh", "-c", "ulimit -f 100; trap '' XFSZ; exec \"$0\" \"$@\""};
+
+struct FaultCase {
+    const char* what;
+    std::function<void(const fs::path& folder)> fault;
+    std::vector<std::string> prefix;
+    std::vector<std::string> arguments;
+    std::string lines;  // after the banner
+    int status;
+};
+
+void unreadable(const fs::path& file) {
+    ASSERT_EQ(chmod(file.c_str(), 0), 0);
+}
+
+void folderInsteadOf(const fs::path& file) {
+    fs::remove(file);
+    fs::create_directory(file);
+}
+
+class FaultInjection : public ::testing::TestWithParam<FaultCase> {};
+
+// What the folder holds: each name with its kind and, for a file, its bytes.
+using Snapshot = std::map<std::string, std::pair<bool, Bytes>>;
+
+Snapshot snapshotOf(const TempFolder& temp) {
+    Snapshot found;
+    for (const auto& entry : fs::directory_iterator(temp.path())) {
+        std::string name = entry.path().filename();
+        bool isFolder = entry.is_directory();
+        found[name] = {isFolder, isFolder ? Bytes() : temp.read(name)};
+    }
+    return found;
+}
+
+TEST_P(FaultInjection, EndsTheRunAndKeepsEveryFile) {
+    const FaultCase& c = GetParam();
+    TempFolder temp;
+    ASSERT_FALSE(temp.path().empty());
+    ASSERT_EQ(chmod(temp.path().c_str(), 0777), 0);
+    temp.write("in.elf", recognisedElf());
+    temp.write("pic.bmp", usualPicture());
+    temp.write("font.bmp", usualFont());
+    temp.write("font.dat", Bytes(256, 7));
+    temp.write("out.elf", kOldDestination);
+    c.fault(temp.path());
+    const Snapshot before = snapshotOf(temp);
+
+    ToolRun result = runTool(c.arguments, temp.path(), c.prefix);
+    EXPECT_EQ(result.out, kBanner + c.lines);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, c.status);
+    // Every file as it was, the destination included, and no temporary file left beside them.
+    EXPECT_TRUE(snapshotOf(temp) == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FaultInjection,
+    ::testing::Values(
+        FaultCase{"source_unreadable", [](const fs::path& f) { unreadable(f / "in.elf"); }, unprivileged(),
+                  {"/N", "in.elf", "out.elf"}, "ERROR: Couldn't open file in.elf!\n", -1},
+        FaultCase{"picture_unreadable", [](const fs::path& f) { unreadable(f / "pic.bmp"); }, unprivileged(),
+                  {"/N", "/I", "pic.bmp", "in.elf", "out.elf"},
+                  "Patching forced NTSC...\nERROR: Couldn't open file pic.bmp!\n", -1},
+        FaultCase{"font_picture_unreadable", [](const fs::path& f) { unreadable(f / "font.bmp"); }, unprivileged(),
+                  {"/F", "font.bmp", "in.elf", "out.elf"}, "ERROR: Couldn't open file font.bmp!\n", -1},
+        FaultCase{"width_file_unreadable", [](const fs::path& f) { unreadable(f / "font.dat"); }, unprivileged(),
+                  {"/F", "font.bmp", "in.elf", "out.elf"}, "ERROR: Couldn't open file font.dat!\n", -1},
+        FaultCase{"destination_neither_readable_nor_writable", [](const fs::path& f) { unreadable(f / "out.elf"); },
+                  unprivileged(), {"/N", "in.elf", "out.elf"},
+                  "Patching forced NTSC...\nERROR: Couldn't open file out.elf!\n", -1},
+        FaultCase{"destination_a_folder", [](const fs::path& f) { folderInsteadOf(f / "out.elf"); }, {},
+                  {"/N", "in.elf", "out.elf"}, "Patching forced NTSC...\nERROR: Couldn't open file out.elf!\n", -1},
+        FaultCase{"destination_the_source_under_a_file_size_limit", [](const fs::path&) {}, kFileSizeLimit,
+                  {"/N", "in.elf", "in.elf"}, "Patching forced NTSC...\nERROR: Couldn't write file in.elf!\n", -1}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace korvel::test
