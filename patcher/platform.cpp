@@ -112,7 +112,14 @@ void restoreConsole(unsigned codePage) {
 const char* const kFolderSeparators = "/";
 
 std::FILE* openForReading(const std::string& path) {
-    return std::fopen(path.c_str(), "rb");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // A folder opens for reading here, though no byte of it can be read; on Windows it does not open at all.
+    struct stat status;
+    if (file && (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode))) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
 }
 
 Destination inspectDestination(const std::string& path) {
