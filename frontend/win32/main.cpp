@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <optional>
+#include <string_view>
 
 #include "font.h"
 #include "layout.h"
