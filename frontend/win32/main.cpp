@@ -60,7 +60,9 @@ void createControls(HWND window) {
         const HWND hwnd = CreateWindowExW(control.exStyle, control.windowClass, control.caption, control.style, 0, 0, 0,
                                           0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(control.control))),
                                           instance, nullptr);
-        if (control.windowClass == std::wstring_view(UPDOWN_CLASSW)) {
+        if (control.windowClass == std::wstring_view(WC_EDITW)) {
+            SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);  // no limit on what the user types
+        } else if (control.windowClass == std::wstring_view(UPDOWN_CLASSW)) {
             SendMessageW(hwnd, UDM_SETRANGE32, 0, 255);
             SendMessageW(hwnd, UDM_SETPOS32, 0, 0);
         } else if (control.windowClass == std::wstring_view(TRACKBAR_CLASSW)) {
