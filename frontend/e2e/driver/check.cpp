@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "screen.h"
 #include "text.h"
 
 namespace e2e {
 
 namespace {
 int mismatches = 0;
+std::wstring failurePicture;
 
 void mismatch(const std::string& message) {
     ++mismatches;
@@ -29,7 +31,17 @@ void expectEqual(const std::string& what, long long expected, long long actual) 
         mismatch(what + ": expected " + std::to_string(expected) + ", found " + std::to_string(actual));
 }
 
+void setFailurePicture(const std::wstring& file) {
+    failurePicture = file;
+}
+
 void abortScenario(const std::string& why) {
+    if (!failurePicture.empty()) {
+        const std::wstring file = failurePicture;
+        failurePicture.clear();  // saving it could fail and abort in turn
+        savePng(captureScreen({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}), file);
+        note("screen saved as " + utf8(file));
+    }
     throw ScenarioAbort(why);
 }
 

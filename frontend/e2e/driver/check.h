@@ -14,7 +14,9 @@ struct ScenarioAbort : std::runtime_error {
 void expect(bool ok, const std::string& what);
 void expectEqual(const std::string& what, const std::wstring& expected, const std::wstring& actual);
 void expectEqual(const std::string& what, long long expected, long long actual);
+// Saves the whole screen into the failure picture first, while the scene is still there.
 [[noreturn]] void abortScenario(const std::string& why);
+void setFailurePicture(const std::wstring& file);
 void note(const std::string& message);
 
 int mismatchCount();

@@ -5,24 +5,8 @@
 #include <cstring>
 
 #include "check.h"
-#include "screen.h"
-#include "text.h"
 #include "scenarios.h"
-
-namespace {
-
-// The whole screen as the failure left it, beside the test's other output.
-void saveFailurePicture(const char* scenario) {
-    const std::wstring file = L"quenbar-e2e-" + e2e::wide(scenario) + L"-failure.png";
-    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    try {
-        e2e::savePng(e2e::captureScreen(screen), file);
-        std::printf("screen saved as %s\n", e2e::utf8(file).c_str());
-    } catch (const e2e::ScenarioAbort&) {
-    }
-}
-
-}  // namespace
+#include "text.h"
 
 int main(int argc, char** argv) {
     SetProcessDPIAware();
@@ -35,11 +19,11 @@ int main(int argc, char** argv) {
         std::printf("\n");
         return 2;
     }
+    e2e::setFailurePicture(L"quenbar-e2e-" + e2e::wide(chosen->name) + L"-failure.png");
     try {
         chosen->run();
     } catch (const e2e::ScenarioAbort& abort) {
         std::printf("ABORTED: %s\n", abort.what());
-        saveFailurePicture(chosen->name);
         return 1;
     }
     if (e2e::mismatchCount() > 0) {

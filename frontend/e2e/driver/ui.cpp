@@ -58,25 +58,32 @@ bool cursorAt(POINT p) {
     return now.x == p.x && now.y == p.y;
 }
 
+// Every mouse event carries its position: Wine may still move the cursor to where an earlier event put
+// the X pointer, and a press or release without a position would then land there.
+LONG normalised(LONG pixel, int size) {
+    // Normalised coordinates map back to pixel floor(n * size / 65536); round up so that they hit the pixel.
+    return static_cast<LONG>((static_cast<long long>(pixel) * 65536 + size - 1) / size);
+}
+
+void sendMouseAt(POINT screen, DWORD buttonFlags) {
+    sendMouse(buttonFlags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE,
+              normalised(screen.x, GetSystemMetrics(SM_CXSCREEN)), normalised(screen.y, GetSystemMetrics(SM_CYSCREEN)));
+}
+
 }  // namespace
 
 void mouseMove(POINT screen) {
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
-    // Normalised coordinates map back to pixel floor(n * size / 65536); round up so that they hit the pixel.
-    LONG dx = static_cast<LONG>((static_cast<long long>(screen.x) * 65536 + width - 1) / width);
-    LONG dy = static_cast<LONG>((static_cast<long long>(screen.y) * 65536 + height - 1) / height);
-    sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, dx, dy);
+    sendMouseAt(screen, 0);
     if (!waitUntil([&] { return cursorAt(screen); }, 2000))
         abortScenario("the mouse did not reach " + std::to_string(screen.x) + "," + std::to_string(screen.y));
 }
 
-void mouseDown() {
-    sendMouse(MOUSEEVENTF_LEFTDOWN);
+void mouseDown(POINT screen) {
+    sendMouseAt(screen, MOUSEEVENTF_LEFTDOWN);
 }
 
-void mouseUp() {
-    sendMouse(MOUSEEVENTF_LEFTUP);
+void mouseUp(POINT screen) {
+    sendMouseAt(screen, MOUSEEVENTF_LEFTUP);
 }
 
 void click(POINT screen) {
@@ -91,8 +98,8 @@ void click(POINT screen) {
     lastSpot = screen;
     lastTime = GetTickCount64();
     mouseMove(screen);
-    mouseDown();
-    mouseUp();
+    mouseDown(screen);
+    mouseUp(screen);
 }
 
 void clickOn(HWND target, POINT screen) {
@@ -119,11 +126,11 @@ void clickDownArrow(HWND upDown) {
 
 void drag(POINT from, POINT to) {
     mouseMove(from);
-    mouseDown();
+    mouseDown(from);
     constexpr int kSteps = 8;
     for (int i = 1; i <= kSteps; ++i)
         mouseMove({from.x + (to.x - from.x) * i / kSteps, from.y + (to.y - from.y) * i / kSteps});
-    mouseUp();
+    mouseUp(to);
 }
 
 void typeInto(HWND edit, const std::wstring& text) {

@@ -18,8 +18,8 @@ RECT screenRect(HWND hwnd);
 POINT centre(const RECT& rect);
 
 void mouseMove(POINT screen);
-void mouseDown();
-void mouseUp();
+void mouseDown(POINT screen);
+void mouseUp(POINT screen);
 void click(POINT screen);
 void clickOn(HWND target, POINT screen);  // once the target is the window at that spot
 void clickCentre(HWND hwnd);
