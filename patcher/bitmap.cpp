@@ -18,8 +18,8 @@ std::size_t readInputFile(const std::string& path, std::size_t position, std::si
         inputPath = path;
     }
     if (!opened) openInput();
-    std::memset(InputBuffer + position, 0, count);
     std::size_t delivered = readInput(InputBuffer + position, count);
+    std::memset(InputBuffer + position + delivered, 0, count - delivered);
     closeInput();
     return delivered;
 }

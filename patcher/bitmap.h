@@ -18,7 +18,8 @@ constexpr std::size_t kWidthTablePosition = kFontPictureReadSize;
 extern std::uint8_t InputBuffer[kInputBufferSize];
 
 // Reads up to count bytes of path into the InputBuffer from position on and gives how many the file
-// delivered. The covered part is cleared first, so a short file never leaves an earlier file's bytes behind.
+// delivered. What the file does not deliver of the covered part is cleared, so a short file never leaves an earlier
+// file's bytes behind.
 // When path cannot be opened, otherCasePath (if given) is tried before the run ends with the open error
 // naming path.
 std::size_t readInputFile(const std::string& path, std::size_t position, std::size_t count,

@@ -76,8 +76,14 @@ void abandonOutput() {
 }
 
 void startRun() {
-    std::memset(TargetImage, 0, sizeof TargetImage);
-    std::memset(InputBuffer, 0, sizeof InputBuffer);
+    // Static storage is zero when the process starts, so only a later run in the same process has buffers to
+    // clear; clearing them for nothing would cost a page fault for each of their pages, a sixth of a run.
+    static bool earlierRun = false;
+    if (earlierRun) {
+        std::memset(TargetImage, 0, sizeof TargetImage);
+        std::memset(InputBuffer, 0, sizeof InputBuffer);
+    }
+    earlierRun = true;
     inputPath.clear();
     outputPath.clear();
 }
