@@ -99,7 +99,7 @@ void positionEntry() {
     // Dragging the thumb of sldY to the bottom.
     thumb = sliderThumb(app.control(Control::sldY), app.processId());
     RECT track = screenRect(app.control(Control::sldY));
-    drag(centre(thumb), {centre(thumb).x, track.bottom + 20});
+    drag(app.control(Control::sldY), centre(thumb), {centre(thumb).x, track.bottom + 20});
     waitUntil([&] { return upDownPos(app.control(Control::YScroll)) == 255; });
     expectAxis(app, kAxisY, {L"255", L"FF", 255, 255}, "after dragging the thumb of sldY to the bottom");
 
@@ -123,7 +123,7 @@ void positionEntry() {
 
     // The up-downs stop at 0 too: sldY dragged to the top sets YScroll to 0 first.
     thumb = sliderThumb(app.control(Control::sldY), app.processId());
-    drag(centre(thumb), {centre(thumb).x, track.top - 20});
+    drag(app.control(Control::sldY), centre(thumb), {centre(thumb).x, track.top - 20});
     waitUntil([&] { return upDownPos(app.control(Control::YScroll)) == 0; });
     expectAxis(app, kAxisY, {L"0", L"00", 0, 0}, "after dragging the thumb of sldY to the top");
     clickUpDownArrow(app, Control::YScroll, false, 0);

@@ -70,20 +70,27 @@ void sendMouseAt(POINT screen, DWORD buttonFlags) {
               normalised(screen.x, GetSystemMetrics(SM_CXSCREEN)), normalised(screen.y, GetSystemMetrics(SM_CYSCREEN)));
 }
 
-}  // namespace
-
-void mouseMove(POINT screen) {
-    sendMouseAt(screen, 0);
-    if (!waitUntil([&] { return cursorAt(screen); }, 2000))
-        abortScenario("the mouse did not reach " + std::to_string(screen.x) + "," + std::to_string(screen.y));
-}
-
 void mouseDown(POINT screen) {
     sendMouseAt(screen, MOUSEEVENTF_LEFTDOWN);
 }
 
 void mouseUp(POINT screen) {
     sendMouseAt(screen, MOUSEEVENTF_LEFTUP);
+}
+
+// Another window (a console the tool opened, say) may still cover the spot for a moment.
+void waitUntilUncovered(HWND target, POINT screen) {
+    if (!waitUntil([&] { return WindowFromPoint(screen) == target; }))
+        abortScenario("control " + std::to_string(GetDlgCtrlID(target)) + " is covered at " + std::to_string(screen.x) +
+                      "," + std::to_string(screen.y));
+}
+
+}  // namespace
+
+void mouseMove(POINT screen) {
+    sendMouseAt(screen, 0);
+    if (!waitUntil([&] { return cursorAt(screen); }, 2000))
+        abortScenario("the mouse did not reach " + std::to_string(screen.x) + "," + std::to_string(screen.y));
 }
 
 void click(POINT screen) {
@@ -103,10 +110,7 @@ void click(POINT screen) {
 }
 
 void clickOn(HWND target, POINT screen) {
-    // Another window (a console the tool opened, say) may still cover the spot for a moment.
-    if (!waitUntil([&] { return WindowFromPoint(screen) == target; }))
-        abortScenario("control " + std::to_string(GetDlgCtrlID(target)) + " is covered at " + std::to_string(screen.x) +
-                      "," + std::to_string(screen.y));
+    waitUntilUncovered(target, screen);
     click(screen);
 }
 
@@ -124,7 +128,8 @@ void clickDownArrow(HWND upDown) {
     clickOn(upDown, {(r.left + r.right) / 2, r.bottom - 1 - (r.bottom - r.top) / 4});
 }
 
-void drag(POINT from, POINT to) {
+void drag(HWND target, POINT from, POINT to) {
+    waitUntilUncovered(target, from);
     mouseMove(from);
     mouseDown(from);
     constexpr int kSteps = 8;

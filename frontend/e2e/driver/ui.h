@@ -18,14 +18,12 @@ RECT screenRect(HWND hwnd);
 POINT centre(const RECT& rect);
 
 void mouseMove(POINT screen);
-void mouseDown(POINT screen);
-void mouseUp(POINT screen);
 void click(POINT screen);
 void clickOn(HWND target, POINT screen);  // once the target is the window at that spot
 void clickCentre(HWND hwnd);
 void clickUpArrow(HWND upDown);
 void clickDownArrow(HWND upDown);
-void drag(POINT from, POINT to);
+void drag(HWND target, POINT from, POINT to);
 
 // Selects the whole text of the box and types the text over it; an empty text clears the box.
 void typeInto(HWND edit, const std::wstring& text);
