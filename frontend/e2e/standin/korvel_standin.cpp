@@ -7,15 +7,9 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+#include "text.h"
 
-std::string utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
+namespace {
 
 std::wstring ownFolder() {
     std::wstring path(32768, L'\0');
@@ -34,7 +28,7 @@ int main() {
     char numbers[64];
     std::snprintf(numbers, sizeof numbers, "%lu\n%u\n", static_cast<unsigned long>(startup.dwFlags),
                   static_cast<unsigned>(startup.wShowWindow));
-    const std::string record = utf8(GetCommandLineW()) + "\n" + numbers;
+    const std::string record = e2e::utf8(GetCommandLineW()) + "\n" + numbers;
 
     const std::wstring folder = ownFolder();
     const std::wstring partial = folder + L"\\korvel_call.part";
