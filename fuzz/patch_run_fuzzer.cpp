@@ -9,8 +9,8 @@
 //   r<bytes>                   a file holding the bytes
 //   s<size>,<offset>:<bytes>   the sample generator's file of that kind, resized to size when one is given,
 //                              with the bytes laid over it from offset on
-// The fixtures live in a private folder, made once per process, that is the working folder of the runs.
-#include <fcntl.h>
+// The fixtures live in a private folder, made once per process, that is the working folder of the runs; an
+// input whose destination would lie outside it is passed over.
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +23,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,7 +51,7 @@ const Fixture kFixtures[] = {
 };
 constexpr std::size_t kFixtureCount = std::size(kFixtures);
 
-// What a path named before or after a run: nothing, a folder, or a file with these bytes.
+// What a name stands for before or after a run: nothing, a folder, or a file with these bytes.
 struct Entry {
     enum class Kind { Missing, Folder, File } kind = Kind::Missing;
     Bytes bytes;
