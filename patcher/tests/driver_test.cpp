@@ -58,7 +58,7 @@ TEST(RunKorvel, EachRunStartsAfresh) {
     folder.write("long.elf", source);
     source.resize(kIdentityOffset2 + 1);
     folder.write("short.elf", source);
-    auto run = [&folder](std::vector<std::string> arguments) {
+    auto run = [](std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), "korvel_0.1");
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
