@@ -9,32 +9,11 @@
 #include <iterator>
 #include <sstream>
 
+#include "bitmap_fixtures.h"
 #include "target_image.h"
 
 namespace korvel::preview::test {
 namespace {
-
-void put16(Bytes& b, std::size_t at, unsigned v) {
-    b[at] = std::uint8_t(v);
-    b[at + 1] = std::uint8_t(v >> 8);
-}
-void put32(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = std::uint8_t(v >> (8 * i));
-}
-
-Bytes bmpHeaders(int width, int height, int bitCount, std::uint32_t offBits, std::size_t fileSize) {
-    Bytes b(fileSize, 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(b, 2, std::uint32_t(fileSize));
-    put32(b, 10, offBits);
-    put32(b, 14, 40);
-    put32(b, 18, std::uint32_t(width));
-    put32(b, 22, std::uint32_t(height));
-    put16(b, 26, 1);
-    put16(b, 28, unsigned(bitCount));
-    return b;
-}
 
 std::string shellQuoted(const std::string& text) {
     std::string quoted = "'";
@@ -66,7 +45,7 @@ std::uint8_t pictureIndex(int x, int y) { return std::uint8_t(x * 7 + y * 3 + (x
 
 Bytes pictureBmp() {
     const std::uint32_t offBits = 1078;
-    Bytes b = bmpHeaders(kPictureWidth, kPictureHeight, 8, offBits, offBits + kPixelsSize);
+    Bytes b = korvel::test::bitmapFile(offBits + kPixelsSize, offBits, kPictureWidth, kPictureHeight, 8, 0);
     for (int i = 0; i < 256; ++i) {
         b[54 + 4 * i] = std::uint8_t(i);
         b[54 + 4 * i + 1] = std::uint8_t(255 - i);
@@ -84,7 +63,7 @@ std::uint8_t fontBlue(int x, int p) { return std::uint8_t((x * 5 + p * 11) % 129
 
 Bytes fontBmp() {
     const std::uint32_t offBits = 54;
-    Bytes b = bmpHeaders(256, 256, 24, offBits, offBits + 256 * 768);
+    Bytes b = korvel::test::bitmapFile(offBits + 256 * 768, offBits, 256, 256, 24, 0);
     for (int p = 0; p < 256; ++p) {
         const std::size_t row = offBits + std::size_t(255 - p) * 768;
         for (int x = 0; x < 256; ++x) {
