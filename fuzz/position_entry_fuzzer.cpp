@@ -65,7 +65,7 @@ std::optional<Number> readDecimal(const std::wstring& text, const std::wstring& 
     return Number{std::strtold(plain.c_str(), nullptr), fractionDigits};
 }
 
-// Checks each text and value as the handlers set it, and remembers which slider the user moved last.
+// Checks each text and value as the handlers set it.
 class CheckedWindow : public quenbar::testing::FakeWindow {
 public:
     void setText(Control control, const std::wstring& text) override {
@@ -74,16 +74,10 @@ public:
         FakeWindow::setText(control, text);
     }
     void setValue(Control control, int value) override {
-        if (control == Control::sldX || control == Control::sldY) {
+        if (control == Control::sldX || control == Control::sldY)
             check(value >= 0 && value <= 255, "slider set outside 0 to 255", std::to_wstring(value));
-            movedByHand[control == Control::sldY] = false;
-        }
         FakeWindow::setValue(control, value);
     }
-
-    // The slider of an axis that stands where the user left it, not where the decimal box puts it: a click
-    // that did not change the up-down runs no further step.
-    bool movedByHand[2] = {false, false};
 };
 
 void checkAxis(const CheckedWindow& window, const Axis& axis, const std::wstring& separator) {
@@ -105,8 +99,7 @@ void checkAxis(const CheckedWindow& window, const Axis& axis, const std::wstring
     int shown = std::stoi(hex, nullptr, 16);
     if (exact) {
         check(shown == int(nearest), "hexadecimal box does not match", decimal);
-        if (!window.movedByHand[axis.slider == Control::sldY])
-            check(slider == int(nearest), "slider does not match", decimal);
+        check(slider == int(nearest), "slider does not match", decimal);
     } else {
         check(std::fabs(shown - number->value) <= 0.5L, "hexadecimal box far from", decimal);
     }
@@ -160,7 +153,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 6: {
                 const int position = argument();
                 window.releaseSliderAt(axis.slider, position);
-                window.movedByHand[side] = upDowns[side] == position;
                 upDowns[side] = position;
                 break;
             }

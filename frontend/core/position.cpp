@@ -82,7 +82,12 @@ void upDownChanged(Controls& controls, const Axis& axis) {
 }
 
 void sliderClicked(Controls& controls, const Axis& axis) {
-    controls.setValue(axis.upDown, controls.value(axis.slider));
+    const int position = controls.value(axis.slider);
+    const bool upDownHeldIt = controls.value(axis.upDown) == position;
+    controls.setValue(axis.upDown, position);  // a move runs the up-down change steps
+    // An up-down that already stood there does not move, yet the user has just put the slider there: without
+    // this the slider would show one position while the boxes, and so the patch, keep another.
+    if (upDownHeldIt) upDownChanged(controls, axis);
 }
 
 void applyDefault(Controls& controls, const DefaultPosition& position) {

@@ -134,10 +134,11 @@ TEST_F(Position, SliderToTheBottomCarriesTheUpDownAndTheBoxes) {
     expectAxis(xAxis, L"130", L"82", 130);
 }
 
-TEST_F(Position, SliderReleasedWhereTheUpDownStandsChangesNothing) {
+TEST_F(Position, SliderReleasedWhereTheUpDownStandsStillCarriesTheBoxes) {
     fake.type(Control::txtxdec, L"20");
     fake.releaseSliderAt(Control::sldX, 0);  // XScroll already holds 0
-    expectAxis(xAxis, L"20", L"14", 0);
+    EXPECT_EQ(fake.value(Control::XScroll), 0);
+    expectAxis(xAxis, L"0", L"00", 0);
 }
 
 struct DefaultCase {
