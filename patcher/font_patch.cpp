@@ -79,11 +79,11 @@ bool patchFont(const std::string& path) {
         return false;
     }
     std::fputs("Patching fonts...\n", stdout);
-    for (int block = 0; block < 2; ++block) {
-        FontBlock target = fontBlock(block);
-        buildFontTexture(InputBuffer, header.offBits, target.texture);
-        copyBytes(target.widths, std::int32_t(kWidthTableSize), WidthTable);
-    }
+    const FontBlock first = fontBlock(0);
+    buildFontTexture(InputBuffer, header.offBits, first.texture);
+    copyBytes(first.widths, std::int32_t(kWidthTableSize), WidthTable);
+    // Both blocks hold the same font; the widths follow the texture directly, so one copy makes the second.
+    copyBytes(fontBlock(1).texture, std::int32_t(kFontTextureSize + kWidthTableSize), first.texture);
     return true;
 }
 
