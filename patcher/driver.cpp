@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "bitmap.h"
 #include "font_patch.h"
 #include "image_patch.h"
 #include "platform.h"
+#include "safe_save.h"
 #include "target_image.h"
 
 namespace korvel {
@@ -50,12 +52,9 @@ namespace {
 
 constexpr int kMinArguments = 4;   // program name, one option argument, INFILE, OUTFILE
 constexpr int kMaxArguments = 11;  // program name and ten arguments
-constexpr unsigned kTemporaryNameAttempts = 1000;
 
 std::FILE* inputStream = nullptr;
-std::FILE* outputStream = nullptr;
-platform::Destination destination;
-std::string temporaryPath;  // empty while no temporary file exists
+std::optional<SafeSave> output;
 
 [[noreturn]] void failOpen(const std::string& path) {
     std::printf("ERROR: Couldn't open file %s!\n", path.c_str());
@@ -63,14 +62,14 @@ std::string temporaryPath;  // empty while no temporary file exists
 }
 
 void abandonOutput() {
-    if (outputStream) std::fclose(outputStream);
-    outputStream = nullptr;
-    if (!temporaryPath.empty()) platform::removeFile(temporaryPath);
-    temporaryPath.clear();
+    output.reset();
 }
 
-[[noreturn]] void failWrite() {
+// Ends the run on a failed step of the save, with the message of its kind.
+void check(SaveError error) {
+    if (error == SaveError::kOk) return;
     abandonOutput();
+    if (error == SaveError::kCannotOpen) failOpen(outputPath);
     std::printf("ERROR: Couldn't write file %s!\n", outputPath.c_str());
     throw FatalExit{kStatusFatal};
 }
@@ -183,48 +182,16 @@ void closeInput() {
 }
 
 void openOutput() {
-    destination = platform::inspectDestination(outputPath);
-    if (destination.kind == platform::DestinationKind::ReadOnly) failOpen(outputPath);
-    if (destination.kind == platform::DestinationKind::Device) {
-        outputStream = platform::openInPlace(destination.path);
-        if (!outputStream) failOpen(outputPath);
-        return;
-    }
-    unsigned long processId = platform::processId();
-    for (unsigned attempt = 0; !outputStream; ++attempt) {
-        if (attempt == kTemporaryNameAttempts) failOpen(outputPath);
-        std::string candidate = temporaryPathFor(destination.path, processId, attempt);
-        bool taken = false;
-        outputStream = platform::createExclusive(candidate, taken);
-        if (outputStream)
-            temporaryPath = candidate;
-        else if (!taken)
-            failOpen(outputPath);
-    }
-    if (destination.kind == platform::DestinationKind::Regular &&
-        !platform::keepPermissions(outputStream, destination))
-        failWrite();
+    check(output.emplace().open(outputPath));
 }
 
 void writeOutput(const std::uint8_t* source, std::size_t count) {
-    if (std::fwrite(source, 1, count, outputStream) != count) failWrite();
+    check(output->write(source, count));
 }
 
 void closeOutput() {
-    bool written = std::fflush(outputStream) == 0;
-    written = std::fclose(outputStream) == 0 && written;
-    outputStream = nullptr;
-    if (!written) failWrite();
-    if (!temporaryPath.empty()) {
-        if (!platform::replaceFile(temporaryPath, destination.path)) failWrite();
-        temporaryPath.clear();
-    }
-}
-
-std::string temporaryPathFor(const std::string& destination, unsigned long processId, unsigned attempt) {
-    std::size_t folderEnd = destination.find_last_of(platform::kFolderSeparators);
-    std::string folder = folderEnd == std::string::npos ? std::string() : destination.substr(0, folderEnd + 1);
-    return folder + ".korvel-" + std::to_string(processId) + "-" + std::to_string(attempt) + ".tmp";
+    check(output->commit());
+    output.reset();
 }
 
 }  // namespace korvel

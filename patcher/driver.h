@@ -51,15 +51,9 @@ void openInput();
 std::size_t readInput(std::uint8_t* destination, std::size_t count);
 void closeInput();
 
-// The destination is written through a temporary file in its folder that replaces it only once every byte is
-// safely written, so a failed run never costs the user the old destination. A destination that is not a
-// regular file (a device) is written in place.
+// The destination is written through a SafeSave, so a failed run never costs the user the old destination.
 void openOutput();
 void writeOutput(const std::uint8_t* source, std::size_t count);
 void closeOutput();
-
-// The name of the n-th candidate temporary file for destination: a hidden name in the same folder, so that
-// the final rename never crosses file systems.
-std::string temporaryPathFor(const std::string& destination, unsigned long processId, unsigned attempt);
 
 }  // namespace korvel

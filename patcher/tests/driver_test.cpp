@@ -43,12 +43,6 @@ TEST(OptionToken, SelectsEachKeyExactly) {
     for (const auto& c : cases) EXPECT_EQ(selectOption(makeOptionToken(c.argument)), c.option) << c.argument;
 }
 
-TEST(TemporaryPath, StaysInTheDestinationsFolder) {
-    EXPECT_EQ(temporaryPathFor("/data/games/out.elf", 42, 0), "/data/games/.korvel-42-0.tmp");
-    EXPECT_EQ(temporaryPathFor("out.elf", 42, 3), ".korvel-42-3.tmp");
-    EXPECT_EQ(temporaryPathFor("/out.elf", 7, 1), "/.korvel-7-1.tmp");
-}
-
 // Many runs in one process (as a fuzzer makes them) must not see each other's buffers, flags or files.
 TEST(RunKorvel, EachRunStartsAfresh) {
     test::TempFolder folder;

@@ -1,0 +1,92 @@
+#include "safe_save.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "temp_folder.h"
+
+namespace korvel {
+namespace {
+
+std::set<std::string> namesIn(const test::TempFolder& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) names.insert(entry.path().filename());
+    return names;
+}
+
+SaveError writeAll(SafeSave& save, const test::Bytes& bytes) {
+    return save.write(bytes.data(), bytes.size());
+}
+
+TEST(TemporaryPath, StaysInTheDestinationsFolder) {
+    EXPECT_EQ(temporaryPathFor("/data/games/out.elf", 42, 0), "/data/games/.korvel-42-0.tmp");
+    EXPECT_EQ(temporaryPathFor("out.elf", 42, 3), ".korvel-42-3.tmp");
+    EXPECT_EQ(temporaryPathFor("/out.elf", 7, 1), "/.korvel-7-1.tmp");
+}
+
+TEST(SafeSave, ChangesTheDestinationOnlyOnCommit) {
+    test::TempFolder folder;
+    folder.write("out.bin", test::Bytes(10, 1));
+    SafeSave save;
+    ASSERT_EQ(save.open(folder.file("out.bin")), SaveError::kOk);
+    ASSERT_EQ(writeAll(save, test::Bytes(3, 2)), SaveError::kOk);
+    ASSERT_EQ(writeAll(save, test::Bytes(2, 3)), SaveError::kOk);
+    ASSERT_EQ(save.prepare(), SaveError::kOk);
+    EXPECT_EQ(folder.read("out.bin"), test::Bytes(10, 1));
+    ASSERT_EQ(save.commit(), SaveError::kOk);
+    EXPECT_EQ(folder.read("out.bin"), (test::Bytes{2, 2, 2, 3, 3}));
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"out.bin"});
+}
+
+// A program writing two files prepares both before committing either: if the second cannot be written, the
+// first destination has not changed yet and neither temporary file stays.
+TEST(SafeSave, TwoFilesPreparedAreAllOrNothing) {
+    test::TempFolder folder;
+    folder.write("font.bmp", test::Bytes(4, 1));
+    {
+        SafeSave picture, widths;
+        ASSERT_EQ(picture.open(folder.file("font.bmp")), SaveError::kOk);
+        ASSERT_EQ(widths.open(folder.file("font.dat")), SaveError::kOk);
+        ASSERT_EQ(writeAll(picture, test::Bytes(8, 2)), SaveError::kOk);
+        ASSERT_EQ(picture.prepare(), SaveError::kOk);
+        EXPECT_EQ(namesIn(folder).size(), 3u);  // the old picture and the two temporary files
+    }  // the widths were never prepared: the program gives up on both
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"font.bmp"});
+    EXPECT_EQ(folder.read("font.bmp"), test::Bytes(4, 1));
+
+    SafeSave picture, widths;
+    ASSERT_EQ(picture.open(folder.file("font.bmp")), SaveError::kOk);
+    ASSERT_EQ(widths.open(folder.file("font.dat")), SaveError::kOk);
+    ASSERT_EQ(writeAll(picture, test::Bytes(8, 2)), SaveError::kOk);
+    ASSERT_EQ(writeAll(widths, test::Bytes(256, 3)), SaveError::kOk);
+    ASSERT_EQ(picture.prepare(), SaveError::kOk);
+    ASSERT_EQ(widths.prepare(), SaveError::kOk);
+    ASSERT_EQ(picture.commit(), SaveError::kOk);
+    ASSERT_EQ(widths.commit(), SaveError::kOk);
+    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"font.bmp", "font.dat"}));
+    EXPECT_EQ(folder.read("font.dat"), test::Bytes(256, 3));
+}
+
+TEST(SafeSave, FailuresLeaveNoTemporaryFile) {
+    test::TempFolder folder;
+    SafeSave missingFolder;
+    EXPECT_EQ(missingFolder.open(folder.file("missing/out.bin")), SaveError::kCannotOpen);
+
+    SafeSave full;  // a device is written in place, and its write error shows at the latest when flushed
+    ASSERT_EQ(full.open("/dev/full"), SaveError::kOk);
+    test::Bytes bytes(100000, 1);
+    SaveError written = writeAll(full, bytes);
+    if (written == SaveError::kOk) written = full.commit();
+    EXPECT_EQ(written, SaveError::kCannotWrite);
+
+    SafeSave neverOpened;
+    EXPECT_EQ(writeAll(neverOpened, bytes), SaveError::kCannotWrite);
+    EXPECT_EQ(neverOpened.commit(), SaveError::kCannotWrite);
+    EXPECT_TRUE(namesIn(folder).empty());
+}
+
+}  // namespace
+}  // namespace korvel
