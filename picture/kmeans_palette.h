@@ -1,0 +1,16 @@
+// Moves a palette's entries to the centres of the colours nearest to each, lowering the summed squared error.
+#pragma once
+
+#include <vector>
+
+#include "colour_set.h"
+#include "nearest_colour.h"
+
+namespace korvel::picture {
+
+// Refines palette in place, each colour weighted by its pixels. The palette grows to size entries while some
+// colour is not matched exactly: an entry that no colour is nearest to, or one still missing, takes the colour
+// served worst.
+void refinePalette(const ColourSet& set, std::vector<Colour>& palette, int size);
+
+}  // namespace korvel::picture

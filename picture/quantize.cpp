@@ -1,0 +1,55 @@
+#include "quantize.h"
+
+#include <cmath>
+
+#include "colour_set.h"
+#include "error_diffusion.h"
+#include "kmeans_palette.h"
+#include "nearest_colour.h"
+#include "wu_palette.h"
+
+namespace korvel::picture {
+namespace {
+
+constexpr int kMaxColours = 256;
+
+std::array<std::uint8_t, 3> bytes(std::uint32_t colour) {
+    return {std::uint8_t(colour >> 16), std::uint8_t(colour >> 8), std::uint8_t(colour)};
+}
+
+}  // namespace
+
+IndexedImage quantize(const RgbImage& image, bool dither) {
+    IndexedImage out;
+    out.width = image.width;
+    out.height = image.height;
+    const ColourSet set = distinctColours(image);
+
+    if (set.colours.size() <= kMaxColours) {  // already few enough: every colour keeps its own entry
+        for (std::uint32_t colour : set.colours) out.palette.push_back(bytes(colour));
+        out.indices.assign(set.pixelColour.begin(), set.pixelColour.end());
+        return out;
+    }
+
+    std::vector<Colour> palette = wuPalette(set, kMaxColours);
+    refinePalette(set, palette, kMaxColours);
+    // The entries as stored: mapping measures against these, not the unrounded means.
+    for (Colour& entry : palette) {
+        for (float& channel : entry) channel = std::round(channel);
+        out.palette.push_back({std::uint8_t(entry[0]), std::uint8_t(entry[1]), std::uint8_t(entry[2])});
+    }
+    const NearestColour nearest(palette);
+
+    std::vector<std::uint8_t> entryOf(set.colours.size());
+    for (std::size_t i = 0; i < set.colours.size(); ++i) {
+        const auto b = bytes(set.colours[i]);
+        entryOf[i] = static_cast<std::uint8_t>(nearest.find({float(b[0]), float(b[1]), float(b[2])}));
+    }
+    out.indices.resize(set.pixelColour.size());
+    for (std::size_t p = 0; p < set.pixelColour.size(); ++p) out.indices[p] = entryOf[set.pixelColour[p]];
+    // Each pixel's own nearest entry is where the search for its error-shifted colour starts.
+    if (dither) out.indices = diffuseError(image, palette, nearest, out.indices);
+    return out;
+}
+
+}  // namespace korvel::picture
