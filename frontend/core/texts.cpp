@@ -51,4 +51,20 @@ const Texts texts = {
     L"quenbar.example.org",
 };
 
+const RunTexts runTexts = {
+    {L"Indica l'ELF non compresso del DMS Explorer (\"ELF non compresso:\").",
+     L"Fill in the unpacked ELF of DMS Explorer (\"Unpacked ELF:\")."},
+    {L"Indica dove salvare l'ELF patchato (\"ELF Patchato:\").",
+     L"Fill in where the patched ELF goes (\"Destination ELF:\")."},
+    {L"korvel_0.1 sta ancora patchando: attendi il suo resoconto, poi premi di nuovo Patch.",
+     L"korvel_0.1 is still patching: wait for its report, then press Patch again."},
+    {L"korvel_0.1 sta patchando...", L"korvel_0.1 is patching..."},
+    {L"ELF patchato scritto: {file}", L"Patched ELF written: {file}"},
+    {L"Messaggi di korvel_0.1:", L"What korvel_0.1 said:"},
+    {L"korvel_0.1 non ha usato tutto ci\u00F2 che gli \u00E8 stato dato; l'ELF patchato \u00E8 stato scritto.",
+     L"korvel_0.1 did not use everything it was given; the patched ELF was written."},
+    {L"korvel_0.1 \u00E8 terminato con lo stato {status}; l'ELF patchato potrebbe non essere stato scritto.",
+     L"korvel_0.1 ended with status {status}; the patched ELF may not have been written."},
+};
+
 }  // namespace quenbar

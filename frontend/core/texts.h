@@ -46,4 +46,19 @@ struct Texts {
 
 extern const Texts texts;
 
+// The texts of a run of the patch tool: the checks before it starts, its report and the status bar. "{status}"
+// and "{file}" stand for the exit status and the destination's file name.
+struct RunTexts {
+    Bilingual fillInSource;
+    Bilingual fillInDestination;
+    Bilingual stillRunning;
+    Bilingual running;        // the status bar while the tool runs
+    Bilingual written;        // the status bar once the destination is written
+    Bilingual toolSaid;       // heads the tool's own lines in a report box
+    Bilingual notAllUsed;     // a warning that no line of the tool explains
+    Bilingual endedWith;      // a failure that no line of the tool explains
+};
+
+extern const RunTexts runTexts;
+
 }  // namespace quenbar

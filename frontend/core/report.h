@@ -1,0 +1,41 @@
+// How a run of the patch tool is reported when it ends: by its exit status, the status bar for a run that
+// did everything, a box that explains each line of the tool that needs it and then shows the tool's own lines.
+#pragma once
+
+#include <string>
+
+#include "tool_lines.h"
+
+namespace quenbar {
+
+// Statuses of korvel_0.1 that the report tells apart; anything else is a failure.
+inline constexpr int toolDone = 0;
+inline constexpr int toolRefusedPictureOrFont = 2;
+
+struct RunEnding {
+    bool started;         // false: the tool could not be started at all
+    int status;           // its exit status
+    std::wstring output;  // everything it printed, decoded
+};
+
+enum class ReportKind { statusBarOnly, warningBox, stopBox };
+
+struct Report {
+    ReportKind kind;
+    bool destinationWritten;  // the status bar says so
+    std::wstring boxText;     // empty for statusBarOnly
+};
+
+// For a run that was started; the language is the one in force when the run ends.
+Report reportRun(const RunEnding& ending, const RunFiles& files, Language language);
+
+// The status bar: empty before the first run and after a failed one.
+struct StatusBar {
+    enum class State { empty, running, written };
+    State state = State::empty;
+    std::wstring destination;  // the path the tool was given, for written
+};
+
+std::wstring statusBarText(const StatusBar& bar, Language language);
+
+}  // namespace quenbar
