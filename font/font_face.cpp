@@ -1,0 +1,95 @@
+#include "font_face.h"
+
+#include <cstring>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace korvel::font {
+namespace {
+
+// Light hinting, chosen by looking at both at the sizes that fit a cell (12 pixels for DejaVu Sans, 13 for
+// Liberation Serif): it snaps the horizontal strokes (the bars of E and e, the tops of T and F, the baseline
+// and the x-height) to whole pixel rows, where unhinted outlines smear each over two half-grey rows and the
+// letters look blurred. It moves nothing sideways, so the shapes keep their designed widths. Embedded
+// bitmaps are skipped, so that every glyph is antialiased alike.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
+
+void appendPrintable(std::string& text, const char* part) {
+    if (!part) return;
+    if (!text.empty()) text += ' ';
+    for (; *part; ++part) text += (*part >= 0x20 && *part < 0x7F) ? *part : '?';
+}
+
+}  // namespace
+
+bool hasFontSignature(const std::uint8_t* data, std::size_t size) {
+    if (size < 4) return false;
+    for (const char* signature : {"\x00\x01\x00\x00", "true", "OTTO", "ttcf"}) {
+        if (std::memcmp(data, signature, 4) == 0) return true;
+    }
+    return false;
+}
+
+FontFace::~FontFace() {
+    if (face_) FT_Done_Face(face_);
+    if (library_) FT_Done_FreeType(library_);
+}
+
+FontFace::OpenResult FontFace::open(const std::uint8_t* data, std::size_t size, int faceIndex) {
+    if (!hasFontSignature(data, size) || FT_Init_FreeType(&library_) != 0) return OpenResult::kNotAFont;
+    // Index -1 only counts the faces.
+    FT_Face probe = nullptr;
+    if (FT_New_Memory_Face(library_, data, FT_Long(size), -1, &probe) != 0) return OpenResult::kNotAFont;
+    faceCount_ = int(probe->num_faces);
+    FT_Done_Face(probe);
+    if (faceIndex < 0 || faceIndex >= faceCount_) return OpenResult::kNoSuchFace;
+    if (FT_New_Memory_Face(library_, data, FT_Long(size), faceIndex, &face_) != 0) return OpenResult::kNotAFont;
+    if (!FT_IS_SCALABLE(face_) || face_->units_per_EM == 0) return OpenResult::kNotScalable;
+    if (FT_Select_Charmap(face_, FT_ENCODING_UNICODE) != 0) return OpenResult::kNotScalable;
+    return OpenResult::kOk;
+}
+
+std::string FontFace::name() const {
+    std::string text;
+    appendPrintable(text, face_->family_name);
+    appendPrintable(text, face_->style_name);
+    return text;
+}
+
+VerticalMetrics FontFace::metrics() const {
+    return {face_->ascender, face_->descender, face_->units_per_EM};
+}
+
+bool FontFace::setSize(int pixels) {
+    return FT_Set_Pixel_Sizes(face_, 0, FT_UInt(pixels)) == 0;
+}
+
+std::optional<DrawnGlyph> FontFace::draw(char32_t character) {
+    const FT_UInt index = FT_Get_Char_Index(face_, character);
+    if (index == 0 || FT_Load_Glyph(face_, index, kLoadFlags) != 0) return std::nullopt;
+    FT_GlyphSlot slot = face_->glyph;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return std::nullopt;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    DrawnGlyph glyph{{}, slot->advance.x};
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.rows == 0 || bitmap.width == 0) return glyph;
+    // A glyph far outside its cell cannot be drawn there anyway; such numbers come only from broken fonts.
+    if (slot->bitmap_left < -kTextureSide || slot->bitmap_left > kTextureSide || slot->bitmap_top < -kTextureSide ||
+        slot->bitmap_top > kTextureSide) {
+        return glyph;
+    }
+    GlyphImage& image = glyph.image;
+    image.left = slot->bitmap_left;
+    image.top = slot->bitmap_top;
+    image.width = int(bitmap.width);
+    image.rows = int(bitmap.rows);
+    image.coverage.resize(std::size_t(image.width) * image.rows);
+    for (int row = 0; row < image.rows; ++row) {
+        const unsigned char* source = bitmap.pitch >= 0 ? bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch
+                                                        : bitmap.buffer + std::ptrdiff_t(image.rows - 1 - row) * -bitmap.pitch;
+        std::memcpy(&image.coverage[std::size_t(row) * image.width], source, std::size_t(image.width));
+    }
+    return glyph;
+}
+
+}  // namespace korvel::font

@@ -1,0 +1,59 @@
+#include "font_pair.h"
+
+#include <memory>
+
+#include "cell_layout.h"
+#include "font_face.h"
+#include "windows_1252.h"
+
+namespace korvel::font {
+
+FontPair buildFontPair(const std::vector<std::uint8_t>& fontFile, const Options& options) {
+    FontPair pair;
+    FontFace face;
+    switch (face.open(fontFile.data(), fontFile.size(), options.face)) {
+        case FontFace::OpenResult::kOk: break;
+        case FontFace::OpenResult::kNotAFont: pair.error = BuildError::kNotAFont; return pair;
+        case FontFace::OpenResult::kNoSuchFace:
+            pair.error = BuildError::kNoSuchFace;
+            pair.faceCount = face.faceCount();
+            return pair;
+        case FontFace::OpenResult::kNotScalable: pair.error = BuildError::kNotScalable; return pair;
+    }
+    pair.faceCount = face.faceCount();
+    pair.faceName = face.name();
+
+    const VerticalMetrics metrics = face.metrics();
+    pair.size = options.size > 0 ? options.size : largestFittingSize(metrics);
+    if (pair.size == 0) {
+        pair.error = BuildError::kNoSizeFits;
+        return pair;
+    }
+    const PixelExtent extent = pixelExtent(metrics, pair.size);
+    if (extent.rows() > kGlyphRows) {
+        pair.error = BuildError::kSizeDoesNotFit;
+        pair.rowsNeeded = extent.rows();
+        return pair;
+    }
+    if (!face.setSize(pair.size)) {
+        pair.error = BuildError::kNotScalable;
+        return pair;
+    }
+
+    auto texture = std::make_unique<FontTexture>();
+    texture->fill(0);
+    pair.widths.assign(kCodeCount, 0);
+    for (int code = 0; code < kCodeCount; ++code) {
+        const char32_t character = windows1252Character(code);
+        if (character == 0) continue;
+        const std::optional<DrawnGlyph> glyph = face.draw(character);
+        if (!glyph) continue;
+        const int shift = placeGlyph(*texture, code, extent.ascent, glyph->image);
+        pair.widths[std::size_t(code)] = glyphWidth(glyph->advance, shift);
+        ++pair.drawnGlyphs;
+    }
+    pair.bmp = encodeFontBmp(*texture);
+    return pair;
+}
+
+}  // namespace korvel::font

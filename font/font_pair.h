@@ -1,0 +1,34 @@
+// A font file's bytes become the font picture and the width file, in memory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "font_file.h"
+
+namespace korvel::font {
+
+enum class BuildError {
+    kNone,
+    kNotAFont,       // not TrueType, OpenType or a collection, or FreeType cannot read it
+    kNoSuchFace,     // the face index is not in the file
+    kNotScalable,    // bitmaps only, or no Unicode character map
+    kNoSizeFits,     // ascent and descent need more than a cell's glyph rows even at one pixel
+    kSizeDoesNotFit  // at the size asked for
+};
+
+struct FontPair {
+    BuildError error = BuildError::kNone;
+    std::vector<std::uint8_t> bmp;     // the font picture's file
+    std::vector<std::uint8_t> widths;  // the width file: one byte a code
+    std::string faceName;
+    int faceCount = 0;
+    int size = 0;         // the size drawn, or the size refused
+    int rowsNeeded = 0;   // for kSizeDoesNotFit: rows of the ascent and descent at that size
+    int drawnGlyphs = 0;  // codes with a width
+};
+
+FontPair buildFontPair(const std::vector<std::uint8_t>& fontFile, const Options& options);
+
+}  // namespace korvel::font
