@@ -5,7 +5,7 @@
 set -euo pipefail
 generator=$1 out=$2
 rm -rf "$out"
-mkdir -p "$out"/{patch_run_fuzzer,bitmap_patch_fuzzer,option_value_fuzzer,position_entry_fuzzer}
+mkdir -p "$out"/{patch_run_fuzzer,bitmap_patch_fuzzer,option_value_fuzzer,position_entry_fuzzer,font_fuzzer}
 
 # patch_run_fuzzer: arguments separated by NUL bytes, then the recipes of src.elf, pic.bmp, font.bmp,
 # font.dat and out.elf, each after a line "==".
@@ -47,3 +47,7 @@ done
 printf '\x00\x00\x01\x00\x02\x00\x0a\x00\x05' >"$out/position_entry_fuzzer/type-12.5"  # X: "12.5"
 printf '\x01\x02\x03\x03\x00\x00\x04\x04\x14\x07' >"$out/position_entry_fuzzer/paste-up-pal"  # X "300", up, Y up, PAL
 printf '\x00\x06\xff\x16\x00\x08\x11\x11\x13\x15' >"$out/position_entry_fuzzer/sliders-ntsc"
+
+# font_fuzzer: small real fonts from Debian's packages (scripts/install-deps.sh), TrueType and CFF outlines.
+cp /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf /usr/share/fonts/opentype/urw-base35/StandardSymbolsPS.otf \
+  /usr/share/fonts/opentype/urw-base35/NimbusMonoPS-Regular.otf "$out/font_fuzzer/"

@@ -45,12 +45,16 @@ struct Face {
 
 class DrawnFace : public testing::TestWithParam<Face> {};
 
-// An oblique face reaches left of its origins and right of its advances, so it shows any bleed.
-INSTANTIATE_TEST_SUITE_P(DejaVu, DrawnFace,
-                         testing::Values(Face{"DejaVuSans.ttf", 12}, Face{"DejaVuSans-Oblique.ttf", 12},
-                                         Face{"DejaVuSansMono.ttf", 12}, Face{"DejaVuSerif-Italic.ttf", 12}),
+// TrueType and CFF outlines (C059). Oblique and italic faces reach left of their origins and right of their
+// advances, so they would show any ink leaving its cell.
+INSTANTIATE_TEST_SUITE_P(Fonts, DrawnFace,
+                         testing::Values(Face{"truetype/dejavu/DejaVuSans.ttf", 12},
+                                         Face{"truetype/dejavu/DejaVuSans-Oblique.ttf", 12},
+                                         Face{"truetype/dejavu/DejaVuSerif-Italic.ttf", 12},
+                                         Face{"opentype/urw-base35/C059-Italic.otf", 14}),
                          [](const auto& info) {
                              std::string name = info.param.file;
+                             name = name.substr(name.rfind('/') + 1);
                              name = name.substr(0, name.find('.'));
                              name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
                              return name;
@@ -114,7 +118,7 @@ Bytes collectionOf(const std::vector<Bytes>& fonts) {
 }
 
 TEST(FontPair, AMonospaceFaceOfACollectionGivesEqualWidths) {
-    const Bytes collection = collectionOf({fontFile("DejaVuSans.ttf"), fontFile("DejaVuSansMono.ttf")});
+    const Bytes collection = collectionOf({fontFile("truetype/dejavu/DejaVuSans.ttf"), fontFile("truetype/dejavu/DejaVuSansMono.ttf")});
     const auto printableWidths = [](const FontPair& pair) {
         return std::set<int>(pair.widths.begin() + ' ', pair.widths.begin() + 0x7F);
     };
@@ -139,7 +143,7 @@ TEST(FontPair, AMonospaceFaceOfACollectionGivesEqualWidths) {
 }
 
 TEST(FontPair, SizesThatDoNotFitAndFilesThatAreNoFontsAreRefused) {
-    const Bytes sans = fontFile("DejaVuSans.ttf");
+    const Bytes sans = fontFile("truetype/dejavu/DejaVuSans.ttf");
     Bytes truncated(sans.begin(), sans.begin() + 200);
     Bytes bitmapFile(100, 0);
     bitmapFile[0] = 'B';

@@ -1,0 +1,56 @@
+// The font converter on arbitrary file bytes: FreeType opens them from memory as korvel_font does, and every
+// face that opens is drawn at the size chosen for it. What comes out must be a picture that korvel_0.1 /F
+// accepts, grey in all three channels up to 128, with the top row of every cell empty, and widths of 0 to 16,
+// 0 for the codes that have no character.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "bitmap.h"
+#include "cell_layout.h"
+#include "font_pair.h"
+#include "font_patch.h"
+#include "windows_1252.h"
+
+namespace {
+
+using namespace korvel::font;
+
+void check(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "font_fuzzer: %s\n", what);
+    std::abort();
+}
+
+void checkPair(const FontPair& pair) {
+    check(pair.bmp.size() == 54 + std::size_t(kTextureSide) * kTextureSide * 3, "picture size");
+    check(korvel::fontAcceptable(korvel::readBitmapHeader(pair.bmp.data()), pair.bmp.size(), pair.widths.size()),
+          "the patch tool refuses the picture");
+    for (int y = 0; y < kTextureSide; ++y) {
+        for (int x = 0; x < kTextureSide; ++x) {
+            const std::uint8_t* pixel = &pair.bmp[54 + std::size_t(kTextureSide - 1 - y) * kTextureSide * 3 + 3 * x];
+            check(pixel[0] == pixel[1] && pixel[1] == pixel[2], "channels differ");
+            check(pixel[0] <= kFullGrey, "grey above 128");
+            check(y % kCellSide != 0 || pixel[0] == 0, "ink in the top row of a cell");
+        }
+    }
+    for (int code = 0; code < kCodeCount; ++code) {
+        check(pair.widths[std::size_t(code)] <= kMaxWidth, "width above 16");
+        check(windows1252Character(code) != 0 || pair.widths[std::size_t(code)] == 0, "a width for no character");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::uint8_t> file(data, data + size);
+    Options options;
+    // A collection's first two faces; most inputs have one.
+    for (options.face = 0; options.face < 2; ++options.face) {
+        const FontPair pair = buildFontPair(file, options);
+        if (pair.error == BuildError::kNone) checkPair(pair);
+        if (pair.faceCount < 2) break;
+    }
+    return 0;
+}
