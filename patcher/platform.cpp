@@ -16,6 +16,12 @@
 
 namespace korvel::platform {
 
+std::wstring extendedLengthPath(const std::wstring& fullPath) {
+    if (fullPath.rfind(L"\\\\?\\", 0) == 0 || fullPath.rfind(L"\\\\.\\", 0) == 0) return fullPath;
+    if (fullPath.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + fullPath.substr(2);
+    return L"\\\\?\\" + fullPath;
+}
+
 #ifdef _WIN32
 
 namespace {
@@ -25,6 +31,18 @@ std::wstring wide(const std::string& utf8) {
     std::wstring result(std::size_t(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), result.data(), length);
     return result;
+}
+
+// Windows takes a path of MAX_PATH characters or more only in the extended form, which goes to the file system
+// without the usual clean-up: such a path is first made whole and clean (the current folder, "." and "..",
+// "/") as Windows would, then given that form. Shorter paths stay exactly as they were given.
+std::wstring filePath(const std::string& utf8) {
+    std::wstring path = wide(utf8);
+    DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);  // counts the terminator
+    if (length <= MAX_PATH) return path;
+    std::wstring full(std::size_t(length), L'\0');
+    full.resize(GetFullPathNameW(path.c_str(), length, full.data(), nullptr));
+    return extendedLengthPath(full);
 }
 
 std::string narrow(const wchar_t* text) {
@@ -40,13 +58,18 @@ std::string narrow(const wchar_t* text) {
 const char* const kFolderSeparators = "/\\:";
 
 std::FILE* openForReading(const std::string& path) {
-    return _wfopen(wide(path).c_str(), L"rb");
+    return _wfopen(filePath(path).c_str(), L"rb");
 }
 
 Destination inspectDestination(const std::string& path) {
+    // The read-only attribute is asked for by name: where the file system leaves it to the caller (Wine run
+    // by root), an open for writing would pass it by.
+    DWORD attributes = GetFileAttributesW(filePath(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return {DestinationKind::ReadOnly, path, 0};
     // Opening for writing without truncation asks the file system itself, so read-only files, denied access
     // and files locked by another program are all told apart from a missing file.
-    HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_WRITE,
+    HANDLE handle = CreateFileW(filePath(path).c_str(), GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -60,7 +83,7 @@ Destination inspectDestination(const std::string& path) {
 }
 
 std::FILE* createExclusive(const std::string& path, bool& alreadyExists) {
-    int fd = _wopen(wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    int fd = _wopen(filePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
     alreadyExists = fd < 0 && errno == EEXIST;
     if (fd < 0) return nullptr;
     std::FILE* file = _fdopen(fd, "wb");
@@ -69,7 +92,7 @@ std::FILE* createExclusive(const std::string& path, bool& alreadyExists) {
 }
 
 std::FILE* openInPlace(const std::string& path) {
-    return _wfopen(wide(path).c_str(), L"wb");
+    return _wfopen(filePath(path).c_str(), L"wb");
 }
 
 // The replacing rename carries the destination's place; Windows has no permission bits to carry over.
@@ -77,12 +100,53 @@ bool keepPermissions(std::FILE*, const Destination&) {
     return true;
 }
 
-bool replaceFile(const std::string& from, const std::string& to) {
-    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+bool syncFile(std::FILE* file) {
+    return std::fflush(file) == 0 && FlushFileBuffers(HANDLE(_get_osfhandle(_fileno(file)))) != 0;
 }
 
+ReplaceResult replaceFile(const std::string& from, const std::string& to, bool destinationExists) {
+    std::wstring source = filePath(from), target = filePath(to);
+    const DWORD moveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    DWORD error = ERROR_SUCCESS;
+    if (!destinationExists) {
+        if (MoveFileExW(source.c_str(), target.c_str(), moveFlags)) return ReplaceResult::kDone;
+        error = GetLastError();
+    } else {
+        // ReplaceFileW keeps what belongs to the destination (attributes, security, streams), which a rename
+        // would take from the temporary file. It is given a backup name of ours beside the temporary file:
+        // without one, some implementations make a file of their own there and leave it when they fail.
+        std::wstring backup = filePath(from + ".old");
+        if (ReplaceFileW(target.c_str(), source.c_str(), backup.c_str(),
+                         REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)) {
+            DeleteFileW(backup.c_str());
+            return ReplaceResult::kDone;
+        }
+        error = GetLastError();
+        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+            // The old destination stands under the backup name and the new bytes under their own: move them
+            // into the empty place, or else put the old destination back.
+            if (MoveFileExW(source.c_str(), target.c_str(), moveFlags)) {
+                DeleteFileW(backup.c_str());
+                return ReplaceResult::kDone;
+            }
+            error = GetLastError();
+            MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+        }
+    }
+    bool busy = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+                error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+    return busy ? ReplaceResult::kBusy : ReplaceResult::kFailed;
+}
+
+// Windows has no call that syncs a folder: the rename's own MOVEFILE_WRITE_THROUGH is what it offers.
+void syncFolderOf(const std::string&) {}
+
 void removeFile(const std::string& path) {
-    _wremove(wide(path).c_str());
+    _wremove(filePath(path).c_str());
+}
+
+void pause(unsigned milliseconds) {
+    Sleep(milliseconds);
 }
 
 unsigned long processId() {
@@ -152,12 +216,30 @@ bool keepPermissions(std::FILE* file, const Destination& destination) {
     return fchmod(fileno(file), mode_t(destination.permissions)) == 0;
 }
 
-bool replaceFile(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+bool syncFile(std::FILE* file) {
+    return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+}
+
+ReplaceResult replaceFile(const std::string& from, const std::string& to, bool) {
+    // POSIX lets a rename replace a file that others hold open: nothing here is ever busy.
+    return std::rename(from.c_str(), to.c_str()) == 0 ? ReplaceResult::kDone : ReplaceResult::kFailed;
+}
+
+void syncFolderOf(const std::string& path) {
+    std::size_t folderEnd = path.find_last_of('/');
+    std::string folder = folderEnd == std::string::npos ? "." : folderEnd == 0 ? "/" : path.substr(0, folderEnd);
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
 }
 
 void removeFile(const std::string& path) {
     std::remove(path.c_str());
+}
+
+void pause(unsigned milliseconds) {
+    usleep(useconds_t(milliseconds) * 1000);
 }
 
 unsigned long processId() {

@@ -27,9 +27,23 @@ Destination inspectDestination(const std::string& path);
 std::FILE* createExclusive(const std::string& path, bool& alreadyExists);
 std::FILE* openInPlace(const std::string& path);
 bool keepPermissions(std::FILE* file, const Destination& destination);
-bool replaceFile(const std::string& from, const std::string& to);
+// Sends the file's written bytes to the disk and waits until they are there.
+bool syncFile(std::FILE* file);
+
+enum class ReplaceResult { kDone, kBusy, kFailed };
+// Puts the file from in the place of to, which exists when destinationExists. kBusy: another program holds
+// one of the two files for the moment (a virus scanner or an indexer looking at a new file), worth a retry.
+ReplaceResult replaceFile(const std::string& from, const std::string& to, bool destinationExists);
+// Sends the folder entries of path's folder to the disk, so that a rename in it survives a power cut.
+void syncFolderOf(const std::string& path);
 void removeFile(const std::string& path);
+void pause(unsigned milliseconds);
 unsigned long processId();
+
+// The extended form of a full Windows path (drive or UNC), the only one that Windows takes past MAX_PATH
+// characters: C:\x gives \\?\C:\x, \\server\share gives \\?\UNC\server\share; a path already in an
+// extended or device form (\\?\, \\.\) stays as it is.
+std::wstring extendedLengthPath(const std::wstring& fullPath);
 
 #ifdef _WIN32
 std::vector<std::string> utf8Arguments(int argc, wchar_t** argv);

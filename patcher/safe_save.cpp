@@ -5,6 +5,10 @@ namespace korvel {
 namespace {
 
 constexpr unsigned kTemporaryNameAttempts = 1000;
+// A program that holds a freshly written file for a look (a virus scanner, an indexer) lets go of it within
+// a moment; a rename that finds it busy is tried again for about a second.
+constexpr unsigned kBusyRetries = 20;
+constexpr unsigned kBusyPauseMilliseconds = 50;
 
 }  // namespace
 
@@ -22,6 +26,9 @@ void SafeSave::abandon() {
 
 SaveError SafeSave::open(const std::string& path) {
     abandon();
+    // An empty name opens nothing, as a plain open of it would not; without this the temporary file would
+    // land in the current folder and only the final rename would fail.
+    if (path.empty()) return SaveError::kCannotOpen;
     destination_ = platform::inspectDestination(path);
     if (destination_.kind == platform::DestinationKind::ReadOnly) return SaveError::kCannotOpen;
     if (destination_.kind == platform::DestinationKind::Device) {
@@ -59,7 +66,10 @@ SaveError SafeSave::write(const std::uint8_t* data, std::size_t count) {
 SaveError SafeSave::prepare() {
     if (prepared_) return SaveError::kOk;
     if (!stream_) return SaveError::kCannotWrite;
-    bool written = std::fflush(stream_) == 0;
+    // When a file already stands there (in place, the source itself: the user's only copy) its replacement
+    // must be on the disk before the rename, or a power cut could leave neither. A new file risks nothing
+    // and does not wait for the disk.
+    bool written = replacing() ? platform::syncFile(stream_) : std::fflush(stream_) == 0;
     written = std::fclose(stream_) == 0 && written;
     stream_ = nullptr;
     if (!written) {
@@ -72,12 +82,22 @@ SaveError SafeSave::prepare() {
 
 SaveError SafeSave::commit() {
     if (SaveError error = prepare(); error != SaveError::kOk) return error;
-    if (!temporaryPath_.empty() && !platform::replaceFile(temporaryPath_, destination_.path)) {
+    prepared_ = false;
+    if (temporaryPath_.empty()) return SaveError::kOk;  // a device, written in place
+    platform::ReplaceResult result;
+    for (unsigned retry = 0;; ++retry) {
+        result = platform::replaceFile(temporaryPath_, destination_.path, replacing());
+        if (result != platform::ReplaceResult::kBusy || retry == kBusyRetries) break;
+        platform::pause(kBusyPauseMilliseconds);
+    }
+    if (result != platform::ReplaceResult::kDone) {
         abandon();
         return SaveError::kCannotWrite;
     }
     temporaryPath_.clear();
-    prepared_ = false;
+    // The destination holds the new bytes by now whatever this gives: a folder that cannot be synced is no
+    // reason to report a failed save.
+    if (replacing()) platform::syncFolderOf(destination_.path);
     return SaveError::kOk;
 }
 

@@ -38,6 +38,7 @@ public:
 
 private:
     void abandon();
+    bool replacing() const { return destination_.kind == platform::DestinationKind::Regular; }
 
     std::FILE* stream_ = nullptr;
     platform::Destination destination_{};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "bitmap_fixtures.h"
@@ -294,6 +295,7 @@ TEST_F(Tool, FilesThatCannotBeOpenedEndTheRunWithoutWriting) {
         {{"/F", "badfont.bmp", "in.elf", "out.elf"}, "ERROR: Couldn't open file badfont.dat!\n"},
         {{"/F", "Font.BMP", "in.elf", "out.elf"}, "ERROR: Couldn't open file Font.BMP!\n"},
         {{"/N", "in.elf", "missing/out.elf"}, "Patching forced NTSC...\nERROR: Couldn't open file missing/out.elf!\n"},
+        {{"/N", "in.elf", ""}, "Patching forced NTSC...\nERROR: Couldn't open file !\n"},
     };
     for (const auto& c : cases) {
         write("out.elf", before);
@@ -382,6 +384,35 @@ TEST_F(Tool, SavedDestinations) {
     EXPECT_EQ(toNull.status, 0);
 
     EXPECT_EQ(names(), (std::set<std::string>{"in.elf", "out.elf", "new.elf", "target.elf", "link.elf"}));
+}
+
+// What the tool asks of the kernel to make a save last, as strace sees it: a destination that exists (the
+// user's only copy, in place) is replaced only by bytes already on the disk, and the rename is synced too; a
+// new destination risks nothing and does not wait for the disk.
+TEST_F(Tool, ReplacingWaitsForTheDiskANewFileDoesNot) {
+    const std::string trace = (folder / "trace").string();
+    const std::vector<std::string> strace = {"strace", "-o", trace, "-e", "trace=openat,fsync,fdatasync,rename"};
+    auto syscalls = [&] {
+        std::ifstream file(trace);
+        std::string calls, line;
+        while (std::getline(file, line)) {
+            if (line.find("openat(") == 0 && line.find(".korvel-") != std::string::npos) calls += "create ";
+            if (line.find("openat(") == 0 && line.find("O_DIRECTORY") != std::string::npos) calls += "folder ";
+            if (line.find("fsync(") == 0 || line.find("fdatasync(") == 0) calls += "sync ";
+            if (line.find("rename(") == 0) calls += "rename ";
+        }
+        fs::remove(trace);
+        return calls;
+    };
+
+    write("out.elf", Bytes(10, 1));
+    ASSERT_EQ(run({"/N", "in.elf", "out.elf"}, strace).status, 0);
+    EXPECT_EQ(syscalls(), "create sync rename folder sync ");
+    ASSERT_EQ(run({"/N", "in.elf", "in.elf"}, strace).status, 0);
+    EXPECT_EQ(syscalls(), "create sync rename folder sync ");
+    ASSERT_EQ(run({"/N", "in.elf", "new.elf"}, strace).status, 0);
+    EXPECT_EQ(syscalls(), "create rename ");
+    EXPECT_EQ(names(), (std::set<std::string>{"in.elf", "out.elf", "new.elf"}));
 }
 
 }  // namespace
