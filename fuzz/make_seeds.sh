@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Writes the seed inputs of every harness, one folder each: make_seeds.sh KORVEL_SAMPLE FOLDER
-# The bitmap seeds are the sample generator's own picture and font; the patch run seeds name the sample's
-# files in the recipes that patch_run_fuzzer.cpp describes.
+# Writes the seed inputs of every harness, one folder each: make_seeds.sh KORVEL_SAMPLE KORVEL_FONT FOLDER
+# The bitmap seeds are the sample generator's own picture and korvel_font's font of DejaVu Sans; the patch
+# run seeds name the usual files in the recipes that patch_run_fuzzer.cpp describes.
 set -euo pipefail
-generator=$1 out=$2
+generator=$1 font=$2 out=$3
 rm -rf "$out"
 mkdir -p "$out"/{patch_run_fuzzer,bitmap_patch_fuzzer,option_value_fuzzer,position_entry_fuzzer,font_fuzzer}
 
@@ -31,6 +31,7 @@ run_seed usage m m m m m src.elf out.elf
 
 # bitmap_patch_fuzzer: whole files and their headers alone.
 "$generator" "$out/sample" >/dev/null
+"$font" /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$out/sample/font.bmp" >/dev/null
 cp "$out/sample/picture.bmp" "$out/sample/font.bmp" "$out/bitmap_patch_fuzzer/"
 head -c 1078 "$out/sample/picture.bmp" >"$out/bitmap_patch_fuzzer/picture-header"
 head -c 54 "$out/sample/font.bmp" >"$out/bitmap_patch_fuzzer/font-header"

@@ -7,8 +7,9 @@
 //   m                          the file does not exist (so does a section that is not there)
 //   d                          a folder of that name
 //   r<bytes>                   a file holding the bytes
-//   s<size>,<offset>:<bytes>   the sample generator's file of that kind, resized to size when one is given,
-//                              with the bytes laid over it from offset on
+//   s<size>,<offset>:<bytes>   the usual file of that kind (the sample generator's ELF and picture, a blank
+//                              font picture and its widths), resized to size when one is given, with the
+//                              bytes laid over it from offset on
 // The fixtures live in a private folder, made once per process, that is the working folder of the runs; an
 // input whose destination would lie outside it is passed over.
 #include <sys/mman.h>
@@ -27,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmap_fixtures.h"
 #include "driver.h"
 #include "font_patch.h"
 #include "sample_files.h"
@@ -46,7 +48,7 @@ struct Fixture {
 };
 const Fixture kFixtures[] = {
     {"src.elf", korvel::sample::standinElf()}, {"pic.bmp", korvel::sample::pictureBmp()},
-    {"font.bmp", korvel::sample::fontBmp()},   {"font.dat", korvel::sample::fontWidths()},
+    {"font.bmp", korvel::test::usualFont()},   {"font.dat", Bytes(korvel::kWidthTableSize, 8)},
     {"out.elf", korvel::sample::standinElf()},
 };
 constexpr std::size_t kFixtureCount = std::size(kFixtures);

@@ -13,7 +13,7 @@ harnesses=(patch_run_fuzzer bitmap_patch_fuzzer option_value_fuzzer position_ent
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
   -DKORVEL_FUZZ=ON -DKORVEL_WINDOWS=OFF -DKORVEL_PREVIEW=OFF >/dev/null
 cmake --build "$build" -j 2 --target fuzzers >/dev/null
-fuzz/make_seeds.sh "$build/bin/korvel_sample" "$build/fuzz/seeds"
+fuzz/make_seeds.sh "$build/bin/korvel_sample" "$build/bin/korvel_font" "$build/fuzz/seeds"
 
 failed=0
 for harness in "${harnesses[@]}"; do

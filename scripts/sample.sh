@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job on the bundled sample: builds the native tool and the sample generator, writes the sample
-# into out/sample/, patches it with all five options, printing the tool's console lines, and previews the
-# result: what the patched ELF holds, with its background and font as pictures.
+# into out/sample/ with its font drawn from DejaVu Sans by korvel_font, patches it with all five options,
+# printing the tool's console lines, and previews the result: what the patched ELF holds, with its
+# background and font as pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh native
@@ -16,12 +17,15 @@ quietly() {
   return "$status"
 }
 build=build-sample
-echo "Building the tool, the sample generator and the preview in $build/ ..."
+echo "Building the tool, the sample generator, the font converter and the preview in $build/ ..."
 quietly cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVEL_WINDOWS=OFF -DKORVEL_FRONTEND=OFF -DKORVEL_PREVIEW=ON
-quietly cmake --build "$build" -j 2 --target korvel_0.1 korvel_sample korvel_preview
+quietly cmake --build "$build" -j 2 --target korvel_0.1 korvel_sample korvel_font korvel_preview
 
 folder=out/sample
 "$build/bin/korvel_sample" "$folder"
+font=("$build/bin/korvel_font" /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$folder/font.bmp")
+printf '\n$ %s\n' "${font[*]}"
+"${font[@]}"
 patched=$folder/dms-explorer-patched.elf
 command=("$build/bin/korvel_0.1" /N /R /P 82,5A /I "$folder/picture.bmp" /F "$folder/font.bmp"
   "$folder/dms-explorer-standin.elf" "$patched")

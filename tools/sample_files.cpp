@@ -18,7 +18,7 @@ void put32(Bytes& b, std::size_t at, std::uint32_t v) {
     put16(b, at + 2, std::uint16_t(v >> 16));
 }
 
-// A bottom-up BMP with a 40-byte information header. Every row used here is a multiple of 4 bytes long,
+// A bottom-up BMP with a 40-byte information header. A row of the picture is a multiple of 4 bytes long,
 // so the rows need no fill bytes.
 Bytes bmpFile(int width, int height, int bitsPerPixel, const Bytes& colourTable, const Bytes& topDownRows) {
     const std::size_t rowSize = std::size_t(width) * bitsPerPixel / 8;
@@ -89,16 +89,6 @@ std::uint8_t pictureIndex(int x, int y) {
     return std::uint8_t(kSky + std::min(kSkyShades - 1, y * kSkyShades / (h * 3 / 4)));
 }
 
-// Font cells of 16x16 pixels, 16 a row, character code n in row n / 16 and column n % 16 counted from the
-// top left. A glyph is a grid of 2 columns by 4 rows of blocks, lit by the 8 bits of its code, and as wide
-// as its blocks; it stands at the left of its cell.
-constexpr int kCell = 16;
-constexpr int kBlockHeight = 3;
-constexpr int kGlyphTop = 2;
-constexpr std::uint8_t kForeground = 128;
-
-int blockWidth(int code) { return 2 + code % 3; }
-
 }  // namespace
 
 Bytes standinElf() {
@@ -124,30 +114,6 @@ Bytes pictureBmp() {
         for (int x = 0; x < w; ++x) rows[std::size_t(y) * w + x] = pictureIndex(x, y);
     }
     return bmpFile(w, h, 8, pictureColourTable(), rows);
-}
-
-Bytes fontBmp() {
-    const int size = 16 * kCell;
-    Bytes rows(std::size_t(size) * size * 3);  // black
-    for (int code = 0; code < 256; ++code) {
-        const int left = code % 16 * kCell, top = code / 16 * kCell + kGlyphTop;
-        for (int bit = 0; bit < 8; ++bit) {
-            if (!(code >> bit & 1)) continue;
-            const int blockLeft = left + bit % 2 * blockWidth(code), blockTop = top + bit / 2 * kBlockHeight;
-            for (int y = blockTop; y < blockTop + kBlockHeight; ++y) {
-                for (int x = blockLeft; x < blockLeft + blockWidth(code); ++x) {
-                    std::memset(&rows[(std::size_t(y) * size + x) * 3], kForeground, 3);
-                }
-            }
-        }
-    }
-    return bmpFile(size, size, 24, {}, rows);
-}
-
-Bytes fontWidths() {
-    Bytes widths(256);
-    for (int code = 0; code < 256; ++code) widths[code] = std::uint8_t(2 * blockWidth(code) + 1);  // + a gap
-    return widths;
 }
 
 }  // namespace korvel::sample

@@ -43,6 +43,8 @@ struct Face {
     int size;  // as drawn by default
 };
 
+void PrintTo(const Face& face, std::ostream* out) { *out << face.file; }
+
 class DrawnFace : public testing::TestWithParam<Face> {};
 
 // TrueType and CFF outlines (C059). Oblique and italic faces reach left of their origins and right of their

@@ -38,8 +38,7 @@ TEST_P(SampleBitmap, HeaderIsTheOneTheToolAccepts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SampleBitmap,
-                         testing::Values(BmpExpectation{"picture", korvel::sample::pictureBmp, 1078, 512, 480, 8},
-                                         BmpExpectation{"font", korvel::sample::fontBmp, 54, 256, 256, 24}),
+                         testing::Values(BmpExpectation{"picture", korvel::sample::pictureBmp, 1078, 512, 480, 8}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SampleStandinElf, HasTheSizeAndIdentityBytesOfTheRealOne) {
@@ -61,27 +60,6 @@ TEST(SamplePicture, TopIsSkyAndBottomIsHill) {
     EXPECT_GT(top[2], top[0]);
     EXPECT_GT(bottom[1], bottom[0]);
     EXPECT_GT(bottom[1], bottom[2]);
-}
-
-// Every picture row that the tool turns into the font texture (33 to 127) lies in a glyph row with marks,
-// every pixel is background or foreground grey, and every mark lies inside its glyph's width.
-TEST(SampleFont, GreyGlyphsWithinTheirWidthsInTheRowsTheToolUses) {
-    const Bytes b = korvel::sample::fontBmp();
-    const Bytes widths = korvel::sample::fontWidths();
-    ASSERT_EQ(widths.size(), 256u);
-    std::array<bool, 16> cellRowHasMarks{};
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x) {
-            const std::size_t at = 54 + std::size_t(255 - y) * 768 + 3 * x;
-            ASSERT_TRUE(b[at] == 0 || b[at] == 128) << x << "," << y;
-            ASSERT_TRUE(b[at] == b[at + 1] && b[at] == b[at + 2]) << x << "," << y;
-            if (b[at] == 0) continue;
-            cellRowHasMarks[y / 16] = true;
-            const int code = y / 16 * 16 + x / 16;
-            EXPECT_LT(x % 16, widths[code]) << "code " << code;
-        }
-    }
-    for (int cellRow = 33 / 16; cellRow <= 127 / 16; ++cellRow) EXPECT_TRUE(cellRowHasMarks[cellRow]) << cellRow;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ trap 'rm -rf "$work"' EXIT
 blanks="$work/with blanks" cyrillic="$work/Образцы" japanese="$work/サンプル"
 for folder in "$blanks" "$cyrillic" "$japanese"; do
   "$KORVEL_NATIVE_BIN/korvel_sample" "$folder" >/dev/null
+  "$KORVEL_NATIVE_BIN/korvel_font" /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$folder/font.bmp" >/dev/null
 done
 cp "$KORVEL_WINDOWS_BIN/korvel_0.1.exe" "$blanks/"  # the program's own path has a blank too
 cp "$japanese/font.bmp" "$japanese/без ширин.bmp"   # a font without its width file
