@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform.h"
+#include "services.h"
 #include "texts.h"
 
 namespace quenbar {

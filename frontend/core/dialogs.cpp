@@ -11,7 +11,7 @@ const DialogText* dialogFor(Control button) {
 }
 
 DialogSettings dialogSettings(const DialogText& dialog, Language language) {
-    return {dialog.save, dialog.title.in(language), dialog.filter.in(language), dialog.thirdText, dialog.flags};
+    return {dialog.save, dialog.title.in(language), dialog.filter.in(language), dialog.defaultExtension, dialog.flags};
 }
 
 void fileButtonClicked(const DialogText& dialog, Controls& controls, Services& services, std::wstring& language) {

@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "platform.h"
+#include "controls.h"
+#include "services.h"
 #include "texts.h"
 
 namespace quenbar {

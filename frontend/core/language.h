@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform.h"
+#include "controls.h"
 #include "texts.h"
 
 namespace quenbar {

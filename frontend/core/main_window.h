@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "platform.h"
+#include "controls.h"
+#include "services.h"
 
 namespace quenbar {
 
@@ -16,7 +17,7 @@ public:
     void load();
 
     void textChanged(Control textBox);
-    // Only when the up-down's value really changed, by its arrows or by setting it.
+    // Only when the user changed the up-down's value, with its arrows or keys.
     void upDownChanged(Control upDown);
     // A mouse button pressed and released on a slider; keyboard moves are not reported.
     void sliderClicked(Control slider);

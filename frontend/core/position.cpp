@@ -82,12 +82,10 @@ void upDownChanged(Controls& controls, const Axis& axis) {
 }
 
 void sliderClicked(Controls& controls, const Axis& axis) {
-    const int position = controls.value(axis.slider);
-    const bool upDownHeldIt = controls.value(axis.upDown) == position;
-    controls.setValue(axis.upDown, position);  // a move runs the up-down change steps
-    // An up-down that already stood there does not move, yet the user has just put the slider there: without
-    // this the slider would show one position while the boxes, and so the patch, keep another.
-    if (upDownHeldIt) upDownChanged(controls, axis);
+    // The up-down takes the slider's position and its change steps carry it to the boxes, also when the
+    // up-down already stood there: the boxes, and so the patch, always show where the user put the slider.
+    controls.setValue(axis.upDown, controls.value(axis.slider));
+    upDownChanged(controls, axis);
 }
 
 void applyDefault(Controls& controls, const DefaultPosition& position) {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform.h"
+#include "controls.h"
 
 namespace quenbar {
 

@@ -29,7 +29,7 @@ struct DialogText {
     bool save;
     Bilingual title;
     Bilingual filter;
-    const wchar_t* thirdText;
+    const wchar_t* defaultExtension;  // as "*.ELF"
     unsigned flags;
 };
 

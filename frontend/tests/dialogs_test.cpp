@@ -12,7 +12,7 @@ struct DialogCase {
     bool save;
     std::wstring title;
     std::wstring filter;
-    std::wstring thirdText;
+    std::wstring defaultExtension;
     unsigned flags;
 };
 
@@ -33,7 +33,7 @@ TEST_P(FileButton, ShowsItsDialogInTheCurrentLanguage) {
     EXPECT_EQ(shown.save, c.save);
     EXPECT_EQ(shown.title, c.title);
     EXPECT_EQ(shown.filter, c.filter);
-    EXPECT_EQ(shown.thirdText, c.thirdText);
+    EXPECT_EQ(shown.defaultExtension, c.defaultExtension);
     EXPECT_EQ(shown.flags, c.flags);
     EXPECT_EQ(fake.window.language(), c.language == L"ITA" ? L"ITA" : L"ENG");
 }

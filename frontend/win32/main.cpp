@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -98,38 +99,57 @@ std::optional<Control> controlOf(HWND hwnd) {
     return static_cast<Control>(id);
 }
 
-// Each notification of a control goes to its one handler; true when the message was one of them.
-bool route(Frame& frame, UINT message, WPARAM wParam, LPARAM lParam) {
+// The value an up-down's step leads to, held within its range as the control itself holds it.
+int steppedValue(const NMUPDOWN& step) {
+    int low = 0;
+    int high = 0;
+    SendMessageW(step.hdr.hwndFrom, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+    return std::clamp(step.iPos + step.iDelta, low, high);
+}
+
+// Each notification of a control goes to its one handler; the window procedure's answer when the message was
+// one of them.
+std::optional<LRESULT> route(Frame& frame, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND: {
         const auto control = controlOf(reinterpret_cast<HWND>(lParam));
-        if (!control) return false;
+        if (!control) return std::nullopt;
         if (HIWORD(wParam) == EN_CHANGE) frame.main.textChanged(*control);
         if (HIWORD(wParam) == BN_CLICKED) frame.main.clicked(*control);
-        return true;
+        return 0;
     }
     case WM_NOTIFY: {
-        // A trackbar reports NM_RELEASEDCAPTURE when a mouse button is released on it, never for a key.
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         const auto control = controlOf(header->hwndFrom);
-        if (!control || header->code != NM_RELEASEDCAPTURE) return false;
-        frame.main.sliderClicked(*control);
-        return true;
+        if (!control) return std::nullopt;
+        // A trackbar reports NM_RELEASEDCAPTURE when a mouse button is released on it, never for a key.
+        if (header->code == NM_RELEASEDCAPTURE) {
+            frame.main.sliderClicked(*control);
+            return 0;
+        }
+        // An up-down asks before every step of its arrows and keys, also at an end where it cannot move. The
+        // step is taken here and reported only when it moves the value; the nonzero answer keeps the control
+        // from taking it a second time.
+        if (header->code == UDN_DELTAPOS) {
+            const auto& step = *reinterpret_cast<const NMUPDOWN*>(lParam);
+            const int value = steppedValue(step);
+            if (value != step.iPos) {
+                frame.controls.setValue(*control, value);
+                frame.main.upDownChanged(*control);
+            }
+            return TRUE;
+        }
+        return std::nullopt;
     }
-    case WM_VSCROLL: {
-        const auto control = controlOf(reinterpret_cast<HWND>(lParam));
-        if (control != Control::XScroll && control != Control::YScroll) return false;
-        if (frame.controls.upDownMoved(*control)) frame.main.upDownChanged(*control);
-        return true;
-    }
-    default: return false;
+    default: return std::nullopt;
     }
 }
 
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* frame = reinterpret_cast<Frame*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!frame) return DefWindowProcW(window, message, wParam, lParam);
-    if (frame->ready && route(*frame, message, wParam, lParam)) return 0;
+    if (frame->ready)
+        if (const auto answer = route(*frame, message, wParam, lParam)) return *answer;
     switch (message) {
     case WM_DPICHANGED: {
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);

@@ -69,7 +69,8 @@ std::optional<std::wstring> SystemServices::chooseFile(const DialogSettings& set
     for (wchar_t& c : filter)
         if (c == L'|') c = L'\0';
     // The dialog appends an extension given without its "*." to a name typed without one.
-    const std::wstring extension = settings.thirdText.substr(settings.thirdText.find_last_of(L'.') + 1);
+    const std::wstring& pattern = settings.defaultExtension;
+    const std::wstring extension = pattern.substr(pattern.find_last_of(L'.') + 1);
     std::vector<wchar_t> file(longPathLength, L'\0');
 
     OPENFILENAMEW dialog{};

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "platform.h"
+#include "services.h"
 
 namespace quenbar::win32 {
 

@@ -25,25 +25,14 @@ int WindowControls::value(Control control) const {
 }
 
 void WindowControls::setValue(Control control, int value) {
-    const HWND hwnd = item(control);
-    if (!isUpDown(control)) {
-        SendMessageW(hwnd, TBM_SETPOS, TRUE, value);
-        return;
-    }
-    SendMessageW(hwnd, UDM_SETPOS32, 0, value);
-    SendMessageW(window_, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), reinterpret_cast<LPARAM>(hwnd));
+    if (isUpDown(control))
+        SendMessageW(item(control), UDM_SETPOS32, 0, value);
+    else
+        SendMessageW(item(control), TBM_SETPOS, TRUE, value);
 }
 
 int WindowControls::checkState(Control control) const {
     return static_cast<int>(SendMessageW(item(control), BM_GETCHECK, 0, 0));
-}
-
-bool WindowControls::upDownMoved(Control upDown) {
-    const int now = value(upDown);
-    const auto known = upDownValues_.find(upDown);
-    const int before = known == upDownValues_.end() ? 0 : known->second;
-    upDownValues_[upDown] = now;
-    return now != before;
 }
 
 }  // namespace quenbar::win32

@@ -1,5 +1,6 @@
-// The window's decisions driven through fakes of its controls and of the system: setting a text or a value
-// dispatches to the change handling at once, nested, as the Win32 controls do.
+// The window's decisions driven through fakes of its controls and of the system, for the unit tests and the
+// position fuzzer. Setting a text runs its change handling at once, nested, as a Win32 edit box does; the
+// up-down arrows report a change only when they move the value, as the Win32 layer does.
 #pragma once
 
 #include <algorithm>
@@ -9,7 +10,8 @@
 #include <vector>
 
 #include "main_window.h"
-#include "platform.h"
+#include "controls.h"
+#include "services.h"
 
 namespace quenbar::testing {
 
@@ -51,15 +53,8 @@ public:
         return found == values_.end() ? 0 : found->second;
     }
     void setValue(Control control, int value) override {
-        value = std::max(0, std::min(255, value));  // both sliders and both up-downs range from 0 to 255
-        const int before = this->value(control);
         values_[control] = value;
         changes.push_back({control, {}, value, depth_});
-        if (isUpDown(control) && value != before) {
-            ++depth_;
-            window.upDownChanged(control);
-            --depth_;
-        }
     }
     int checkState(Control control) const override {
         const auto found = checks_.find(control);
@@ -83,8 +78,8 @@ public:
     // What the user does.
     void type(Control box, const std::wstring& text) { setText(box, text); }
     void tick(Control box, int state = 1) { checks_[box] = state; }
-    void pressUpArrow(Control upDown) { setValue(upDown, value(upDown) + 1); }
-    void pressDownArrow(Control upDown) { setValue(upDown, value(upDown) - 1); }
+    void pressUpArrow(Control upDown) { stepUpDown(upDown, +1); }
+    void pressDownArrow(Control upDown) { stepUpDown(upDown, -1); }
     void releaseSliderAt(Control slider, int position) {
         values_[slider] = position;
         window.sliderClicked(slider);
@@ -104,7 +99,13 @@ public:
     std::optional<std::wstring> dialogAnswer;
 
 private:
-    static bool isUpDown(Control control) { return control == Control::XScroll || control == Control::YScroll; }
+    // Both up-downs range from 0 to 255 and stop at their ends.
+    void stepUpDown(Control upDown, int step) {
+        const int stepped = std::clamp(value(upDown) + step, 0, 255);
+        if (stepped == value(upDown)) return;
+        setValue(upDown, stepped);
+        window.upDownChanged(upDown);
+    }
 
     std::map<Control, std::wstring> texts_;
     std::map<Control, int> values_;

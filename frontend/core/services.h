@@ -1,0 +1,41 @@
+// The few services of the system that the window's decisions use. The Win32 layer implements them; the unit
+// tests use a fake.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace quenbar {
+
+enum class MessageIcon { none, stop };
+
+struct Version {
+    unsigned major;
+    unsigned minor;
+    unsigned revision;
+};
+
+struct DialogSettings {
+    bool save;                      // a save dialog, else an open dialog
+    std::wstring title;
+    std::wstring filter;            // "description|pattern|description|pattern"
+    std::wstring defaultExtension;  // as "*.ELF": appended to a name typed without one
+    unsigned flags;                 // OFN_* bits
+};
+
+class Services {
+public:
+    virtual ~Services() = default;
+    // A modal box with one OK button, bearing the program's name as its title.
+    virtual void showMessage(const std::wstring& text, MessageIcon icon) = 0;
+    // Starts a program from a whole command line, minimised and active, without waiting; false if it fails.
+    virtual bool startProcess(const std::wstring& commandLine) = 0;
+    // The running program's folder: no trailing backslash, except at a drive's root ("C:\").
+    virtual std::wstring programFolder() const = 0;
+    virtual Version version() const = 0;
+    virtual std::wstring decimalSeparator() const = 0;
+    // The chosen file's full path, or nothing when the dialog was cancelled or failed.
+    virtual std::optional<std::wstring> chooseFile(const DialogSettings& settings) = 0;
+};
+
+}  // namespace quenbar
