@@ -186,11 +186,16 @@ RECT sliderThumb(HWND slider, DWORD processId) {
     HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
     if (!process) abortScenario("cannot open the front-end's process to read a slider's thumb");
     void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!remote) {
+        // The slider would write its rectangle through a null pointer inside the front-end.
+        CloseHandle(process);
+        abortScenario("cannot get memory in the front-end's process to read a slider's thumb");
+    }
     RECT thumb{};
     SendMessageW(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(remote));
     SIZE_T read = 0;
-    bool ok = remote && ReadProcessMemory(process, remote, &thumb, sizeof thumb, &read) && read == sizeof thumb;
-    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    bool ok = ReadProcessMemory(process, remote, &thumb, sizeof thumb, &read) && read == sizeof thumb;
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     CloseHandle(process);
     if (!ok || thumb.right <= thumb.left) abortScenario("cannot read the slider's thumb rectangle");
     MapWindowPoints(slider, nullptr, reinterpret_cast<POINT*>(&thumb), 2);
