@@ -10,8 +10,11 @@
 //   s<size>,<offset>:<bytes>   the usual file of that kind (the sample generator's ELF and picture, a blank
 //                              font picture and its widths), resized to size when one is given, with the
 //                              bytes laid over it from offset on
-// The fixtures live in a private folder, made once per process, that is the working folder of the runs; an
-// input whose destination would lie outside it is passed over.
+// The fixtures live in a private folder, made once per process, that is the working folder of the runs (and
+// only of the runs: libFuzzer's own files, the seeds and corpus it reads and the inputs it keeps, are named
+// relative to the caller's working folder, which is back in place whenever libFuzzer has control). An input
+// whose destination would lie outside the folder is passed over.
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,8 +63,12 @@ struct Entry {
     bool operator==(const Entry& other) const { return kind == other.kind && bytes == other.bytes; }
 };
 
+int callersFolder = -1;  // the working folder libFuzzer was started in
+
 [[noreturn]] void fail(const char* what, const std::string& detail) {
     std::fprintf(stderr, "patch_run_fuzzer: %s: %s\n", what, detail.c_str());
+    // libFuzzer writes the failing input next, to a path that may be relative to the caller's folder.
+    if (callersFolder >= 0 && fchdir(callersFolder) != 0) std::perror("patch_run_fuzzer: the caller's folder");
     std::abort();
 }
 
@@ -161,7 +168,8 @@ struct Workspace {
         std::string pattern = (fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/korvel-fuzz-XXXXXX");
         if (!mkdtemp(pattern.data())) fail("no private folder", pattern);
         folder = pattern;
-        if (chdir(folder.c_str()) != 0) fail("cannot enter", folder);
+        callersFolder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (callersFolder < 0) fail("cannot keep the caller's working folder", "");
         // The tool's console lines go to a file in memory, where each run's lines are read back.
         int console = memfd_create("korvel-console", 0);
         if (console < 0 || dup2(console, STDOUT_FILENO) < 0) fail("no console file", "");
@@ -171,6 +179,16 @@ struct Workspace {
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
+
+    // The private folder is the working folder for as long as one of these lives.
+    struct Inside {
+        explicit Inside(const std::string& folder) {
+            if (chdir(folder.c_str()) != 0) fail("cannot enter", folder);
+        }
+        ~Inside() {
+            if (fchdir(callersFolder) != 0) fail("cannot go back to the caller's working folder", "");
+        }
+    };
 
     void clear() {
         for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
@@ -242,6 +260,7 @@ void checkConsole(int status, const std::string& console, const std::vector<std:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Workspace workspace;
+    Workspace::Inside inside(workspace.folder);
 
     std::vector<std::string> sections = split(std::string(reinterpret_cast<const char*>(data), size), kSectionMark);
     std::vector<std::string> arguments = split(sections[0], std::string(1, '\0'));

@@ -15,6 +15,11 @@ status=0
   -artifact_prefix="$work/" "$@" "$work/corpus" "$seeds" >"$log" 2>&1 || status=$?
 executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
 echo "$(basename "$harness"): ${executions:-?} executions in ${seconds}s, corpus of $(ls "$work/corpus" | wc -l) inputs"
+# A harness that read no seed or ran nothing has tested nothing, whatever its status says.
+if [ "$status" -eq 0 ] && ! [ "${executions:-0}" -gt 0 ]; then
+  echo "$(basename "$harness") ran no input"
+  status=1
+fi
 if [ "$status" -ne 0 ]; then
   tail -n 60 "$log"
   exit "$status"
