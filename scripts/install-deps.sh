@@ -3,7 +3,7 @@
 #   install-deps.sh          everything: native build, Windows cross build, Wine tests, fuzzing
 #   install-deps.sh native   only what the native tool and the sample need
 set -euo pipefail
-native=(cmake make g++ libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core strace)
+native=(cmake make g++ libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core strace libpng-dev libjpeg-dev)
 full=("${native[@]}" fonts-dejavu-extra fonts-urw-base35 g++-mingw-w64-x86-64 wine wine64 xvfb imagemagick clang libclang-rt-14-dev zip)
 if [ "${1:-}" = native ]; then wanted=("${native[@]}"); else wanted=("${full[@]}"); fi
 

@@ -1,0 +1,24 @@
+#include "conversion.h"
+
+#include "bmp_encoding.h"
+#include "quantize.h"
+#include "screen.h"
+
+namespace korvel::picture {
+
+Conversion convertBytes(const std::uint8_t* data, std::size_t size, const Options& options, const Limits& limits) {
+    Conversion conversion;
+    Decoded decoded = decodePicture(data, size, options.fit, limits);
+    conversion.sourceWidth = decoded.width;
+    conversion.sourceHeight = decoded.height;
+    if (!decoded.raster) {
+        conversion.problem = decoded.problem;
+        return conversion;
+    }
+    const IndexedImage indexed = quantize(toScreen(*decoded.raster, options.fit), options.dither);
+    conversion.colours = int(indexed.palette.size());
+    conversion.bmp = encodeScreenBmp(indexed);
+    return conversion;
+}
+
+}  // namespace korvel::picture

@@ -1,0 +1,64 @@
+#include "decode.h"
+
+#include <cstring>
+
+namespace korvel::picture {
+
+Format detectFormat(const std::uint8_t* data, std::size_t size) {
+    auto startsWith = [&](const char* magic, std::size_t length) {
+        return size >= length && std::memcmp(data, magic, length) == 0;
+    };
+    if (startsWith("\x89PNG\r\n\x1a\n", 8)) return Format::Png;
+    if (startsWith("\xff\xd8\xff", 3)) return Format::Jpeg;
+    if (startsWith("BM", 2)) return Format::Bmp;
+    if (startsWith("GIF87a", 6) || startsWith("GIF89a", 6)) return Format::Gif;
+    // TGA has no signature: its header's fields are checked for sense instead.
+    if (stbRecognisesTga(data, size)) return Format::Tga;
+    return Format::Unknown;
+}
+
+const char* formatName(Format format) {
+    switch (format) {
+    case Format::Png: return "PNG";
+    case Format::Jpeg: return "JPEG";
+    case Format::Bmp: return "BMP";
+    case Format::Gif: return "GIF";
+    case Format::Tga: return "TGA";
+    case Format::Unknown: break;
+    }
+    return "file";
+}
+
+Decoded decodePicture(const std::uint8_t* data, std::size_t size, Fit fit, const Limits& limits) {
+    const Format format = detectFormat(data, size);
+    switch (format) {
+    case Format::Png: return decodePng(data, size, limits);
+    case Format::Jpeg: return decodeJpeg(data, size, fit, limits);
+    case Format::Bmp:
+    case Format::Gif:
+    case Format::Tga: return decodeWithStb(data, size, format, limits);
+    case Format::Unknown: break;
+    }
+    Decoded unknown;
+    unknown.problem = "is not a picture korvel_picture reads (PNG, JPEG, BMP, GIF or TGA)";
+    return unknown;
+}
+
+std::optional<std::string> sizeProblem(std::int64_t width, std::int64_t height, const Limits& limits) {
+    if (width >= 1 && height >= 1 && width <= limits.maxSide && height <= limits.maxSide &&
+        width * height <= limits.maxPixels) {
+        return std::nullopt;
+    }
+    if (width < 1 || height < 1) {
+        return "claims a size of " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
+    }
+    return "is too large: " + std::to_string(width) + "x" + std::to_string(height) + " pixels (at most " +
+           std::to_string(limits.maxSide) + " a side and " + std::to_string(limits.maxPixels / 1'000'000) +
+           " megapixels)";
+}
+
+std::string damagedProblem(Format format, const std::string& reason) {
+    return std::string("is a damaged or incomplete ") + formatName(format) + " (" + reason + ")";
+}
+
+}  // namespace korvel::picture

@@ -1,0 +1,46 @@
+// Picture files from their bytes: the format told by the content, then the decoder maintained for it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "picture_file.h"
+#include "raster.h"
+
+namespace korvel::picture {
+
+// Well above any real photo; a header that claims more is refused before anything of that size is allocated.
+struct Limits {
+    int maxSide = 30000;
+    std::int64_t maxPixels = 200'000'000;
+    std::size_t maxDecoderMemory = std::size_t(1) << 30;  // the JPEG decoder's own working memory
+};
+
+enum class Format { Png, Jpeg, Bmp, Gif, Tga, Unknown };
+Format detectFormat(const std::uint8_t* data, std::size_t size);
+const char* formatName(Format format);
+
+struct Decoded {
+    std::optional<Raster> raster;  // upright, when the file was read
+    int width = 0;                 // as stored in the file, when its header was read
+    int height = 0;
+    std::string problem;           // otherwise: what is wrong, to follow the file's name
+};
+
+// fit lets a JPEG decoder scale down while decoding, no further than the screen needs.
+Decoded decodePicture(const std::uint8_t* data, std::size_t size, Fit fit, const Limits& limits);
+
+// The decoders of the single formats, for decodePicture.
+Decoded decodePng(const std::uint8_t* data, std::size_t size, const Limits& limits);
+Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Fit fit, const Limits& limits);
+Decoded decodeWithStb(const std::uint8_t* data, std::size_t size, Format format, const Limits& limits);
+bool stbRecognisesTga(const std::uint8_t* data, std::size_t size);
+
+// The refusal of a picture whose header claims more than limits allow; nothing when it is within them.
+std::optional<std::string> sizeProblem(std::int64_t width, std::int64_t height, const Limits& limits);
+// The refusal of a file the decoder of format gave up on, with the decoder's reason.
+std::string damagedProblem(Format format, const std::string& reason);
+
+}  // namespace korvel::picture

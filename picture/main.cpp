@@ -1,0 +1,21 @@
+#include <string>
+#include <vector>
+
+#include "picture_run.h"
+
+#ifdef _WIN32
+#include "platform.h"
+
+// Windows hands the arguments over in UTF-16; the program works on UTF-8 throughout.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments = korvel::platform::utf8Arguments(argc, argv);
+    unsigned codePage = korvel::platform::useUtf8Console();
+    int status = korvel::picture::runPicture(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+    korvel::platform::restoreConsole(codePage);
+    return status;
+}
+#else
+int main(int argc, char** argv) {
+    return korvel::picture::runPicture(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

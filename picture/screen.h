@@ -1,0 +1,12 @@
+// A decoded picture laid out on the 512x480 screen: cut, scaled in linear light, transparent parts over black.
+#pragma once
+
+#include "picture_file.h"
+#include "quantize.h"
+#include "raster.h"
+
+namespace korvel::picture {
+
+RgbImage toScreen(const Raster& picture, Fit fit);
+
+}  // namespace korvel::picture

@@ -1,0 +1,260 @@
+// The whole conversion in memory, from encoded bytes of every kind to the screen BMP's bytes.
+#include "conversion.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "bmp_encoding.h"
+#include "picture_fixtures.h"
+
+namespace korvel::picture {
+namespace {
+
+using test::Bytes;
+using test::Rgba;
+
+constexpr Rgba kRed{220, 40, 40, 255}, kGreen{40, 200, 60, 255}, kBlue{40, 60, 210, 255}, kWhite{240, 240, 240, 255};
+constexpr Rgba kBlack{0, 0, 0, 255}, kYellow{250, 220, 30, 255};
+constexpr Rgba kClear{240, 240, 240, 0};
+constexpr Rgba kHalfWhite{255, 255, 255, 128};
+// White at half alpha over black, in linear light: the sRGB value of 128/255 of full light.
+constexpr Rgba kHalfWhiteOverBlack{188, 188, 188, 255};
+
+Rgba grey(int level) { return {std::uint8_t(level), std::uint8_t(level), std::uint8_t(level), 255}; }
+
+// The centres of the four quadrants on the screen.
+constexpr int kProbes[4][2] = {{128, 120}, {384, 120}, {128, 360}, {384, 360}};
+
+Rgba pixel(const Raster& raster, int x, int y) {
+    const std::uint8_t* p = &raster.pixels[(std::size_t(y) * raster.width + x) * std::size_t(raster.channels)];
+    return {p[0], p[1], p[2], 255};
+}
+
+::testing::AssertionResult near(const Rgba& actual, const Rgba& expected, int tolerance) {
+    for (int c = 0; c < 3; ++c) {
+        if (std::abs(actual[c] - expected[c]) > tolerance) {
+            return ::testing::AssertionFailure() << "got " << int(actual[0]) << "," << int(actual[1]) << ","
+                                                 << int(actual[2]) << ", expected " << int(expected[0]) << ","
+                                                 << int(expected[1]) << "," << int(expected[2]);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+Raster convertToScreen(const Bytes& input, Options options = {}) {
+    const Conversion conversion = convertBytes(input.data(), input.size(), options);
+    EXPECT_EQ(conversion.problem, "");
+    return test::readScreenBmp(conversion.bmp);
+}
+
+// A screen-sized 8-bit BMP, what korvel_0.1 takes as it is, made from a picture of few colours.
+Bytes toolReadyBmp(const Raster& raster) {
+    IndexedImage indexed{raster.width, raster.height, {}, std::vector<std::uint8_t>(raster.pixels.size() / 3)};
+    for (std::size_t i = 0; i < indexed.indices.size(); ++i) {
+        const std::array<std::uint8_t, 3> colour{raster.pixels[3 * i], raster.pixels[3 * i + 1], raster.pixels[3 * i + 2]};
+        auto found = std::find(indexed.palette.begin(), indexed.palette.end(), colour);
+        if (found == indexed.palette.end()) found = indexed.palette.insert(found, colour);
+        indexed.indices[i] = std::uint8_t(found - indexed.palette.begin());
+    }
+    return encodeScreenBmp(indexed);
+}
+
+TEST(Conversion, EveryKindOfInputFillsTheScreenInItsColours) {
+    const std::array<Rgba, 4> colours{kRed, kGreen, kBlue, kWhite};
+    const std::array<Rgba, 4> greys{grey(0x20), grey(0x60), grey(0xA0), grey(0xE0)};
+    const std::array<Rgba, 4> greys2Bit{grey(0), grey(85), grey(170), grey(255)};
+    const std::array<Rgba, 4> withClear{kRed, kGreen, kBlue, kClear};
+    const std::array<Rgba, 4> withHalf{kRed, kGreen, kBlue, kHalfWhite};
+    const std::array<Rgba, 4> clearAsBlack{kRed, kGreen, kBlue, kBlack};
+    const std::array<Rgba, 4> halfOverBlack{kRed, kGreen, kBlue, kHalfWhiteOverBlack};
+    auto picture = [](const std::array<Rgba, 4>& c, int channels, int width = 64, int height = 48) {
+        return test::quadrants(width, height, channels, c);
+    };
+    constexpr int kExact = 2, kLossy = 12;
+    const struct {
+        const char* name;
+        Bytes input;
+        std::array<Rgba, 4> expected;
+        int tolerance;
+    } cases[] = {
+        {"PNG RGB 8", test::encodePng(picture(colours, 3), {PNG_COLOR_TYPE_RGB, 8}), colours, kExact},
+        {"PNG RGB 16", test::encodePng(picture(colours, 3), {PNG_COLOR_TYPE_RGB, 16}), colours, kExact},
+        {"PNG RGBA 8, half alpha", test::encodePng(picture(withHalf, 4), {PNG_COLOR_TYPE_RGBA, 8}), halfOverBlack, kExact},
+        {"PNG RGBA 16 interlaced", test::encodePng(picture(withClear, 4), {PNG_COLOR_TYPE_RGBA, 16, true}),
+         clearAsBlack, kExact},
+        {"PNG grey 8", test::encodePng(picture(greys, 3), {PNG_COLOR_TYPE_GRAY, 8}), greys, kExact},
+        {"PNG grey 2", test::encodePng(picture(greys2Bit, 3), {PNG_COLOR_TYPE_GRAY, 2}), greys2Bit, kExact},
+        {"PNG grey alpha 16", test::encodePng(picture(greys, 4), {PNG_COLOR_TYPE_GRAY_ALPHA, 16}), greys, kExact},
+        {"PNG palette 8", test::encodePng(picture(colours, 3), {PNG_COLOR_TYPE_PALETTE, 8}), colours, kExact},
+        {"PNG palette 2, transparent entry", test::encodePng(picture(withClear, 4), {PNG_COLOR_TYPE_PALETTE, 2}),
+         clearAsBlack, kExact},
+        {"JPEG baseline", test::encodeJpeg(picture(colours, 3), {}), colours, kLossy},
+        {"JPEG progressive", test::encodeJpeg(picture(colours, 3), {true}), colours, kLossy},
+        {"JPEG grey", test::encodeJpeg(picture(greys, 3), {false, true}), greys, kLossy},
+        {"BMP 24", test::encodeBmp(picture(colours, 3)), colours, kExact},
+        {"BMP 8, screen size", toolReadyBmp(picture(colours, 3, 512, 480)), colours, 0},
+        {"GIF, transparent index", test::encodeGif(picture(withClear, 4)), clearAsBlack, kExact},
+        {"TGA 24", test::encodeTga(picture(colours, 3)), colours, kExact},
+        {"TGA 32", test::encodeTga(picture(withClear, 4)), clearAsBlack, kExact},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Raster screen = convertToScreen(c.input);
+        ASSERT_EQ(screen.width, 512);
+        for (int q = 0; q < 4; ++q) {
+            EXPECT_TRUE(near(pixel(screen, kProbes[q][0], kProbes[q][1]), c.expected[std::size_t(q)], c.tolerance))
+                << "quadrant " << q;
+        }
+    }
+}
+
+TEST(Conversion, ExifOrientationTurnsAPhotoUpright) {
+    const std::array<Rgba, 4> colours{kRed, kGreen, kBlue, kWhite};
+    const Raster shown = test::quadrants(64, 48, 3, colours);
+    auto seen = [&](int x, int y) { return pixel(shown, x, y); };
+    // How a camera stores what is shown, in Exif's words: for 6 its first row is the right-hand side, top down.
+    const struct {
+        int orientation;
+        Raster stored;
+    } cases[] = {
+        {3, test::makeRaster(64, 48, 3, [&](int x, int y) { return seen(63 - x, 47 - y); })},
+        {6, test::makeRaster(48, 64, 3, [&](int x, int y) { return seen(63 - y, x); })},
+        {8, test::makeRaster(48, 64, 3, [&](int x, int y) { return seen(y, 47 - x); })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        const Raster screen = convertToScreen(test::encodeJpeg(c.stored, {false, false, c.orientation}));
+        ASSERT_EQ(screen.width, 512);
+        for (int q = 0; q < 4; ++q) {
+            EXPECT_TRUE(near(pixel(screen, kProbes[q][0], kProbes[q][1]), colours[std::size_t(q)], 12)) << "quadrant " << q;
+        }
+    }
+}
+
+TEST(Conversion, EachFitPutsTheEdgesWhereTheyBelong) {
+    // 8:3, wider than the screen: a red band on the left, blue on the right, yellow along the top.
+    const Raster wide = test::makeRaster(800, 300, 3, [](int x, int y) {
+        return y < 30 ? kYellow : x < 100 ? kRed : x >= 700 ? kBlue : kGreen;
+    });
+    const Bytes png = test::encodePng(wide, {PNG_COLOR_TYPE_RGB, 8});
+    struct Probe {
+        int x, y;
+        Rgba colour;
+    };
+    const struct {
+        Fit fit;
+        std::vector<Probe> probes;
+    } cases[] = {
+        // The centre 400x300: the side bands are cut off.
+        {Fit::Cover, {{4, 240, kGreen}, {507, 240, kGreen}, {256, 4, kYellow}, {256, 475, kGreen}}},
+        // The whole picture in rows 120 to 359, black above and below; the yellow band is 24 rows.
+        {Fit::Contain, {{256, 4, kBlack}, {256, 118, kBlack}, {256, 124, kYellow}, {256, 150, kGreen}, {4, 240, kRed},
+                        {507, 240, kBlue}, {256, 362, kBlack}, {256, 475, kBlack}}},
+        // The whole picture on the whole screen; the yellow band is 48 rows.
+        {Fit::Stretch, {{4, 240, kRed}, {507, 240, kBlue}, {256, 40, kYellow}, {256, 56, kGreen}, {256, 475, kGreen}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.fit));
+        const Raster screen = convertToScreen(png, {c.fit, true});
+        ASSERT_EQ(screen.width, 512);
+        for (const Probe& probe : c.probes) {
+            EXPECT_TRUE(near(pixel(screen, probe.x, probe.y), probe.colour, 2)) << probe.x << "," << probe.y;
+        }
+    }
+}
+
+TEST(Conversion, APictureOfAtMost256ColoursComesOutExactly) {
+    // 256 colours in blocks, none of them on a grid of round values.
+    const Raster picture = test::makeRaster(512, 480, 3, [](int x, int y) {
+        const int n = x / 32 + 16 * (y / 30);
+        return Rgba{std::uint8_t(n * 37 % 256), std::uint8_t(n * 101 % 256), std::uint8_t(255 - n), 255};
+    });
+    const Raster fewer = test::makeRaster(512, 480, 3, [&](int x, int y) { return pixel(picture, x % 480, y); });
+    const struct {
+        const char* name;
+        Bytes input;
+        const Raster& expected;
+    } cases[] = {
+        {"PNG palette", test::encodePng(picture, {PNG_COLOR_TYPE_PALETTE, 8}), picture},
+        {"PNG true colour", test::encodePng(picture, {PNG_COLOR_TYPE_RGB, 8}), picture},
+        {"BMP 8", toolReadyBmp(picture), picture},
+        {"GIF", test::encodeGif(fewer), fewer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool dither : {true, false}) {
+            const Raster screen = convertToScreen(c.input, {Fit::Cover, dither});
+            EXPECT_TRUE(screen.pixels == c.expected.pixels) << "dither " << dither;
+        }
+    }
+}
+
+TEST(Conversion, BrokenOrHugeInputsAreRefusedWithTheirReason) {
+    const Raster picture = test::quadrants(64, 48, 3, {kRed, kGreen, kBlue, kWhite});
+    const Bytes png = test::encodePng(picture, {PNG_COLOR_TYPE_RGB, 8});
+    const Bytes jpeg = test::encodeJpeg(picture, {});
+    const Bytes progressive = test::encodeJpeg(picture, {true});
+    auto cut = [](const Bytes& bytes, std::size_t keep) { return Bytes(bytes.begin(), bytes.begin() + long(keep)); };
+    // A PNG whose header claims a size, with a correct checksum, and the start of its image data.
+    auto pngClaiming = [](std::uint32_t width, std::uint32_t height) {
+        Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        for (std::uint32_t v : {width, height}) {
+            for (int shift : {24, 16, 8, 0}) b.push_back(std::uint8_t(v >> shift));
+        }
+        b.insert(b.end(), {8, 2, 0, 0, 0});
+        const std::uint32_t crc = png_uint_32(crc32(0, b.data() + 12, 17));
+        for (int shift : {24, 16, 8, 0}) b.push_back(std::uint8_t(crc >> shift));
+        b.insert(b.end(), {0, 0, 0x10, 0, 'I', 'D', 'A', 'T'});
+        return b;
+    };
+    // The JPEG with its frame header claiming another size.
+    auto jpegClaiming = [&](int width, int height) {
+        Bytes b = jpeg;
+        for (std::size_t i = 2; i + 9 < b.size(); ++i) {
+            if (b[i] == 0xFF && b[i + 1] == 0xC0) {
+                b[i + 5] = std::uint8_t(height >> 8), b[i + 6] = std::uint8_t(height);
+                b[i + 7] = std::uint8_t(width >> 8), b[i + 8] = std::uint8_t(width);
+                break;
+            }
+        }
+        return b;
+    };
+    Bytes bmpClaiming = test::encodeBmp(picture);
+    bmpClaiming[18] = 0x20, bmpClaiming[19] = 0x4E, bmpClaiming[22] = 0x20, bmpClaiming[23] = 0x4E;  // 20000x20000
+    Bytes badChecksum = png;
+    badChecksum[40] ^= 0xFF;  // inside the image data
+
+    const struct {
+        const char* name;
+        Bytes input;
+        const char* problem;
+    } cases[] = {
+        {"text", Bytes{'h', 'e', 'l', 'l', 'o', '\n'}, "is not a picture korvel_picture reads"},
+        {"PNG signature alone", cut(png, 8), "is a damaged or incomplete PNG"},
+        {"PNG cut in its image data", cut(png, png.size() - 20), "is a damaged or incomplete PNG"},
+        {"PNG with a broken checksum", badChecksum, "is a damaged or incomplete PNG"},
+        {"JPEG cut in its scan", cut(jpeg, jpeg.size() / 2), "is a damaged or incomplete JPEG"},
+        {"progressive JPEG cut", cut(progressive, progressive.size() / 2), "is a damaged or incomplete JPEG"},
+        {"JPEG markers alone", Bytes{0xFF, 0xD8, 0xFF, 0xD9}, "is a damaged or incomplete JPEG"},
+        {"BMP cut in its rows", cut(test::encodeBmp(picture), 3000), "is a damaged or incomplete BMP"},
+        {"GIF cut in its data", cut(test::encodeGif(picture), 2000), "is a damaged or incomplete GIF"},
+        {"TGA cut in its data", cut(test::encodeTga(picture), 100), "is a damaged or incomplete TGA"},
+        {"PNG wider than 30000", pngClaiming(30001, 10), "is too large"},
+        {"PNG of 400 megapixels", pngClaiming(20000, 20000), "is too large: 20000x20000 pixels"},
+        {"JPEG wider than 30000", jpegClaiming(40000, 100), "is too large: 40000x100 pixels"},
+        {"BMP of 400 megapixels", bmpClaiming, "is too large: 20000x20000 pixels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Conversion conversion = convertBytes(c.input.data(), c.input.size(), {});
+        EXPECT_TRUE(conversion.bmp.empty());
+        EXPECT_NE(conversion.problem.find(c.problem), std::string::npos) << conversion.problem;
+    }
+}
+
+}  // namespace
+}  // namespace korvel::picture

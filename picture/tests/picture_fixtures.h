@@ -1,0 +1,47 @@
+// Pictures made in code and encoded in every format the converter reads, with the encoders at hand (libpng,
+// libjpeg, stb_image_write) or byte by byte (GIF), and the converter's BMPs read back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "raster.h"
+
+namespace korvel::picture::test {
+
+using Bytes = std::vector<std::uint8_t>;
+using Rgba = std::array<std::uint8_t, 4>;
+
+Raster makeRaster(int width, int height, int channels, const std::function<Rgba(int x, int y)>& colourAt);
+// Four quadrants of the given colours, top left, top right, bottom left, bottom right: any turn or mirror of
+// the picture shows.
+Raster quadrants(int width, int height, int channels, const std::array<Rgba, 4>& colours);
+
+struct PngKind {
+    int colourType;  // PNG_COLOR_TYPE_*
+    int bitDepth;
+    bool interlaced = false;
+};
+// Grey types take the red channel; palette types need at most 2^bitDepth colours; alpha goes to tRNS for palettes.
+Bytes encodePng(const Raster& raster, const PngKind& kind);
+
+struct JpegKind {
+    bool progressive = false;
+    bool grey = false;
+    int exifOrientation = 0;  // 0: no Exif block
+};
+Bytes encodeJpeg(const Raster& raster, const JpegKind& kind);
+
+// 24-bit, or 32-bit when raster has alpha.
+Bytes encodeBmp(const Raster& raster);
+Bytes encodeTga(const Raster& raster);
+// GIF89a with at most 255 colours; pixels of alpha 0 get the transparent index.
+Bytes encodeGif(const Raster& raster);
+
+// A converter's output read back: 512x480 colours, rows from the top, or empty when the bytes are not an
+// 8-bit BMP of that size with its rows at byte 1078.
+Raster readScreenBmp(const Bytes& bmp);
+
+}  // namespace korvel::picture::test
