@@ -103,15 +103,14 @@ Bytes encodePng(const Raster& raster, const PngKind& kind) {
         png_byte* out = rows[std::size_t(y)].data();
         for (int x = 0; x < raster.width; ++x) {
             const std::uint8_t* p = at(raster, x, y);
-            std::vector<int> values;
-            switch (kind.colourType) {
-            case PNG_COLOR_TYPE_PALETTE: values = {indices.at(key(raster, x, y))}; break;
-            case PNG_COLOR_TYPE_GRAY: values = {p[0]}; break;
-            case PNG_COLOR_TYPE_GRAY_ALPHA: values = {p[0], alphaAt(raster, x, y)}; break;
-            case PNG_COLOR_TYPE_RGB: values = {p[0], p[1], p[2]}; break;
-            default: values = {p[0], p[1], p[2], alphaAt(raster, x, y)}; break;
-            }
-            for (int value : values) {
+            const int grey[] = {p[0], alphaAt(raster, x, y)};
+            const int colour[] = {p[0], p[1], p[2], alphaAt(raster, x, y)};
+            const int index = kind.colourType == PNG_COLOR_TYPE_PALETTE ? indices.at(key(raster, x, y)) : 0;
+            const int* values = kind.colourType == PNG_COLOR_TYPE_PALETTE ? &index
+                                : kind.colourType & PNG_COLOR_MASK_COLOR ? colour
+                                                                         : grey;
+            for (int i = 0; i < samples; ++i) {
+                int value = values[i];
                 if (kind.colourType != PNG_COLOR_TYPE_PALETTE && kind.bitDepth < 8) value >>= 8 - kind.bitDepth;
                 if (bytesPerSample == 2) {
                     value *= 257;
