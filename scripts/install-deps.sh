@@ -1,25 +1,29 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, on Debian, as root. Elsewhere it names what is missing.
-#   install-deps.sh          everything: native build, Windows cross build, Wine tests, fuzzing
-#   install-deps.sh native   only what the native tool and the sample need
+#   install-deps.sh          everything: native build, Windows cross build and its libraries, Wine tests, fuzzing
+#   install-deps.sh native   only what the native programs and the sample need
 set -euo pipefail
 native=(cmake make g++ libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core strace libpng-dev libjpeg-dev)
-full=("${native[@]}" fonts-dejavu-extra fonts-urw-base35 g++-mingw-w64-x86-64 wine wine64 xvfb imagemagick clang libclang-rt-14-dev zip)
+# The Windows libraries are built from Debian's source packages (apt-get source needs dpkg-dev), against
+# Debian's zlib for mingw, with libjpeg-turbo's SIMD code assembled by nasm.
+full=("${native[@]}" fonts-dejavu-extra fonts-urw-base35 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev nasm
+  wine wine64 xvfb imagemagick clang libclang-rt-14-dev zip)
 if [ "${1:-}" = native ]; then wanted=("${native[@]}"); else wanted=("${full[@]}"); fi
 
 missing=()
 for pkg in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${missing[@]}" >/dev/null
-else
-  echo "Missing packages: ${missing[*]}" >&2
-  echo "Install them (on Debian: apt-get install ${missing[*]}) and run this again." >&2
-  exit 1
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq "${missing[@]}" >/dev/null
+  else
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Install them (on Debian: apt-get install ${missing[*]}) and run this again." >&2
+    exit 1
+  fi
 fi
+[ "${1:-}" = native ] || "$(dirname "$0")/windows-libs.sh"
