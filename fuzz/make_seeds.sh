@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Writes the seed inputs of every harness, one folder each: make_seeds.sh KORVEL_SAMPLE KORVEL_FONT FOLDER
+# Writes the seed inputs of every harness, one folder each:
+#   make_seeds.sh KORVEL_SAMPLE KORVEL_FONT PICTURE_SEEDS FOLDER
 # The bitmap seeds are the sample generator's own picture and korvel_font's font of DejaVu Sans; the patch
 # run seeds name the usual files in the recipes that patch_run_fuzzer.cpp describes.
 set -euo pipefail
-generator=$1 font=$2 out=$3
+generator=$1 font=$2 pictures=$3 out=$4
 rm -rf "$out"
-mkdir -p "$out"/{patch_run_fuzzer,bitmap_patch_fuzzer,option_value_fuzzer,position_entry_fuzzer,font_fuzzer}
+mkdir -p "$out"/{patch_run_fuzzer,bitmap_patch_fuzzer,option_value_fuzzer,position_entry_fuzzer,font_fuzzer,picture_conversion_fuzzer}
 
 # patch_run_fuzzer: arguments separated by NUL bytes, then the recipes of src.elf, pic.bmp, font.bmp,
 # font.dat and out.elf, each after a line "==".
@@ -52,3 +53,6 @@ printf '\x00\x06\xff\x16\x00\x08\x11\x11\x13\x15' >"$out/position_entry_fuzzer/s
 # font_fuzzer: small real fonts from Debian's packages (scripts/install-deps.sh), TrueType and CFF outlines.
 cp /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf /usr/share/fonts/opentype/urw-base35/StandardSymbolsPS.otf \
   /usr/share/fonts/opentype/urw-base35/NimbusMonoPS-Regular.otf "$out/font_fuzzer/"
+
+# picture_conversion_fuzzer: small pictures of every kind korvel_picture reads.
+"$pictures" "$out/picture_conversion_fuzzer"

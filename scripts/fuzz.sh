@@ -8,12 +8,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-300}
 build=${KORVEL_FUZZ_BUILD:-build-fuzz}
-harnesses=(patch_run_fuzzer bitmap_patch_fuzzer option_value_fuzzer position_entry_fuzzer)
+harnesses=(patch_run_fuzzer bitmap_patch_fuzzer option_value_fuzzer position_entry_fuzzer picture_conversion_fuzzer)
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
   -DKORVEL_FUZZ=ON -DKORVEL_WINDOWS=OFF -DKORVEL_PREVIEW=OFF >/dev/null
 cmake --build "$build" -j 2 --target fuzzers >/dev/null
-fuzz/make_seeds.sh "$build/bin/korvel_sample" "$build/bin/korvel_font" "$build/fuzz/seeds"
+fuzz/make_seeds.sh "$build/bin/korvel_sample" "$build/bin/korvel_font" "$build/bin/picture_seeds" "$build/fuzz/seeds"
 
 failed=0
 for harness in "${harnesses[@]}"; do
