@@ -6,7 +6,7 @@
 set -euo pipefail
 generator=$1 font=$2 pictures=$3 out=$4
 rm -rf "$out"
-mkdir -p "$out"/{patch_run_fuzzer,bitmap_patch_fuzzer,option_value_fuzzer,position_entry_fuzzer,font_fuzzer,picture_conversion_fuzzer}
+mkdir -p "$out"/{patch_run_fuzzer,bitmap_patch_fuzzer,option_value_fuzzer,position_entry_fuzzer,font_fuzzer,picture_conversion_fuzzer,picture_decode_fuzzer}
 
 # patch_run_fuzzer: arguments separated by NUL bytes, then the recipes of src.elf, pic.bmp, font.bmp,
 # font.dat and out.elf, each after a line "==".
@@ -54,5 +54,6 @@ printf '\x00\x06\xff\x16\x00\x08\x11\x11\x13\x15' >"$out/position_entry_fuzzer/s
 cp /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf /usr/share/fonts/opentype/urw-base35/StandardSymbolsPS.otf \
   /usr/share/fonts/opentype/urw-base35/NimbusMonoPS-Regular.otf "$out/font_fuzzer/"
 
-# picture_conversion_fuzzer: small pictures of every kind korvel_picture reads.
+# picture_conversion_fuzzer and picture_decode_fuzzer: small pictures of every kind korvel_picture reads.
 "$pictures" "$out/picture_conversion_fuzzer"
+cp "$out/picture_conversion_fuzzer/"* "$out/picture_decode_fuzzer/"

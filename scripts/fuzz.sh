@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-300}
 build=${KORVEL_FUZZ_BUILD:-build-fuzz}
-harnesses=(patch_run_fuzzer bitmap_patch_fuzzer option_value_fuzzer position_entry_fuzzer picture_conversion_fuzzer)
+harnesses=(patch_run_fuzzer bitmap_patch_fuzzer option_value_fuzzer position_entry_fuzzer picture_conversion_fuzzer picture_decode_fuzzer)
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
   -DKORVEL_FUZZ=ON -DKORVEL_WINDOWS=OFF -DKORVEL_PREVIEW=OFF >/dev/null

@@ -1,0 +1,47 @@
+// The part of korvel_picture's conversion that parses the input's bytes: format detection, the decoders
+// (libpng, libjpeg-turbo, stb_image for BMP, GIF and TGA) and the Exif orientation, and the layout planned for
+// what they give. picture_conversion_fuzzer runs the whole conversion, whose resampling and palette steps take
+// about a second a picture under the sanitizers whatever the input; this one leaves them out and so tries
+// a hundred times more inputs. The input's length picks the fit, so that the file's own bytes stay as they are.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "decode.h"
+#include "geometry.h"
+
+namespace {
+
+void check(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "picture_decode_fuzzer: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace korvel::picture;
+    constexpr Fit kFits[] = {Fit::Cover, Fit::Contain, Fit::Stretch};
+    const Fit fit = kFits[size % 3];
+    Limits limits;
+    limits.maxPixels = 4'000'000;
+    limits.maxDecoderMemory = 256u << 20;
+
+    const Decoded decoded = decodePicture(data, size, fit, limits);
+    check(decoded.raster.has_value() == decoded.problem.empty(), "a result needs either a picture or a reason");
+    if (!decoded.raster) return 0;
+    const Raster& raster = *decoded.raster;
+    check(raster.width >= 1 && raster.height >= 1 && (raster.channels == 3 || raster.channels == 4),
+          "an empty picture or an odd channel count");
+    check(raster.pixels.size() == raster.rowBytes() * std::size_t(raster.height), "pixels and size disagree");
+    const Layout layout = planLayout(raster.width, raster.height, fit);
+    check(layout.kept.x >= 0 && layout.kept.y >= 0 && layout.kept.width >= 1 && layout.kept.height >= 1 &&
+              layout.kept.x + layout.kept.width <= raster.width && layout.kept.y + layout.kept.height <= raster.height,
+          "the kept part lies outside the picture");
+    check(layout.screen.x >= 0 && layout.screen.y >= 0 && layout.screen.width >= 1 && layout.screen.height >= 1 &&
+              layout.screen.x + layout.screen.width <= kScreenWidth &&
+              layout.screen.y + layout.screen.height <= kScreenHeight,
+          "the picture's place lies outside the screen");
+    return 0;
+}
