@@ -8,7 +8,7 @@
 namespace korvel::picture {
 
 std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<Colour>& palette,
-                                       const NearestColour& nearest, const std::vector<std::uint8_t>& undithered) {
+                                       NearestColour& nearest) {
     const int width = image.width, height = image.height;
     std::vector<std::uint8_t> indices(std::size_t(width) * std::size_t(height));
     // Error carried into this row and the next, one pixel of margin each side so that edges need no test.
@@ -23,7 +23,7 @@ std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<
             const std::uint8_t* source = &image.rgb[3 * p];
             Colour wanted;
             for (int k = 0; k < 3; ++k) wanted[k] = std::clamp(source[k] + thisRow[x + 1][k], 0.0f, 255.0f);
-            const int chosen = nearest.find(wanted, undithered[p]);
+            const int chosen = nearest.find(wanted);
             indices[p] = static_cast<std::uint8_t>(chosen);
             for (int k = 0; k < 3; ++k) {
                 const float error = wanted[k] - palette[chosen][k];

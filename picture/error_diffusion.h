@@ -9,9 +9,8 @@
 
 namespace korvel::picture {
 
-// One palette index a pixel, rows from the top; nearest searches the same palette, starting from each
-// pixel's entry in undithered (its own nearest).
+// One palette index a pixel, rows from the top; nearest searches the same palette.
 std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<Colour>& palette,
-                                       const NearestColour& nearest, const std::vector<std::uint8_t>& undithered);
+                                       NearestColour& nearest);
 
 }  // namespace korvel::picture

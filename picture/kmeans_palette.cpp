@@ -1,40 +1,109 @@
 // Lloyd's algorithm (S. P. Lloyd, "Least squares quantization in PCM", 1957/1982; k-means): alternately map
 // every colour to its nearest entry and move every entry to the mean of the colours mapped to it. Started from
 // Wu's boxes it settles in a few rounds; each round can only lower the error.
+// Most colours keep their entry from one round to the next, so each carries a lower bound on its distance to
+// any other entry, lowered by how far the entries moved, as in G. Hamerly, "Making k-means even faster" (SDM
+// 2010): while its distance to its own entry is below that bound, or below half the distance from its entry to
+// the entry nearest to that, no search is needed.
 #include "kmeans_palette.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cmath>
+#include <limits>
 
 namespace korvel::picture {
 namespace {
 
-constexpr int kMaxRounds = 24;
-constexpr double kEnoughGain = 1e-4;  // stop when a round lowers the error by less than this fraction
+constexpr int kMaxRounds = 20;
+constexpr double kEnoughGain = 2e-4;  // stop when a round lowers the error by less than this fraction
+
+// Colours in the same cell of four levels a channel are taken together at their mean, weighted by their
+// pixels: a photograph's hundred thousand colours become some twenty thousand points, and the error the
+// refinement sees changes by a fraction of a level.
+struct Points {
+    std::vector<Colour> colours;
+    std::vector<double> weights;
+};
+
+Points cellMeans(const ColourSet& set) {
+    constexpr int kCellBits = 6;
+    constexpr int kDrop = 8 - kCellBits;
+    std::vector<std::int32_t> slot(std::size_t(1) << (3 * kCellBits), -1);
+    std::vector<std::array<double, 3>> sums;
+    Points points;
+    for (std::size_t i = 0; i < set.colours.size(); ++i) {
+        const std::uint32_t r = set.colours[i] >> 16, g = set.colours[i] >> 8 & 0xFF, b = set.colours[i] & 0xFF;
+        const std::size_t cell = (r >> kDrop) << (2 * kCellBits) | (g >> kDrop) << kCellBits | (b >> kDrop);
+        if (slot[cell] < 0) {
+            slot[cell] = static_cast<std::int32_t>(points.weights.size());
+            points.weights.push_back(0);
+            sums.push_back({0, 0, 0});
+        }
+        const double n = set.counts[i];
+        points.weights[slot[cell]] += n;
+        sums[slot[cell]][0] += n * r;
+        sums[slot[cell]][1] += n * g;
+        sums[slot[cell]][2] += n * b;
+    }
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        const double w = points.weights[i];
+        points.colours.push_back({float(sums[i][0] / w), float(sums[i][1] / w), float(sums[i][2] / w)});
+    }
+    return points;
+}
+
+// A few thousand colours are worth taking one by one: a palette for them may need several entries a cell.
+Points exactColours(const ColourSet& set) {
+    Points points;
+    for (std::size_t i = 0; i < set.colours.size(); ++i) {
+        const std::uint32_t c = set.colours[i];
+        points.colours.push_back({float(c >> 16), float(c >> 8 & 0xFF), float(c & 0xFF)});
+        points.weights.push_back(set.counts[i]);
+    }
+    return points;
+}
 
 }  // namespace
 
 void refinePalette(const ColourSet& set, std::vector<Colour>& palette, int size) {
-    const std::size_t count = set.colours.size();
-    std::vector<Colour> points(count);
-    for (std::size_t i = 0; i < count; ++i)
-        points[i] = {float(set.colours[i] >> 16), float(set.colours[i] >> 8 & 0xFF), float(set.colours[i] & 0xFF)};
+    const Points cells = set.colours.size() <= std::size_t(16) * size ? exactColours(set) : cellMeans(set);
+    const std::vector<Colour>& points = cells.colours;
+    const std::size_t count = points.size();
 
-    std::vector<int> assigned(count, -1);
+    std::vector<int> assigned(count, -1);  // -1: bounds unknown, search
+    std::vector<float> lower(count);  // below the distance to any entry but its own
     std::vector<double> error(count);
     double lastTotal = -1;
     for (int round = 0; round < kMaxRounds; ++round) {
-        const NearestColour nearest(palette);
+        const SortedPalette nearest(palette);
+        // For each entry, half the distance to the entry nearest to it: nearer colours are surely its own.
+        std::vector<float> halfGap(palette.size(), std::numeric_limits<float>::infinity());
+        for (std::size_t a = 0; a < palette.size(); ++a)
+            for (std::size_t b = a + 1; b < palette.size(); ++b) {
+                const float half = std::sqrt(squaredDistance(palette[a], palette[b])) / 2;
+                halfGap[a] = std::min(halfGap[a], half);
+                halfGap[b] = std::min(halfGap[b], half);
+            }
         std::vector<std::array<double, 4>> sums(palette.size(), {0, 0, 0, 0});
         double total = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            const int at = assigned[i] < 0 ? nearest.find(points[i]) : nearest.find(points[i], assigned[i]);
+            int at = assigned[i];
+            float distance = at < 0 ? 0 : std::sqrt(squaredDistance(points[i], palette[at]));
+            if (at < 0 || distance > std::max(lower[i], halfGap[at])) {
+                const SortedPalette::TwoNearest two = nearest.findTwo(points[i]);
+                at = two.index;
+                distance = std::sqrt(two.distance);
+                lower[i] = std::sqrt(two.secondDistance);
+            }
             assigned[i] = at;
-            const double weight = set.counts[i];
+            const double weight = cells.weights[i];
             for (int k = 0; k < 3; ++k) sums[at][k] += weight * points[i][k];
             sums[at][3] += weight;
-            error[i] = weight * squaredDistance(points[i], palette[at]);
+            error[i] = weight * double(distance) * distance;
             total += error[i];
         }
+
         bool reseeded = false;
         const auto takeWorstServed = [&](Colour& entry) {
             const auto worst = std::max_element(error.begin(), error.end()) - error.begin();
@@ -44,16 +113,32 @@ void refinePalette(const ColourSet& set, std::vector<Colour>& palette, int size)
             reseeded = true;
             return true;
         };
+        std::vector<float> moved(palette.size());
         for (std::size_t e = 0; e < palette.size(); ++e) {
+            const Colour before = palette[e];
             if (sums[e][3] > 0) {
                 for (int k = 0; k < 3; ++k) palette[e][k] = float(sums[e][k] / sums[e][3]);
             } else {
                 takeWorstServed(palette[e]);
             }
+            moved[e] = std::sqrt(squaredDistance(before, palette[e]));
         }
+        const std::size_t oldSize = palette.size();
         Colour added;
         while (static_cast<int>(palette.size()) < size && takeWorstServed(added)) palette.push_back(added);
-        // Hints stay valid: entries only move or are appended.
+        if (palette.size() != oldSize) {
+            std::fill(assigned.begin(), assigned.end(), -1);  // new entries: every lower bound is void
+        } else {
+            // A colour's distance to any other entry shrinks at most by the farthest move of another entry.
+            const auto farthest = std::max_element(moved.begin(), moved.end()) - moved.begin();
+            float secondFarthest = 0;
+            for (std::size_t e = 0; e < moved.size(); ++e)
+                if (e != std::size_t(farthest)) secondFarthest = std::max(secondFarthest, moved[e]);
+            for (std::size_t i = 0; i < count; ++i) {
+                const int at = assigned[i];
+                lower[i] -= at == farthest ? secondFarthest : moved[farthest];
+            }
+        }
         if (!reseeded && lastTotal >= 0 && lastTotal - total <= lastTotal * kEnoughGain) break;
         lastTotal = total;
     }

@@ -1,15 +1,9 @@
-// Two exact nearest-colour searches that look at few palette entries:
-// - with no hint, entries sorted by their projection on the palette's principal axis, walked outward from the
-//   query's place: no entry whose projection differs by more than the best distance so far can be nearer
-//   (Heckbert, "Color image quantization for frame buffer display", SIGGRAPH 1982, sorted partial search);
-// - from a hint entry h, the others in order of their distance from h, up to twice the query's distance from
-//   h: by the triangle inequality none farther out can be nearer than h ("sort-means", S. J. Phillips,
-//   "Acceleration of k-means and related clustering algorithms", ALENEX 2002).
 #include "nearest_colour.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace korvel::picture {
 namespace {
@@ -41,76 +35,141 @@ Colour principalAxis(const std::vector<Colour>& palette) {
 
 }  // namespace
 
-NearestColour::NearestColour(const std::vector<Colour>& palette)
-    : palette_(palette), axis_(principalAxis(palette)) {
-    const int size = static_cast<int>(palette.size());
-    byProjection_.reserve(size);
-    for (int i = 0; i < size; ++i) byProjection_.push_back({project(axis_, palette[i]), i});
-    std::sort(byProjection_.begin(), byProjection_.end(), [](const Projected& a, const Projected& b) {
-        return a.projection < b.projection || (a.projection == b.projection && a.index < b.index);
+// The sorted partial search of P. Heckbert, "Color image quantization for frame buffer display" (SIGGRAPH
+// 1982), along the principal axis instead of one channel.
+SortedPalette::SortedPalette(const std::vector<Colour>& palette) : axis_(principalAxis(palette)) {
+    const std::size_t size = palette.size();
+    std::vector<float> projections(size);
+    for (std::size_t i = 0; i < size; ++i) projections[i] = project(axis_, palette[i]);
+    index_.resize(size);
+    std::iota(index_.begin(), index_.end(), 0);
+    std::sort(index_.begin(), index_.end(), [&](int a, int b) {
+        return projections[a] < projections[b] || (projections[a] == projections[b] && a < b);
     });
-    neighbours_.resize(std::size_t(size) * size);
-    for (int i = 0; i < size; ++i) {
-        Neighbour* row = &neighbours_[std::size_t(i) * size];
-        for (int j = 0; j < size; ++j) row[j] = {squaredDistance(palette[i], palette[j]), j};
-        std::sort(row, row + size, [](const Neighbour& a, const Neighbour& b) {
-            return a.distance < b.distance || (a.distance == b.distance && a.index < b.index);
-        });
+    for (int i : index_) {
+        projection_.push_back(projections[i]);
+        red_.push_back(palette[i][0]);
+        green_.push_back(palette[i][1]);
+        blue_.push_back(palette[i][2]);
     }
 }
 
-int NearestColour::find(const Colour& colour) const {
+SortedPalette::TwoNearest SortedPalette::findTwo(const Colour& colour) const {
     const float position = project(axis_, colour);
-    const auto start = std::lower_bound(byProjection_.begin(), byProjection_.end(), position,
-                                        [](const Projected& e, float p) { return e.projection < p; });
-    float best = std::numeric_limits<float>::infinity();
-    int bestIndex = -1;
-    const auto consider = [&](int index) {
-        const float d = squaredDistance(palette_[index], colour);
-        if (d < best || (d == best && index < bestIndex)) {
-            best = d;
-            bestIndex = index;
+    const int size = static_cast<int>(projection_.size());
+    const int start = static_cast<int>(std::lower_bound(projection_.begin(), projection_.end(), position) -
+                                       projection_.begin());
+    TwoNearest found{-1, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    const auto consider = [&](int at) {
+        const float dr = red_[at] - colour[0], dg = green_[at] - colour[1], db = blue_[at] - colour[2];
+        const float d = dr * dr + dg * dg + db * db;
+        if (d < found.distance || (d == found.distance && index_[at] < found.index)) {
+            found.secondDistance = found.distance;
+            found.distance = d;
+            found.index = index_[at];
+        } else if (d < found.secondDistance) {
+            found.secondDistance = d;
         }
     };
-    auto up = start;
-    auto down = start;
-    bool upOpen = up != byProjection_.end();
-    bool downOpen = down != byProjection_.begin();
-    while (upOpen || downOpen) {
-        if (upOpen) {
-            const float gap = up->projection - position;
-            if (gap * gap > best) {
-                upOpen = false;
-            } else {
-                consider(up->index);
-                upOpen = ++up != byProjection_.end();
-            }
-        }
-        if (downOpen) {
-            const float gap = position - (down - 1)->projection;
-            if (gap * gap > best) {
-                downOpen = false;
-            } else {
-                consider((--down)->index);
-                downOpen = down != byProjection_.begin();
-            }
-        }
+    // Outward in both directions by turns, each stopping where even the second nearest can no longer be
+    // beaten.
+    int up = start, down = start - 1;
+    while (true) {
+        const bool upOpen = up < size && (projection_[up] - position) * (projection_[up] - position) <= found.secondDistance;
+        if (upOpen) consider(up++);
+        const bool downOpen =
+            down >= 0 && (position - projection_[down]) * (position - projection_[down]) <= found.secondDistance;
+        if (downOpen) consider(down--);
+        if (!upOpen && !downOpen) break;
     }
-    return bestIndex;
+    return found;
 }
 
-int NearestColour::find(const Colour& colour, int hint) const {
-    const float fromHint = squaredDistance(palette_[hint], colour);
-    const float reach = 4 * fromHint;  // (2 d)^2: entries farther from the hint cannot be nearer than it
-    float best = fromHint;
-    int bestIndex = hint;
-    const std::size_t size = palette_.size();
-    const Neighbour* row = &neighbours_[std::size_t(hint) * size];
-    for (std::size_t n = 0; n < size && row[n].distance <= reach; ++n) {
-        const float d = squaredDistance(palette_[row[n].index], colour);
-        if (d < best || (d == best && row[n].index < bestIndex)) {
+// Candidate lists per cube of colour space, as in S. W. Thomas, "Efficient Inverse Color Map Computation"
+// (Graphics Gems II, 1991) and libjpeg's two-pass quantizer: an entry whose nearest point of the cube is
+// farther than the farthest point of the cube is from some other entry can never win inside the cube. Coarse
+// cubes 32 levels wide take their lists from the whole palette, fine cubes 8 wide from their coarse cube's.
+namespace {
+
+constexpr int kCubeBits[2] = {5, 3};
+
+int cubeOf(int level, const Colour& colour) {
+    const int perSide = 256 >> kCubeBits[level];
+    int cube = 0;
+    for (int k = 0; k < 3; ++k)
+        cube = cube * perSide + (std::clamp(static_cast<int>(colour[k]), 0, 255) >> kCubeBits[level]);
+    return cube;
+}
+
+}  // namespace
+
+NearestColour::NearestColour(const std::vector<Colour>& palette) : palette_(palette) {
+    for (int level = 0; level < 2; ++level) {
+        Lists& lists = level == 0 ? coarse_ : fine_;
+        const std::size_t perSide = 256 >> kCubeBits[level];
+        lists.start.assign(perSide * perSide * perSide, -1);
+        lists.length.resize(lists.start.size());
+    }
+}
+
+const std::uint8_t* NearestColour::list(int level, int cube, int& length) {
+    Lists& lists = level == 0 ? coarse_ : fine_;
+    if (lists.start[cube] < 0) {
+        // Where to draw from: the whole palette for a coarse cube, the enclosing coarse cube's list otherwise.
+        const int width = 1 << kCubeBits[level], perSide = 256 / width;
+        float low[3], high[3];
+        for (int k = 2, rest = cube; k >= 0; --k, rest /= perSide) {
+            low[k] = float((rest % perSide) * width);
+            high[k] = std::min(low[k] + width, 256.0f);  // 255 and any fraction a diffused error adds
+        }
+        std::vector<std::uint8_t> all;
+        const std::uint8_t* from;
+        int fromLength;
+        if (level == 0) {
+            all.resize(palette_.size());
+            std::iota(all.begin(), all.end(), 0);
+            from = all.data();
+            fromLength = static_cast<int>(all.size());
+        } else {
+            const Colour corner{low[0], low[1], low[2]};
+            from = list(0, cubeOf(0, corner), fromLength);
+        }
+        std::vector<float> nearestPoint(fromLength);
+        float bound = std::numeric_limits<float>::infinity();
+        for (int n = 0; n < fromLength; ++n) {
+            const Colour& c = palette_[from[n]];
+            float near = 0, far = 0;
+            for (int k = 0; k < 3; ++k) {
+                const float below = c[k] < low[k] ? low[k] - c[k] : c[k] > high[k] ? c[k] - high[k] : 0;
+                const float across = std::max(c[k] - low[k], high[k] - c[k]);
+                near += below * below;
+                far += across * across;
+            }
+            nearestPoint[n] = near;
+            bound = std::min(bound, far);
+        }
+        // from may point into the entries being appended to: copy before they can move.
+        std::vector<std::uint8_t> chosen;
+        for (int n = 0; n < fromLength; ++n)
+            if (nearestPoint[n] <= bound) chosen.push_back(from[n]);
+        lists.start[cube] = static_cast<std::int32_t>(lists.entries.size());
+        lists.length[cube] = static_cast<std::uint16_t>(chosen.size());
+        lists.entries.insert(lists.entries.end(), chosen.begin(), chosen.end());
+    }
+    length = lists.length[cube];
+    return &lists.entries[std::size_t(lists.start[cube])];
+}
+
+int NearestColour::find(const Colour& colour) {
+    int length = 0;
+    const std::uint8_t* candidates = list(1, cubeOf(1, colour), length);
+    int bestIndex = candidates[0];
+    float best = squaredDistance(palette_[bestIndex], colour);
+    for (int n = 1; n < length; ++n) {
+        const float d = squaredDistance(palette_[candidates[n]], colour);
+        if (d < best) {
             best = d;
-            bestIndex = row[n].index;
+            bestIndex = candidates[n];
         }
     }
     return bestIndex;

@@ -38,7 +38,11 @@ IndexedImage quantize(const RgbImage& image, bool dither) {
         for (float& channel : entry) channel = std::round(channel);
         out.palette.push_back({std::uint8_t(entry[0]), std::uint8_t(entry[1]), std::uint8_t(entry[2])});
     }
-    const NearestColour nearest(palette);
+    NearestColour nearest(palette);
+    if (dither) {
+        out.indices = diffuseError(image, palette, nearest);
+        return out;
+    }
 
     std::vector<std::uint8_t> entryOf(set.colours.size());
     for (std::size_t i = 0; i < set.colours.size(); ++i) {
@@ -47,8 +51,6 @@ IndexedImage quantize(const RgbImage& image, bool dither) {
     }
     out.indices.resize(set.pixelColour.size());
     for (std::size_t p = 0; p < set.pixelColour.size(); ++p) out.indices[p] = entryOf[set.pixelColour[p]];
-    // Each pixel's own nearest entry is where the search for its error-shifted colour starts.
-    if (dither) out.indices = diffuseError(image, palette, nearest, out.indices);
     return out;
 }
 

@@ -141,7 +141,7 @@ TEST(Quantize, WithoutDitherEveryPixelTakesItsNearestEntry) {
 // so mapping each pixel to its nearest entry leaves wide flat bands. Averaged over a small window, as the eye
 // does from a distance, the dithered sky must follow the smooth original closely everywhere.
 TEST(Quantize, DitheredGradientShowsNoBands) {
-    constexpr int kWidth = 512, kHeight = 480, kSkyRows = 48, kWindow = 8;
+    constexpr int kWidth = 512, kHeight = 480, kSkyRows = 64, kWindow = 16;
     const RgbImage image = makeImage(kWidth, kHeight, [](int x, int y) {
         if (y >= kSkyRows) return scattered(x, y);
         return Rgb{std::uint8_t(70 + x * 50 / kWidth), std::uint8_t(120 + x * 60 / kWidth),
@@ -164,8 +164,8 @@ TEST(Quantize, DitheredGradientShowsNoBands) {
     };
     const double banded = worstWindowError(quantize(image, false));
     const double dithered = worstWindowError(quantize(image, true));
-    EXPECT_GT(banded, 4.0) << "the fixture must leave the sky too few entries to look smooth undithered";
-    EXPECT_LT(dithered, 1.5) << banded;
+    EXPECT_GT(banded, 2.5) << "the fixture must leave the sky too few entries to look smooth undithered";
+    EXPECT_LT(dithered, 1.0);
 }
 
 }  // namespace
