@@ -6,7 +6,7 @@
 # apt checks them against Debian's signed indexes; the versions are those of the installed native -dev
 # packages, so that both builds decode and render alike. Sources and prefix live in a cache outside the
 # repository, ${KORVEL_CACHE:-/var/cache/korvel}; the prefix is rebuilt only when a source version, the
-# compiler or this script changes, so a second run costs nothing.
+# compiler, this script or the toolchain file changes, so a second run costs nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 script=$PWD/scripts/$(basename "$0")
@@ -26,7 +26,7 @@ wanted_key() {
     echo "$package $(installed_version "$package")"
   done
   echo "compiler $(x86_64-w64-mingw32-gcc --version | head -n 1)"
-  echo "recipe $(sha256sum "$script" | cut -d ' ' -f 1)"
+  echo "recipe $(cat "$script" "$toolchain" | sha256sum | cut -d ' ' -f 1)"
 }
 key=$(wanted_key)
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then
@@ -113,7 +113,8 @@ failed() { cat "$log" >&2; echo "windows-libs: building $1 failed" >&2; exit 1; 
 configure_library() {
   local name=$1 source=$2
   shift 2
-  echo "Building $name for Windows from $(cat "$(dirname "$source")/.complete") ..."
+  started=$SECONDS
+  echo -n "Building $name for Windows from $(cat "$(dirname "$source")/.complete") ... "
   cmake -S "$source" -B "$stage/$name" -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$log" 2>&1 || failed "$name"
@@ -121,6 +122,7 @@ configure_library() {
 install_library() {
   cmake --build "$stage/$1" -j "$jobs" >>"$log" 2>&1 || failed "$1"
   DESTDIR=$stage/root cmake --install "$stage/$1" >>"$log" 2>&1 || failed "$1"
+  echo "$((SECONDS - started)) s"
 }
 
 # Installed into the stage first: a failed build leaves the prefix in use as it was.
