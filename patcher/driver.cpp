@@ -173,6 +173,7 @@ void openInput() {
 }
 
 std::size_t readInput(std::uint8_t* destination, std::size_t count) {
+    platform::populatePages(destination, count);
     return std::fread(destination, 1, count, inputStream);
 }
 

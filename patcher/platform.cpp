@@ -9,8 +9,10 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdint>
 #include <cstdlib>
 #endif
 
@@ -149,6 +151,8 @@ void pause(unsigned milliseconds) {
     Sleep(milliseconds);
 }
 
+void populatePages(void*, std::size_t) {}
+
 unsigned long processId() {
     return GetCurrentProcessId();
 }
@@ -240,6 +244,20 @@ void removeFile(const std::string& path) {
 
 void pause(unsigned milliseconds) {
     usleep(useconds_t(milliseconds) * 1000);
+}
+
+void populatePages(void* buffer, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+    // Whole pages only; those around a buffer in static storage belong to the same writable mapping. A kernel
+    // older than the call (5.14) refuses it, and the read then goes on as it would have.
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t start = std::uintptr_t(buffer) & ~(page - 1);
+    const std::uintptr_t end = (std::uintptr_t(buffer) + size + page - 1) & ~(page - 1);
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)buffer;
+    (void)size;
+#endif
 }
 
 unsigned long processId() {

@@ -2,6 +2,7 @@
 // they are turned into UTF-16 for the wide calls, so that names outside the ANSI code page work.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ ReplaceResult replaceFile(const std::string& from, const std::string& to, bool d
 void syncFolderOf(const std::string& path);
 void removeFile(const std::string& path);
 void pause(unsigned milliseconds);
+// Gives the pages of a buffer their memory in one call, just before a read fills it: a read into untouched
+// memory otherwise takes one page fault for every page, which on a virtual machine costs more than the
+// copy. Where the system has no such call, the read faults the pages in as usual.
+void populatePages(void* buffer, std::size_t size);
 unsigned long processId();
 
 // The extended form of a full Windows path (drive or UNC), the only one that Windows takes past MAX_PATH
