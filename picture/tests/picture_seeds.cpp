@@ -1,5 +1,5 @@
-// Writes small pictures of every kind korvel_picture reads, one file each, as seeds for its fuzz harness:
-// picture_seeds FOLDER
+// Writes small pictures of every kind korvel_picture reads, one file each, for the fuzz harnesses' seeds and the
+// Wine test: picture_seeds FOLDER
 #include <png.h>
 
 #include <cstdio>

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# korvel_picture.exe under Wine, with every path named outside the ANSI code page: it must write the same BMP
+# as the native program, byte for byte, for pictures of every decoder and each fit, and refuse, give its usage
+# and fail to write as the native one does. Needs KORVEL_WINDOWS_BIN and KORVEL_NATIVE_BIN, and a Wine session
+# in the environment.
+set -euo pipefail
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+pictures="$work/Образцы"
+out="$work/サンプル ä€"
+mkdir -p "$pictures" "$out" "$work/native"
+"$KORVEL_NATIVE_BIN/picture_seeds" "$pictures"
+head -c 100 "$pictures/baseline.jpg" >"$pictures/обрезан.jpg"
+
+# Windows form of a path under Wine's drive Z:, which is the host's root folder.
+win() { printf 'Z:%s' "${1//\//\\}"; }
+# run_command_line.exe starts the exact command line given in UTF-8, so no argument passes through the
+# ANSI code page on its way.
+picture() {
+  local line="\"$(win "$KORVEL_WINDOWS_BIN/korvel_picture.exe")\""
+  for argument in "$@"; do
+    if [[ $argument == /* ]]; then line+=" \"$(win "$argument")\""; else line+=" $argument"; fi
+  done
+  status=0
+  printf '%s' "$line" | wine "$KORVEL_WINDOWS_BIN/run_command_line.exe" >"$work/stdout" 2>"$work/stderr" ||
+    status=$?
+}
+
+failures=0
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+
+# Input, then the options of the run.
+cases=(
+  "rgba16-interlaced.png|"
+  "palette-transparent.png|--fit contain"
+  "progressive-exif6.jpg|--fit stretch"
+  "grey.jpg|--no-dither"
+  "transparent.gif|"
+  "rgba.bmp|--fit contain --no-dither"
+  "rgba.tga|"
+)
+for entry in "${cases[@]}"; do
+  name=${entry%%|*} options=${entry#*|}
+  # shellcheck disable=SC2086  # the options are words
+  "$KORVEL_NATIVE_BIN/korvel_picture" $options "$pictures/$name" "$work/native/$name.bmp" >/dev/null
+  # shellcheck disable=SC2086
+  picture $options "$pictures/$name" "$out/$name.bmp"
+  [ "$status" = 0 ] || fail "exit status $status for $name $options: $(cat "$work/stderr")"
+  cmp -s "$work/native/$name.bmp" "$out/$name.bmp" || fail "$name $options: the BMP differs from the native one"
+done
+
+picture "$pictures/обрезан.jpg" "$out/refused.bmp"
+[ "$status" = 2 ] || fail "exit status $status for a cut JPEG, expected 2"
+grep -q "^ERROR: $(win "$pictures/обрезан.jpg" | sed 's/\\/\\\\/g') is a damaged or incomplete JPEG" "$work/stderr" ||
+  fail "the refusal does not name the file: $(cat "$work/stderr")"
+[ ! -e "$out/refused.bmp" ] || fail "a BMP was written for a cut JPEG"
+
+picture "$pictures/rgb.png" "$work/нет/out.bmp"
+[ "$status" = 255 ] || fail "exit status $status for an output in a missing folder, expected 255"
+
+picture "$pictures/rgb.png"
+[ "$status" = 1 ] || fail "exit status $status for one argument, expected 1"
+grep -q "^Usage: korvel_picture " "$work/stderr" || fail "no usage for one argument"
+
+leftovers=$(find "$out" -type f ! -name '*.bmp')
+[ -z "$leftovers" ] || fail "files left behind: $leftovers"
+
+[ "$failures" -eq 0 ] || { echo "$failures problem(s)"; exit 1; }
+echo "ok   korvel_picture.exe writes, refuses and reports as the native program does"
