@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "target_image.h"
+#include "elf_map.h"
 
 namespace korvel::sample {
 namespace {

@@ -10,7 +10,8 @@
 #include <set>
 
 #include "bitmap_fixtures.h"
-#include "run_tool.h"
+#include "elf_fixtures.h"
+#include "run_program.h"
 #include "temp_folder.h"
 
 namespace korvel::test {
@@ -36,36 +37,9 @@ const std::string kHelp =
     "Font Alignment: Left\nFont Smoothing: Enable\nCharacter Set:  Full ASCII\n\n"
     "Save as BMP + Font Widths (Byte Format) DAT using the same filename.\n";
 
-// A stand-in ELF: every byte differs from its neighbours, and the two identity bytes are in place.
-Bytes standInElf(std::size_t size = kElfSize) {
-    Bytes elf(size);
-    for (std::size_t i = 0; i < size; ++i) elf[i] = std::uint8_t(i * 7 + i / 251 + 3);
-    if (size > 0x8B850) elf[0x8B850] = 0x6D;
-    if (size > 0x8BB49) elf[0x8BB49] = 0xB9;
-    return elf;
-}
-
 Bytes imageOf(Bytes elf) {
     elf.resize(kElfSize, 0);
     return elf;
-}
-
-Bytes pictureWithContent() {
-    Bytes file = usualPicture();
-    for (std::size_t i = 54; i < file.size(); ++i) file[i] = std::uint8_t(i * 13 + i / 512);
-    return file;
-}
-
-Bytes fontWithContent() {
-    Bytes file = usualFont();
-    for (std::size_t i = 54; i < file.size(); ++i) file[i] = std::uint8_t(i * 5 + i / 768);
-    return file;
-}
-
-Bytes widthFile() {
-    Bytes widths(256);
-    for (int n = 0; n < 256; ++n) widths[n] = std::uint8_t(n % 13);
-    return widths;
 }
 
 void expectNtsc(Bytes& image) {
@@ -121,8 +95,9 @@ protected:
     void write(const std::string& name, const Bytes& bytes) { temp.write(name, bytes); }
     Bytes read(const std::string& name) { return temp.read(name); }
     bool exists(const std::string& name) { return fs::exists(fs::symlink_status(folder / name)); }
-    ToolRun run(const std::vector<std::string>& arguments, const std::vector<std::string>& prefix = {}) {
-        return runTool(arguments, folder, prefix);
+    ProgramRun run(const std::vector<std::string>& arguments, RunOptions options = {}) {
+        options.folder = folder;
+        return runProgram(KORVEL_TOOL, arguments, options);
     }
     // The names in the folder; a temporary file left behind shows up here.
     std::set<std::string> names() {
@@ -154,7 +129,7 @@ TEST_F(Tool, ArgumentForms) {
         {{"", "/", "N", "-N", "in.elf", "out.elf"}, kBanner + kDone, 0, true},
     };
     for (const auto& c : cases) {
-        ToolRun result = run(c.arguments);
+        ProgramRun result = run(c.arguments);
         EXPECT_EQ(result.out, c.out);
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.status, c.status);
@@ -167,11 +142,11 @@ TEST_F(Tool, ArgumentForms) {
 }
 
 TEST_F(Tool, FullRunWithAllFiveOptions) {
-    Bytes picture = pictureWithContent(), font = fontWithContent(), widths = widthFile();
+    Bytes picture = pictureBmp(), font = fontBmp(), widths = fontWidths();
     write("pic.bmp", picture);
     write("font.bmp", font);
     write("font.dat", widths);
-    ToolRun result = run({"/N", "/P", "82,5A", "/R", "/I", "pic.bmp", "/F", "font.bmp", "in.elf", "out.elf"});
+    ProgramRun result = run({"/N", "/P", "82,5A", "/R", "/I", "pic.bmp", "/F", "font.bmp", "in.elf", "out.elf"});
     EXPECT_EQ(result.out, kBanner +
                               "Patching forced NTSC...\nPatching screen position...\nPatching launch delay...\n"
                               "Patching image...\nPatching fonts...\n" +
@@ -202,7 +177,7 @@ TEST_F(Tool, OptionScan) {
     for (const auto& c : cases) {
         std::vector<std::string> arguments = c.options;
         arguments.insert(arguments.end(), {"in.elf", "out.elf"});
-        ToolRun result = run(arguments);
+        ProgramRun result = run(arguments);
         EXPECT_EQ(result.out, kBanner + c.lines + kDone) << c.options[0];
         EXPECT_EQ(result.status, 0);
         Bytes expected = elf;
@@ -221,7 +196,7 @@ TEST_F(Tool, SourceLengths) {
     for (const auto& c : cases) {
         Bytes source = standInElf(c.size);
         write("in.elf", source);
-        ToolRun result = run({"/N", "in.elf", "out.elf"});
+        ProgramRun result = run({"/N", "in.elf", "out.elf"});
         if (!c.recognised) {
             EXPECT_EQ(result.out, kBanner + "ERROR: Either in.elf isn't DMS Explorer or not (properly) unpacked!\n");
             EXPECT_EQ(result.status, -1);
@@ -238,12 +213,12 @@ TEST_F(Tool, SourceLengths) {
 }
 
 TEST_F(Tool, RefusedPicturesAndFontsLeaveTheImageAlone) {
-    write("good.bmp", pictureWithContent());
+    write("good.bmp", pictureBmp());
     write("bad.bmp", bitmapFile(kUsualPictureSize, 1078, 512, -480, 8, 0));
     write("short.bmp", bitmapFile(52278, 1078, 512, 480, 8, 0));
     write("badfont.bmp", bitmapFile(kUsualFontSize, 54, 256, 256, 32, 0));
-    write("badfont.dat", widthFile());
-    write("shortdat.bmp", fontWithContent());
+    write("badfont.dat", fontWidths());
+    write("shortdat.bmp", fontBmp());
     write("shortdat.dat", Bytes(10, 5));
     const struct {
         std::vector<std::string> options;
@@ -257,7 +232,7 @@ TEST_F(Tool, RefusedPicturesAndFontsLeaveTheImageAlone) {
     for (const auto& c : cases) {
         std::vector<std::string> arguments = c.options;
         arguments.insert(arguments.end(), {"in.elf", "out.elf"});
-        ToolRun result = run(arguments);
+        ProgramRun result = run(arguments);
         EXPECT_EQ(result.out, kBanner + c.lines + kDone);
         EXPECT_EQ(result.status, 2);
         Bytes expected = elf;
@@ -267,10 +242,10 @@ TEST_F(Tool, RefusedPicturesAndFontsLeaveTheImageAlone) {
 }
 
 TEST_F(Tool, WidthFileWithACapitalExtensionIsFound) {
-    Bytes font = fontWithContent(), widths = widthFile();
+    Bytes font = fontBmp(), widths = fontWidths();
     write("FONT.BMP", font);
     write("FONT.DAT", widths);
-    ToolRun result = run({"/F", "FONT.BMP", "in.elf", "out.elf"});
+    ProgramRun result = run({"/F", "FONT.BMP", "in.elf", "out.elf"});
     EXPECT_EQ(result.out, kBanner + "Patching fonts...\n" + kDone);
     Bytes expected = elf;
     expectFont(expected, font, widths);
@@ -279,9 +254,9 @@ TEST_F(Tool, WidthFileWithACapitalExtensionIsFound) {
 
 TEST_F(Tool, FilesThatCannotBeOpenedEndTheRunWithoutWriting) {
     const Bytes before(100, 0xAB);
-    write("font.bmp", fontWithContent());
+    write("font.bmp", fontBmp());
     write("badfont.bmp", bitmapFile(kUsualFontSize, 54, 256, 256, 32, 0));
-    write("pic.bmp", pictureWithContent());
+    write("pic.bmp", pictureBmp());
     const struct {
         std::vector<std::string> arguments;
         std::string lines;
@@ -300,7 +275,7 @@ TEST_F(Tool, FilesThatCannotBeOpenedEndTheRunWithoutWriting) {
     for (const auto& c : cases) {
         write("out.elf", before);
         std::set<std::string> namesBefore = names();
-        ToolRun result = run(c.arguments);
+        ProgramRun result = run(c.arguments);
         EXPECT_EQ(result.out, kBanner + c.lines);
         EXPECT_EQ(result.status, -1);
         EXPECT_EQ(read("out.elf"), before);
@@ -308,16 +283,10 @@ TEST_F(Tool, FilesThatCannotBeOpenedEndTheRunWithoutWriting) {
     }
     // A failed identity test does not touch the destination either.
     write("other.elf", Bytes(kElfSize, 0));
-    ToolRun result = run({"/N", "other.elf", "out.elf"});
+    ProgramRun result = run({"/N", "other.elf", "out.elf"});
     EXPECT_EQ(result.out, kBanner + "ERROR: Either other.elf isn't DMS Explorer or not (properly) unpacked!\n");
     EXPECT_EQ(result.status, -1);
     EXPECT_EQ(read("out.elf"), before);
-}
-
-// Runs the tool as a user without root's right to write any file, when the test itself runs as root.
-std::vector<std::string> unprivileged() {
-    if (geteuid() != 0) return {};
-    return {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
 }
 
 mode_t modeOf(const fs::path& path) {
@@ -330,12 +299,12 @@ TEST_F(Tool, SafeSaveFaultsKeepTheDestination) {
     ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
     const struct {
         const char* what;
-        std::vector<std::string> prefix;
+        RunOptions options;
         std::string destination;
         std::string line;
     } cases[] = {
         {"read-only", unprivileged(), "out.elf", "ERROR: Couldn't open file out.elf!\n"},
-        {"file size limit", {"/bin/sh", "-c", "ulimit -f 100; trap '' XFSZ; exec \"$0\" \"$@\""}, "out.elf",
+        {"file size limit", fileSizeLimited(51200), "out.elf",
          "ERROR: Couldn't write file out.elf!\n"},
         {"disk full", {}, "/dev/full", "ERROR: Couldn't write file /dev/full!\n"},
     };
@@ -343,7 +312,7 @@ TEST_F(Tool, SafeSaveFaultsKeepTheDestination) {
         write("out.elf", before);
         ASSERT_EQ(chmod((folder / "out.elf").c_str(), 0444), 0);
         std::set<std::string> namesBefore = names();
-        ToolRun result = run({"/N", "in.elf", c.destination}, c.prefix);
+        ProgramRun result = run({"/N", "in.elf", c.destination}, c.options);
         EXPECT_EQ(result.out, kBanner + "Patching forced NTSC...\n" + c.line) << c.what;
         EXPECT_EQ(result.status, -1) << c.what;
         EXPECT_EQ(read("out.elf"), before) << c.what;
@@ -364,7 +333,9 @@ TEST_F(Tool, SavedDestinations) {
     EXPECT_EQ(modeOf(folder / "out.elf"), 0604u);
 
     // a new file gets what a plain create gives
-    EXPECT_EQ(run({"/N", "in.elf", "new.elf"}, {"/bin/sh", "-c", "umask 027; exec \"$0\" \"$@\""}).status, 0);
+    RunOptions umask027;
+    umask027.umask = 027;
+    EXPECT_EQ(run({"/N", "in.elf", "new.elf"}, umask027).status, 0);
     EXPECT_EQ(modeOf(folder / "new.elf"), 0640u);
 
     // the source itself
@@ -379,7 +350,7 @@ TEST_F(Tool, SavedDestinations) {
     EXPECT_TRUE(read("target.elf") == expected);
 
     // a device is written in place
-    ToolRun toNull = run({"/N", "in.elf", "/dev/null"});
+    ProgramRun toNull = run({"/N", "in.elf", "/dev/null"});
     EXPECT_EQ(toNull.out, kBanner + "Patching forced NTSC...\n" + kDone);
     EXPECT_EQ(toNull.status, 0);
 
@@ -391,7 +362,8 @@ TEST_F(Tool, SavedDestinations) {
 // new destination risks nothing and does not wait for the disk.
 TEST_F(Tool, ReplacingWaitsForTheDiskANewFileDoesNot) {
     const std::string trace = (folder / "trace").string();
-    const std::vector<std::string> strace = {"strace", "-o", trace, "-e", "trace=openat,fsync,fdatasync,rename"};
+    RunOptions strace;
+    strace.wrapper = {"strace", "-o", trace, "-e", "trace=openat,fsync,fdatasync,rename"};
     auto syscalls = [&] {
         std::ifstream file(trace);
         std::string calls, line;

@@ -11,7 +11,8 @@
 #include <map>
 
 #include "bitmap_fixtures.h"
-#include "run_tool.h"
+#include "elf_fixtures.h"
+#include "run_program.h"
 #include "temp_folder.h"
 
 namespace korvel::test {
@@ -23,30 +24,16 @@ const std::string kBanner = "\nKorvel 0.1  -  Patches unpacked DMS Explorer.\n\n
 const std::string kDone = "\n...Korvel done.\n";
 const Bytes kOldDestination(100, 0xAB);
 
-Bytes recognisedElf() {
-    Bytes elf(572256, 0x11);
-    elf[0x8B850] = 0x6D;
-    elf[0x8BB49] = 0xB9;
-    return elf;
-}
-
-// Root reads and writes every file whatever its permission bits, so the unreadable cases run the tool as a
-// user without that right.
-std::vector<std::string> unprivileged() {
-    if (geteuid() != 0) return {};
-    return {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
-}
-
-const std::vector<std::string> kFileSizeLimit = {"/bin/sh", "-c", "ulimit -f 100; trap '' XFSZ; exec \"$0\" \"$@\""};
-
 struct FaultCase {
     const char* what;
     std::function<void(const fs::path& folder)> fault;
-    std::vector<std::string> prefix;
+    RunOptions options;
     std::vector<std::string> arguments;
     std::string lines;  // after the banner
     int status;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.what; }
 
 void unreadable(const fs::path& file) {
     ASSERT_EQ(chmod(file.c_str(), 0), 0);
@@ -77,7 +64,7 @@ TEST_P(FaultInjection, EndsTheRunAndKeepsEveryFile) {
     TempFolder temp;
     ASSERT_FALSE(temp.path().empty());
     ASSERT_EQ(chmod(temp.path().c_str(), 0777), 0);
-    temp.write("in.elf", recognisedElf());
+    temp.write("in.elf", standInElf());
     temp.write("pic.bmp", usualPicture());
     temp.write("font.bmp", usualFont());
     temp.write("font.dat", Bytes(256, 7));
@@ -85,7 +72,9 @@ TEST_P(FaultInjection, EndsTheRunAndKeepsEveryFile) {
     c.fault(temp.path());
     const Snapshot before = snapshotOf(temp);
 
-    ToolRun result = runTool(c.arguments, temp.path(), c.prefix);
+    RunOptions options = c.options;
+    options.folder = temp.path();
+    const ProgramRun result = runProgram(KORVEL_TOOL, c.arguments, options);
     EXPECT_EQ(result.out, kBanner + c.lines);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, c.status);
@@ -119,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Patching forced NTSC...\nERROR: Couldn't open file out.elf!\n", -1},
         FaultCase{"destination_a_folder", [](const fs::path& f) { folderInsteadOf(f / "out.elf"); }, {},
                   {"/N", "in.elf", "out.elf"}, "Patching forced NTSC...\nERROR: Couldn't open file out.elf!\n", -1},
-        FaultCase{"destination_the_source_under_a_file_size_limit", [](const fs::path&) {}, kFileSizeLimit,
+        FaultCase{"destination_the_source_under_a_file_size_limit", [](const fs::path&) {}, fileSizeLimited(51200),
                   {"/N", "in.elf", "in.elf"}, "Patching forced NTSC...\nERROR: Couldn't write file in.elf!\n", -1}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.what); });
 

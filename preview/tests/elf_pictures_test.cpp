@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include "fixtures.h"
+#include "bitmap_fixtures.h"
+#include "elf_fixtures.h"
 #include "png_encoding.h"
 #include "target_image.h"
 

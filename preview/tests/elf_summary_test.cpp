@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
+#include "elf_fixtures.h"
 #include "target_image.h"
 
 namespace korvel::preview {

@@ -3,22 +3,26 @@
 
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
+#include "elf_fixtures.h"
+#include "run_program.h"
+#include "temp_folder.h"
 #include "target_image.h"
 
 namespace korvel::preview::test {
 namespace {
 
+using namespace korvel::test;
+
 namespace fs = std::filesystem;
 
-RunResult preview(const std::vector<std::string>& arguments) { return runProgram(KORVEL_PREVIEW_EXE, arguments); }
+ProgramRun preview(const std::vector<std::string>& arguments) { return runProgram(KORVEL_PREVIEW_EXE, arguments); }
 
 class PreviewProgram : public FolderTest {};
 
 TEST_F(PreviewProgram, ReportsAnUnpatchedStandInAndWritesItsFiles) {
-    const ElfBytes elf = standInElf();
-    writeBytes(folder / "in.elf", elf);
-    const RunResult run = preview({(folder / "in.elf").string(), (folder / "out" / "sub").string()});
+    const Bytes elf = standInElf();
+    writeFile(folder / "in.elf", elf);
+    const ProgramRun run = preview({(folder / "in.elf").string(), (folder / "out" / "sub").string()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
@@ -33,16 +37,16 @@ TEST_F(PreviewProgram, ReportsAnUnpatchedStandInAndWritesItsFiles) {
     for (const char* name : {"background.png", "font.png", "font-widths.txt"}) {
         EXPECT_GT(fs::file_size(folder / "out" / "sub" / name), 0u) << name;
     }
-    EXPECT_EQ(readBytes(folder / "in.elf"), elf);
+    EXPECT_EQ(readFile(folder / "in.elf"), elf);
 }
 
 TEST_F(PreviewProgram, AcceptsAShortElfThatPassesTheIdentityTest) {
-    ElfBytes elf = standInElf();
+    Bytes elf = standInElf();
     elf.resize(kIdentityOffset2 + 1);
-    writeBytes(folder / "in.elf", elf);
-    const RunResult run = preview({(folder / "in.elf").string(), (folder / "out").string()});
+    writeFile(folder / "in.elf", elf);
+    const ProgramRun run = preview({(folder / "in.elf").string(), (folder / "out").string()});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(readBytes(folder / "in.elf"), elf);
+    EXPECT_EQ(readFile(folder / "in.elf"), elf);
 }
 
 struct Refusal {
@@ -56,14 +60,14 @@ struct Refusal {
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
 
 std::vector<std::string> standInAnd(const fs::path& folder, const fs::path& out) {
-    writeBytes(folder / "in.elf", standInElf());
+    writeFile(folder / "in.elf", standInElf());
     return {(folder / "in.elf").string(), out.string()};
 }
 
 std::vector<std::string> elfWith(const fs::path& folder, std::size_t offset, std::uint8_t value) {
-    ElfBytes elf = standInElf();
+    Bytes elf = standInElf();
     elf[offset] = value;
-    writeBytes(folder / "in.elf", elf);
+    writeFile(folder / "in.elf", elf);
     return {(folder / "in.elf").string(), (folder / "out").string()};
 }
 
@@ -85,21 +89,21 @@ const Refusal kRefusals[] = {
      "ERROR: Either "},
     {"ElfTooShortForTheIdentityTest",
      [](const fs::path& f) {
-         ElfBytes elf = standInElf();
+         Bytes elf = standInElf();
          elf.resize(kIdentityOffset2);
-         writeBytes(f / "in.elf", elf);
+         writeFile(f / "in.elf", elf);
          return std::vector<std::string>{(f / "in.elf").string(), (f / "out").string()};
      },
      2, "ERROR: Either "},
     {"FolderBelowAFile",
      [](const fs::path& f) {
-         writeBytes(f / "file", {1});
+         writeFile(f / "file", {1});
          return standInAnd(f, f / "file" / "out");
      },
      2, "ERROR: Couldn't create folder "},
     {"FolderIsAFile",
      [](const fs::path& f) {
-         writeBytes(f / "file", {1});
+         writeFile(f / "file", {1});
          return standInAnd(f, f / "file");
      },
      2, "ERROR: Couldn't create folder "},
@@ -111,7 +115,7 @@ const Refusal kRefusals[] = {
      2, "ERROR: Couldn't write file "},
     {"PictureWouldReplaceTheElf",
      [](const fs::path& f) {
-         writeBytes(f / "background.png", standInElf());
+         writeFile(f / "background.png", standInElf());
          return std::vector<std::string>{(f / "background.png").string(), f.string()};
      },
      2, "ERROR: Writing "},
@@ -123,14 +127,14 @@ TEST_P(PreviewRefusal, SaysWhyAndLeavesTheElfAlone) {
     const std::vector<std::string> arguments = GetParam().setUp(folder);
     const fs::path elfPath = arguments.empty() ? fs::path() : fs::path(arguments[0]);
     const bool elfIsFile = fs::is_regular_file(elfPath);
-    const Bytes elfBefore = elfIsFile ? readBytes(elfPath) : Bytes();
+    const Bytes elfBefore = elfIsFile ? readFile(elfPath) : Bytes();
 
-    const RunResult run = preview(arguments);
+    const ProgramRun run = preview(arguments);
     EXPECT_EQ(run.status, GetParam().status);
     EXPECT_EQ(run.err.rfind(GetParam().message, 0), 0u) << run.err;
     EXPECT_EQ(run.out, "");
     if (elfIsFile) {
-        EXPECT_EQ(readBytes(elfPath), elfBefore);
+        EXPECT_EQ(readFile(elfPath), elfBefore);
     }
 }
 

@@ -6,11 +6,16 @@
 #include <stb_image.h>
 
 #include "elf_pictures.h"
-#include "fixtures.h"
+#include "bitmap_fixtures.h"
+#include "elf_fixtures.h"
+#include "run_program.h"
+#include "temp_folder.h"
 #include "target_image.h"
 
 namespace korvel::preview::test {
 namespace {
+
+using namespace korvel::test;
 
 namespace fs = std::filesystem;
 
@@ -62,11 +67,11 @@ class RoundTrip : public FolderTest {};
 
 TEST_F(RoundTrip, PictureFontAndSimplePatchesComeBackAsTheToolWroteThem) {
     const Bytes picture = pictureBmp();
-    writeBytes(folder / "standin.elf", standInElf());
-    writeBytes(folder / "picture.bmp", picture);
-    writeBytes(folder / "font.bmp", fontBmp());
-    writeBytes(folder / "font.dat", fontWidths());
-    const RunResult tool = runProgram(KORVEL_TOOL_EXE, {"/N", "/R", "/P", "82,5A", "/I",
+    writeFile(folder / "standin.elf", standInElf());
+    writeFile(folder / "picture.bmp", picture);
+    writeFile(folder / "font.bmp", fontBmp());
+    writeFile(folder / "font.dat", fontWidths());
+    const ProgramRun tool = runProgram(KORVEL_TOOL_EXE, {"/N", "/R", "/P", "82,5A", "/I",
                                                         (folder / "picture.bmp").string(), "/F",
                                                         (folder / "font.bmp").string(),
                                                         (folder / "standin.elf").string(),
@@ -74,7 +79,7 @@ TEST_F(RoundTrip, PictureFontAndSimplePatchesComeBackAsTheToolWroteThem) {
     ASSERT_NE(tool.out.find("Patching fonts...\n"), std::string::npos) << tool.out;
     ASSERT_NE(tool.out.find("Patching image...\n"), std::string::npos) << tool.out;
 
-    const RunResult run = runProgram(KORVEL_PREVIEW_EXE, {(folder / "patched.elf").string(),
+    const ProgramRun run = runProgram(KORVEL_PREVIEW_EXE, {(folder / "patched.elf").string(),
                                                           (folder / "preview").string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, run.out.find("Wrote ")),
@@ -106,7 +111,7 @@ TEST_F(RoundTrip, PictureFontAndSimplePatchesComeBackAsTheToolWroteThem) {
 
     Bytes adjusted = fontWidths();
     for (std::uint8_t& width : adjusted) width += width >= 1 && width <= 9;
-    const Bytes text = readBytes(folder / "preview" / "font-widths.txt");
+    const Bytes text = readFile(folder / "preview" / "font-widths.txt");
     EXPECT_EQ(widthsFromText(std::string(text.begin(), text.end())), adjusted);
 }
 

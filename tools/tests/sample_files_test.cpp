@@ -3,7 +3,7 @@
 #include <array>
 
 #include "sample_files.h"
-#include "target_image.h"
+#include "elf_map.h"
 
 namespace {
 

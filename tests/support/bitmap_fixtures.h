@@ -1,12 +1,12 @@
-// Small BMP files built in memory for the tests.
+// BMP files and font width files built in memory for the tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "file_bytes.h"
 
 namespace korvel::test {
-
-using Bytes = std::vector<std::uint8_t>;
 
 inline void putLittleEndian32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[offset + i] = std::uint8_t(value >> (8 * i));
@@ -43,5 +43,18 @@ inline Bytes usualPicture() {
 inline Bytes usualFont() {
     return bitmapFile(kUsualFontSize, kUsualFontOffBits, 256, 256, 24, 0);
 }
+
+// A usual picture with content: colour table entry i is blue i, green 255 - i, red i ^ 0x5A, its reserved
+// byte 0xEE; the pixel at column x of row y from the top has index pictureIndex(x, y).
+Bytes pictureBmp();
+std::uint8_t pictureIndex(int x, int y);
+
+// A usual font picture with content: the blue byte of pixel x of row p from the top is fontBlue(x, p), from
+// 0 to 128 as Bitmap Font Builder makes them; green and red are other values.
+Bytes fontBmp();
+std::uint8_t fontBlue(int x, int p);
+
+// 256 widths, including 0, 1, 9, 10 and 255.
+Bytes fontWidths();
 
 }  // namespace korvel::test
