@@ -18,23 +18,34 @@ namespace {
 constexpr int kMaxRounds = 20;
 constexpr double kEnoughGain = 2e-4;  // stop when a round lowers the error by less than this fraction
 
-// Colours in the same cell of four levels a channel are taken together at their mean, weighted by their
-// pixels: a photograph's hundred thousand colours become some twenty thousand points, and the error the
-// refinement sees changes by a fraction of a level.
+// Enough points for the refinement to see the picture's colours, few enough to keep it fast.
+constexpr std::size_t kEnoughPoints = 32768;
+
 struct Points {
     std::vector<Colour> colours;
     std::vector<double> weights;
 };
 
-Points cellMeans(const ColourSet& set) {
-    constexpr int kCellBits = 6;
-    constexpr int kDrop = 8 - kCellBits;
-    std::vector<std::int32_t> slot(std::size_t(1) << (3 * kCellBits), -1);
+Points exactColours(const ColourSet& set) {
+    Points points;
+    for (std::size_t i = 0; i < set.colours.size(); ++i) {
+        const std::uint32_t c = set.colours[i];
+        points.colours.push_back({float(c >> 16), float(c >> 8 & 0xFF), float(c & 0xFF)});
+        points.weights.push_back(set.counts[i]);
+    }
+    return points;
+}
+
+// Colours in the same cell (cellBits a channel) taken together at their mean, weighted by their pixels; the
+// error the refinement sees changes by a fraction of a cell.
+Points cellMeans(const ColourSet& set, int cellBits) {
+    const int drop = 8 - cellBits;
+    std::vector<std::int32_t> slot(std::size_t(1) << (3 * cellBits), -1);
     std::vector<std::array<double, 3>> sums;
     Points points;
     for (std::size_t i = 0; i < set.colours.size(); ++i) {
         const std::uint32_t r = set.colours[i] >> 16, g = set.colours[i] >> 8 & 0xFF, b = set.colours[i] & 0xFF;
-        const std::size_t cell = (r >> kDrop) << (2 * kCellBits) | (g >> kDrop) << kCellBits | (b >> kDrop);
+        const std::size_t cell = (r >> drop) << (2 * cellBits) | (g >> drop) << cellBits | (b >> drop);
         if (slot[cell] < 0) {
             slot[cell] = static_cast<std::int32_t>(points.weights.size());
             points.weights.push_back(0);
@@ -53,21 +64,18 @@ Points cellMeans(const ColourSet& set) {
     return points;
 }
 
-// A few thousand colours are worth taking one by one: a palette for them may need several entries a cell.
-Points exactColours(const ColourSet& set) {
-    Points points;
-    for (std::size_t i = 0; i < set.colours.size(); ++i) {
-        const std::uint32_t c = set.colours[i];
-        points.colours.push_back({float(c >> 16), float(c >> 8 & 0xFF), float(c & 0xFF)});
-        points.weights.push_back(set.counts[i]);
-    }
-    return points;
+// The finest of: every colour, cells of two levels, cells of four levels, that stays near kEnoughPoints.
+Points refinementPoints(const ColourSet& set) {
+    if (set.colours.size() <= kEnoughPoints) return exactColours(set);
+    Points fine = cellMeans(set, 7);
+    if (fine.colours.size() <= kEnoughPoints) return fine;
+    return cellMeans(set, 6);
 }
 
 }  // namespace
 
 void refinePalette(const ColourSet& set, std::vector<Colour>& palette, int size) {
-    const Points cells = set.colours.size() <= std::size_t(16) * size ? exactColours(set) : cellMeans(set);
+    const Points cells = refinementPoints(set);
     const std::vector<Colour>& points = cells.colours;
     const std::size_t count = points.size();
 
