@@ -8,9 +8,10 @@
 namespace korvel::picture {
 
 std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<Colour>& palette,
-                                       NearestColour& nearest) {
+                                       NearestColour& nearest, Asked* asked) {
     const int width = image.width, height = image.height;
     std::vector<std::uint8_t> indices(std::size_t(width) * std::size_t(height));
+    if (asked) asked->assign(palette.size(), {0, 0, 0, 0});
     // Error carried into this row and the next, one pixel of margin each side so that edges need no test.
     std::vector<Colour> thisRow(std::size_t(width) + 2), nextRow(std::size_t(width) + 2);
     for (int y = 0; y < height; ++y) {
@@ -25,6 +26,10 @@ std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<
             for (int k = 0; k < 3; ++k) wanted[k] = std::clamp(source[k] + thisRow[x + 1][k], 0.0f, 255.0f);
             const int chosen = nearest.find(wanted);
             indices[p] = static_cast<std::uint8_t>(chosen);
+            if (asked) {
+                for (int k = 0; k < 3; ++k) (*asked)[chosen][k] += wanted[k];
+                (*asked)[chosen][3] += 1;
+            }
             for (int k = 0; k < 3; ++k) {
                 const float error = wanted[k] - palette[chosen][k];
                 thisRow[x + 1 + step][k] += error * (7.0f / 16);

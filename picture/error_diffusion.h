@@ -9,8 +9,12 @@
 
 namespace korvel::picture {
 
-// One palette index a pixel, rows from the top; nearest searches the same palette.
+// For each entry, the sum of the colours (a pixel plus the error brought to it) it was chosen for, and their
+// number: what the diffusion asked of the entry.
+using Asked = std::vector<std::array<double, 4>>;
+
+// One palette index a pixel, rows from the top; nearest searches the same palette. Fills asked when given.
 std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<Colour>& palette,
-                                       NearestColour& nearest);
+                                       NearestColour& nearest, Asked* asked = nullptr);
 
 }  // namespace korvel::picture

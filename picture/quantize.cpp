@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "colour_set.h"
+#include "dither_palette.h"
 #include "error_diffusion.h"
 #include "kmeans_palette.h"
 #include "nearest_colour.h"
@@ -34,10 +35,11 @@ IndexedImage quantize(const RgbImage& image, bool dither) {
     std::vector<Colour> palette = wuPalette(set, kMaxColours);
     refinePalette(set, palette, kMaxColours);
     // The entries as stored: mapping measures against these, not the unrounded means.
-    for (Colour& entry : palette) {
+    for (Colour& entry : palette)
         for (float& channel : entry) channel = std::round(channel);
+    if (dither) adaptPaletteToDiffusion(image, palette);
+    for (const Colour& entry : palette)
         out.palette.push_back({std::uint8_t(entry[0]), std::uint8_t(entry[1]), std::uint8_t(entry[2])});
-    }
     NearestColour nearest(palette);
     if (dither) {
         out.indices = diffuseError(image, palette, nearest);

@@ -1,0 +1,14 @@
+// Adapts a palette chosen for the colours of a picture to the colours error diffusion asks of it.
+#pragma once
+
+#include <vector>
+
+#include "nearest_colour.h"
+#include "quantize.h"
+
+namespace korvel::picture {
+
+// Entries stay whole numbers from 0 to 255.
+void adaptPaletteToDiffusion(const RgbImage& image, std::vector<Colour>& palette);
+
+}  // namespace korvel::picture
