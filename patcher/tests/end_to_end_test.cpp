@@ -363,7 +363,9 @@ TEST_F(Tool, SavedDestinations) {
 TEST_F(Tool, ReplacingWaitsForTheDiskANewFileDoesNot) {
     const std::string trace = (folder / "trace").string();
     RunOptions strace;
-    strace.wrapper = {"strace", "-o", trace, "-e", "trace=openat,fsync,fdatasync,rename"};
+    // LeakSanitizer, in the sanitizers' build, cannot work under strace.
+    strace.wrapper = {"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-o", trace, "-e",
+                      "trace=openat,fsync,fdatasync,rename"};
     auto syscalls = [&] {
         std::ifstream file(trace);
         std::string calls, line;
