@@ -54,14 +54,4 @@ PatchRequest readPatchRequest(const Controls& controls, const std::wstring& prog
             controls.text(Control::txtdestination)};
 }
 
-void patchClicked(const Controls& controls, Services& services, std::wstring& commandLine) {
-    const Composition composed = composeCommand(readPatchRequest(controls, services.programFolder()));
-    commandLine = composed.commandLine;
-    if (composed.refusal) {
-        services.showMessage(composed.refusal, MessageIcon::stop);
-        return;
-    }
-    if (!services.startProcess(commandLine)) services.showMessage(texts.cannotStart + composed.tool, MessageIcon::stop);
-}
-
 }  // namespace quenbar

@@ -4,26 +4,11 @@
 #include <string>
 
 #include "controls.h"
-#include "services.h"
+#include "patch_request.h"
 
 namespace quenbar {
 
 inline constexpr const wchar_t* toolFileName = L"korvel_0.1.exe";
-
-struct PatchRequest {
-    std::wstring programFolder;
-    bool ntsc;
-    bool delay;
-    bool position;
-    bool bmp;
-    bool font;
-    std::wstring hexX;
-    std::wstring hexY;
-    std::wstring bmpPath;
-    std::wstring fontPath;
-    std::wstring source;
-    std::wstring destination;
-};
 
 struct Composition {
     std::wstring tool;         // the tool's path
@@ -38,7 +23,5 @@ Composition composeCommand(const PatchRequest& request);
 
 PatchRequest readPatchRequest(const Controls& controls, const std::wstring& programFolder);
 
-// The press of "Patch": composes into commandLine, then refuses or starts the tool without waiting.
-void patchClicked(const Controls& controls, Services& services, std::wstring& commandLine);
 
 }  // namespace quenbar

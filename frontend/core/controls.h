@@ -36,6 +36,7 @@ enum class Control : int {
     YScroll,
     sldX,
     cmdpatch,
+    statusBar,
 };
 
 constexpr int controlId(Control c) { return static_cast<int>(c); }

@@ -1,7 +1,6 @@
 #include "main_window.h"
 
 #include "about.h"
-#include "command.h"
 #include "dialogs.h"
 #include "language.h"
 #include "position.h"
@@ -35,13 +34,18 @@ void MainWindow::clicked(Control button) {
         return;
     }
     switch (button) {
-    case Control::cmdLang: languageClicked(controls_, language_); break;
+    case Control::cmdLang:
+        languageClicked(controls_, language_);
+        showStatusBar(controls_, run_, resolveLanguage(language_));
+        break;
     case Control::cmdhelp: aboutClicked(services_, language_); break;
     case Control::cmdPAL: applyDefault(controls_, palDefault); break;
     case Control::cmdNTSC: applyDefault(controls_, ntscDefault); break;
-    case Control::cmdpatch: patchClicked(controls_, services_, commandLine_); break;
+    case Control::cmdpatch: patchClicked(controls_, services_, language_, commandLine_, run_); break;
     default: break;
     }
 }
+
+void MainWindow::runEnded(const RunEnding& ending) { quenbar::runEnded(ending, controls_, services_, language_, run_); }
 
 }  // namespace quenbar

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controls.h"
+#include "patch_run.h"
 #include "services.h"
 
 namespace quenbar {
@@ -22,6 +23,8 @@ public:
     // A mouse button pressed and released on a slider; keyboard moves are not reported.
     void sliderClicked(Control slider);
     void clicked(Control button);
+    // The end of the run that the last press of "Patch" started.
+    void runEnded(const RunEnding& ending);
 
     std::wstring& language() { return language_; }
     const std::wstring& commandLine() const { return commandLine_; }
@@ -31,6 +34,7 @@ private:
     Services& services_;
     std::wstring language_;
     std::wstring commandLine_;
+    RunState run_;
 };
 
 }  // namespace quenbar

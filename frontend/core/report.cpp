@@ -61,6 +61,12 @@ std::wstring boxText(const std::vector<std::wstring>& lines, const std::wstring&
 }  // namespace
 
 Report reportRun(const RunEnding& ending, const RunFiles& files, Language language) {
+    if (ending.kind == RunEnding::Kind::notConverted) {
+        const Bilingual& explanation = ending.font ? runTexts.fontNotConverted : runTexts.pictureNotConverted;
+        const std::wstring file = ending.font ? files.font : files.picture;
+        return {ReportKind::stopBox, false,
+                replaced(explanation.in(language), L"{file}", file) + paragraphBreak + ending.output};
+    }
     if (ending.status == toolDone) return {ReportKind::statusBarOnly, true, {}};
     const std::vector<std::wstring> lines = splitLines(ending.output);
     if (ending.status == toolRefusedPictureOrFont)

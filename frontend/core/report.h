@@ -13,9 +13,11 @@ inline constexpr int toolDone = 0;
 inline constexpr int toolRefusedPictureOrFont = 2;
 
 struct RunEnding {
-    bool started;         // false: the tool could not be started at all
-    int status;           // its exit status
-    std::wstring output;  // everything it printed, decoded
+    enum class Kind { finished, cannotStart, notConverted };
+    Kind kind;
+    int status;           // finished: the tool's exit status
+    std::wstring output;  // finished: everything the tool printed, decoded; notConverted: the converter's line
+    bool font = false;    // notConverted: the font, else the picture
 };
 
 enum class ReportKind { statusBarOnly, warningBox, stopBox };
@@ -26,7 +28,7 @@ struct Report {
     std::wstring boxText;     // empty for statusBarOnly
 };
 
-// For a run that was started; the language is the one in force when the run ends.
+// For a run that the tool finished or that a conversion ended; the language is the one in force when it ends.
 Report reportRun(const RunEnding& ending, const RunFiles& files, Language language);
 
 // The status bar: empty before the first run and after a failed one.

@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "patch_request.h"
+
 namespace quenbar {
 
-enum class MessageIcon { none, stop };
+enum class MessageIcon { none, stop, warning, information };
 
 struct Version {
     unsigned major;
@@ -28,8 +30,10 @@ public:
     virtual ~Services() = default;
     // A modal box with one OK button, bearing the program's name as its title.
     virtual void showMessage(const std::wstring& text, MessageIcon icon) = 0;
-    // Starts a program from a whole command line, minimised and active, without waiting; false if it fails.
-    virtual bool startProcess(const std::wstring& commandLine) = 0;
+    // Starts a run of the patch tool for a request that passed the checks, without waiting: the tool's lines
+    // and exit status come back to MainWindow::runEnded, also when the tool cannot be started. False when the
+    // run cannot even be set going; then nothing comes back.
+    virtual bool startRun(const PatchRequest& request) = 0;
     // The running program's folder: no trailing backslash, except at a drive's root ("C:\").
     virtual std::wstring programFolder() const = 0;
     virtual Version version() const = 0;

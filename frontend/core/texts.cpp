@@ -65,6 +65,12 @@ const RunTexts runTexts = {
      L"korvel_0.1 did not use everything it was given; the patched ELF was written."},
     {L"korvel_0.1 \u00E8 terminato con lo stato {status}; l'ELF patchato potrebbe non essere stato scritto.",
      L"korvel_0.1 ended with status {status}; the patched ELF may not have been written."},
+    {L"Non \u00E8 stato possibile convertire l'immagine \"{file}\" nel BMP accettato da korvel_0.1; non \u00E8 "
+     L"stato avviato nulla.",
+     L"The picture \"{file}\" could not be converted into the BMP that korvel_0.1 takes; nothing was started."},
+    {L"Non \u00E8 stato possibile trasformare il font \"{file}\" nel font BMP accettato da korvel_0.1; non \u00E8 "
+     L"stato avviato nulla.",
+     L"The font \"{file}\" could not be made into the font BMP that korvel_0.1 takes; nothing was started."},
 };
 
 }  // namespace quenbar

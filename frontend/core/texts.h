@@ -47,7 +47,7 @@ struct Texts {
 extern const Texts texts;
 
 // The texts of a run of the patch tool: the checks before it starts, its report and the status bar. "{status}"
-// and "{file}" stand for the exit status and the destination's file name.
+// stands for the exit status, "{file}" for the file named.
 struct RunTexts {
     Bilingual fillInSource;
     Bilingual fillInDestination;
@@ -57,6 +57,8 @@ struct RunTexts {
     Bilingual toolSaid;       // heads the tool's own lines in a report box
     Bilingual notAllUsed;     // a warning that no line of the tool explains
     Bilingual endedWith;      // a failure that no line of the tool explains
+    Bilingual pictureNotConverted;
+    Bilingual fontNotConverted;
 };
 
 extern const RunTexts runTexts;

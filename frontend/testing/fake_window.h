@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "main_window.h"
+#include "command.h"
 #include "controls.h"
+#include "main_window.h"
 #include "services.h"
 
 namespace quenbar::testing {
@@ -63,8 +64,9 @@ public:
 
     // Services
     void showMessage(const std::wstring& text, MessageIcon icon) override { messages.push_back({text, icon}); }
-    bool startProcess(const std::wstring& commandLine) override {
-        started.push_back(commandLine);
+    bool startRun(const PatchRequest& request) override {
+        requests.push_back(request);
+        started.push_back(composeCommand(request).commandLine);
         return startSucceeds;
     }
     std::wstring programFolder() const override { return folder; }
@@ -85,12 +87,15 @@ public:
         window.sliderClicked(slider);
     }
     void click(Control button) { window.clicked(button); }
+    // The system reports the end of the run that was started last.
+    void endRun(int status, const std::wstring& output = {}) { window.runEnded({RunEnding::Kind::finished, status, output}); }
 
     MainWindow window{*this, *this};
     std::wstring windowCaption;
     std::vector<Change> changes;
     std::vector<Message> messages;
-    std::vector<std::wstring> started;
+    std::vector<PatchRequest> requests;
+    std::vector<std::wstring> started;  // the command line of each request
     bool startSucceeds = true;
     std::wstring folder = L"C:\\Tools";
     Version programVersion{1, 0, 0};

@@ -52,9 +52,11 @@ protected:
     std::wstring press() {
         fake.changes.clear();
         fake.click(Control::cmdpatch);
-        EXPECT_TRUE(fake.changes.empty()) << "pressing Patch changes no control";
+        for (const Change& change : fake.changes)
+            EXPECT_EQ(change.control, Control::statusBar) << "pressing Patch changes no control but the status bar";
         EXPECT_EQ(fake.started.size(), 1u);
         EXPECT_TRUE(fake.messages.empty());
+        fake.endRun(0);
         return fake.started.empty() ? std::wstring() : fake.started.back();
     }
 
@@ -120,8 +122,6 @@ INSTANTIATE_TEST_SUITE_P(
                  L"\"D:\\korvel_0.1.exe\"  \"C:\\a.elf\" \"C:\\ps2\\dms new.elf\""},
         LineCase{"FolderWithBlanks", {Control::chkdelay}, L"C:\\Program Files\\Quenbar", L"", L"C:\\a.elf",
                  L"\"C:\\Program Files\\Quenbar\\korvel_0.1.exe\" /R  \"C:\\a.elf\" \"C:\\ps2\\dms new.elf\""},
-        LineCase{"EmptySource", {}, L"C:\\Tools", L"", L"",
-                 L"\"C:\\Tools\\korvel_0.1.exe\"  \"\" \"C:\\ps2\\dms new.elf\""},
         LineCase{"BeyondTheAnsiCodePage", {Control::chkntsc}, L"C:\\\u65E5\u672C", L"", L"C:\\\u00E8\u4E2D.elf",
                  L"\"C:\\\u65E5\u672C\\korvel_0.1.exe\" /N  \"C:\\\u00E8\u4E2D.elf\" \"C:\\ps2\\dms new.elf\""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -204,8 +204,9 @@ TEST_F(PatchPress, FailedStartNamesTheToolAndLeavesTheWindow) {
     press();  // the next press starts again
 }
 
-TEST_F(PatchPress, EachPressStartsAnotherRun) {
+TEST_F(PatchPress, EachPressAfterARunStartsAnotherRun) {
     fake.click(Control::cmdpatch);
+    fake.endRun(0);
     fake.click(Control::cmdpatch);
     ASSERT_EQ(fake.started.size(), 2u);
     EXPECT_EQ(fake.started[0], fake.started[1]);

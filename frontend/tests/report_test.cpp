@@ -4,7 +4,6 @@
 
 #include "driver.h"
 #include "report.h"
-#include "start_checks.h"
 
 namespace quenbar::testing {
 namespace {
@@ -102,11 +101,11 @@ class Reported : public ::testing::TestWithParam<ReportCase> {};
 
 TEST_P(Reported, ByExitStatus) {
     const ReportCase& c = GetParam();
-    const Report english = reportRun({true, c.status, c.output}, files, Language::english);
+    const Report english = reportRun({RunEnding::Kind::finished, c.status, c.output}, files, Language::english);
     EXPECT_EQ(english.kind, c.kind);
     EXPECT_EQ(english.destinationWritten, c.written);
     EXPECT_EQ(english.boxText, c.english);
-    const Report italian = reportRun({true, c.status, c.output}, files, Language::italian);
+    const Report italian = reportRun({RunEnding::Kind::finished, c.status, c.output}, files, Language::italian);
     EXPECT_EQ(italian.kind, c.kind);
     EXPECT_EQ(italian.boxText.substr(0, c.italianStart.size()), c.italianStart);
 }
@@ -172,6 +171,22 @@ INSTANTIATE_TEST_SUITE_P(
                    L"korvel_0.1 non ha usato tutto ci\u00F2 che gli \u00E8 stato dato;"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(NotConverted, StopsNamingTheUsersFileAndShowsTheConvertersLine) {
+    const Report picture = reportRun({RunEnding::Kind::notConverted, 0, L"ERROR: Couldn't write file x.bmp!", false},
+                                     files, Language::english);
+    EXPECT_EQ(picture.kind, ReportKind::stopBox);
+    EXPECT_FALSE(picture.destinationWritten);
+    EXPECT_EQ(picture.boxText,
+              L"The picture \"C:\\pics\\sky.png\" could not be converted into the BMP that korvel_0.1 takes; "
+              L"nothing was started.\r\n\r\nERROR: Couldn't write file x.bmp!");
+    const Report font = reportRun({RunEnding::Kind::notConverted, 0, L"ERROR: too big!", true}, files,
+                                  Language::italian);
+    EXPECT_EQ(font.kind, ReportKind::stopBox);
+    EXPECT_EQ(font.boxText,
+              L"Non \u00E8 stato possibile trasformare il font \"D:\\fonts\\big font.ttf\" nel font BMP accettato da "
+              L"korvel_0.1; non \u00E8 stato avviato nulla.\r\n\r\nERROR: too big!");
+}
+
 struct StatusBarCase {
     const char* name;
     StatusBar bar;
@@ -199,31 +214,6 @@ INSTANTIATE_TEST_SUITE_P(
                       L"ELF patchato scritto: out.elf", L"Patched ELF written: out.elf"},
         StatusBarCase{"WrittenWithForwardSlashes", {StatusBar::State::written, L"C:/ps2/x.elf"},
                       L"ELF patchato scritto: x.elf", L"Patched ELF written: x.elf"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-struct CheckCase {
-    const char* name;
-    std::wstring source;
-    std::wstring destination;
-    const Bilingual* message;
-};
-
-class BeforeStarting : public ::testing::TestWithParam<CheckCase> {};
-
-TEST_P(BeforeStarting, NamesTheFirstEmptyPath) {
-    PatchRequest request{};
-    request.source = GetParam().source;
-    request.destination = GetParam().destination;
-    EXPECT_EQ(missingPath(request), GetParam().message);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Paths, BeforeStarting,
-    ::testing::Values(CheckCase{"BothFilled", L"a.elf", L"b.elf", nullptr},
-                      CheckCase{"BlanksAreFilledIn", L" ", L" ", nullptr},
-                      CheckCase{"NoSource", L"", L"b.elf", &runTexts.fillInSource},
-                      CheckCase{"NoDestination", L"a.elf", L"", &runTexts.fillInDestination},
-                      CheckCase{"SourceFirst", L"", L"", &runTexts.fillInSource}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -20,8 +20,10 @@ constexpr DWORD slider = child | WS_TABSTOP | TBS_NOTICKS;
 // No buddy and no wrap: the up-down keeps a value of its own and stops at its ends.
 constexpr DWORD upDown = child | WS_TABSTOP | UDS_ARROWKEYS;
 constexpr DWORD sunken = WS_EX_CLIENTEDGE;
+// Placed by the table like the rest, not by its parent; no size grip on a window of fixed size.
+constexpr DWORD statusBar = child | CCS_NOPARENTALIGN | CCS_NORESIZE;
 
-const std::array<ControlLayout, 28> layout = {{
+const std::array<ControlLayout, 29> layout = {{
     {Control::cmdLang, WC_BUTTONW, button, 0, L"", 4560, 0, 495, 255, 12},
     {Control::cmdhelp, WC_BUTTONW, button, 0, L"&?", 5160, 0, 255, 255, 11},
     {Control::lblorigin, WC_STATICW, label, 0, L"", 120, 120, 2415, 255, 26},
@@ -50,6 +52,8 @@ const std::array<ControlLayout, 28> layout = {{
     {Control::YScroll, UPDOWN_CLASSW, upDown, 0, L"", 2760, 3600, 240, 375, 25},
     {Control::sldX, TRACKBAR_CLASSW, slider | TBS_HORZ, 0, L"", 3240, 3600, 1455, 630, 13},
     {Control::cmdpatch, WC_BUTTONW, button, 0, L"Patch", 360, 4080, 855, 255, 21},
+    {Control::statusBar, STATUSCLASSNAMEW, statusBar, 0, L"", 0, controlsHeightTwips, clientWidthTwips,
+     statusBarHeightTwips, 28},
 }};
 
 }  // namespace

@@ -21,7 +21,10 @@ struct ControlLayout {
 };
 
 inline constexpr int clientWidthTwips = 5520;
-inline constexpr int clientHeightTwips = 4410;
+// The status bar runs below the controls' own area, whose places keep their twips.
+inline constexpr int controlsHeightTwips = 4410;
+inline constexpr int statusBarHeightTwips = 330;
+inline constexpr int clientHeightTwips = controlsHeightTwips + statusBarHeightTwips;
 
 // The table sorted by tab order.
 std::vector<ControlLayout> layoutInTabOrder();

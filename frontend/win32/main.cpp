@@ -11,6 +11,7 @@
 #include "layout.h"
 #include "main_window.h"
 #include "system_services.h"
+#include "tool_run.h"
 #include "window_controls.h"
 
 namespace quenbar::win32 {
@@ -95,7 +96,7 @@ void applyDpi(Frame& frame, int dpi, std::optional<POINT> topLeft) {
 
 std::optional<Control> controlOf(HWND hwnd) {
     const int id = GetDlgCtrlID(hwnd);
-    if (id < controlId(Control::cmdLang) || id > controlId(Control::cmdpatch)) return std::nullopt;
+    if (id < controlId(Control::cmdLang) || id > controlId(Control::statusBar)) return std::nullopt;
     return static_cast<Control>(id);
 }
 
@@ -107,8 +108,8 @@ int steppedValue(const NMUPDOWN& step) {
     return std::clamp(step.iPos + step.iDelta, low, high);
 }
 
-// Each notification of a control goes to its one handler; the window procedure's answer when the message was
-// one of them.
+// Each notification of a control, and the end of a run, goes to its one handler; the window procedure's answer
+// when the message was one of them.
 std::optional<LRESULT> route(Frame& frame, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND: {
@@ -141,6 +142,7 @@ std::optional<LRESULT> route(Frame& frame, UINT message, WPARAM wParam, LPARAM l
         }
         return std::nullopt;
     }
+    case runEndedMessage: frame.main.runEnded(*ToolRun::ending(lParam)); return 0;
     default: return std::nullopt;
     }
 }

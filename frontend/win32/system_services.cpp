@@ -20,24 +20,17 @@ std::wstring programPath() {
 }  // namespace
 
 void SystemServices::showMessage(const std::wstring& text, MessageIcon icon) {
-    MessageBoxW(owner_, text.c_str(), programTitle, MB_OK | (icon == MessageIcon::stop ? MB_ICONSTOP : 0));
+    UINT style = MB_OK;
+    switch (icon) {
+    case MessageIcon::stop: style |= MB_ICONSTOP; break;
+    case MessageIcon::warning: style |= MB_ICONWARNING; break;
+    case MessageIcon::information: style |= MB_ICONINFORMATION; break;
+    case MessageIcon::none: break;
+    }
+    MessageBoxW(owner_, text.c_str(), programTitle, style);
 }
 
-bool SystemServices::startProcess(const std::wstring& commandLine) {
-    std::vector<wchar_t> line(commandLine.begin(), commandLine.end());  // CreateProcessW may write into it
-    line.push_back(L'\0');
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWMINIMIZED;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr, &startup,
-                        &process))
-        return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return true;
-}
+bool SystemServices::startRun(const PatchRequest& request) { return run_.start(request); }
 
 std::wstring SystemServices::programFolder() const {
     std::wstring folder = programPath();

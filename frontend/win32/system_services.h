@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "services.h"
+#include "tool_run.h"
 
 namespace quenbar::win32 {
 
@@ -12,10 +13,10 @@ inline constexpr const wchar_t* programTitle = L"Quenbar";
 
 class SystemServices : public Services {
 public:
-    explicit SystemServices(HWND owner) : owner_(owner) {}
+    explicit SystemServices(HWND owner) : owner_(owner), run_(owner) {}
 
     void showMessage(const std::wstring& text, MessageIcon icon) override;
-    bool startProcess(const std::wstring& commandLine) override;
+    bool startRun(const PatchRequest& request) override;
     std::wstring programFolder() const override;
     Version version() const override;
     std::wstring decimalSeparator() const override;
@@ -23,6 +24,7 @@ public:
 
 private:
     HWND owner_;
+    ToolRun run_;
 };
 
 }  // namespace quenbar::win32

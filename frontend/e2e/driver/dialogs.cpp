@@ -87,6 +87,8 @@ BoxIcon classifyIcon(HWND iconControl) {
     return bestDistance < 24.0 ? best : BoxIcon::unknown;
 }
 
+constexpr DWORD kIconTimeoutMs = 3000;
+
 HWND fileNameField(HWND dialog) {
     if (HWND edit = GetDlgItem(dialog, edt1)) return edit;
     if (HWND combo = GetDlgItem(dialog, cmb13)) {
@@ -122,7 +124,9 @@ MessageBoxView readMessageBox(HWND box) {
         if (!IsWindowVisible(hwnd)) continue;
         const std::wstring kind = className(hwnd);
         if (_wcsicmp(kind.c_str(), L"Button") == 0) ++view.buttons;
-        if (isIconStatic(hwnd) && SendMessageW(hwnd, STM_GETICON, 0, 0) != 0) view.icon = classifyIcon(hwnd);
+        // A box that has just appeared may not be on the screen yet: its icon is judged once it shows one.
+        if (isIconStatic(hwnd) && SendMessageW(hwnd, STM_GETICON, 0, 0) != 0)
+            waitUntil([&] { return (view.icon = classifyIcon(hwnd)) != BoxIcon::unknown; }, kIconTimeoutMs);
         if (!textControl && _wcsicmp(kind.c_str(), L"Static") == 0 && !isIconStatic(hwnd)) textControl = hwnd;
     }
     if (textControl) view.text = textOf(textControl);

@@ -1,5 +1,5 @@
-// Pressing "Patch": the command line the tool receives, how it is started, the refusals, a missing tool,
-// and one run of the real tool on a stand-in ELF.
+// Pressing "Patch": the command line the tool receives, how it is started, the refusals, a missing tool, a
+// run that takes its time, and runs of the real tool on a stand-in ELF with their reports.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -70,6 +70,14 @@ ToolStart pressPatchAndWaitForTool(const QuenbarApp& app, const Workspace& works
     return *start;
 }
 
+std::wstring statusBarText(const QuenbarApp& app) { return textOf(app.control(Control::statusBar)); }
+
+// The report of a run arrives when the tool has ended, after the press has been handled.
+void waitForStatusBar(const QuenbarApp& app, const std::wstring& expected, const std::string& what) {
+    if (!waitUntil([&] { return statusBarText(app) == expected; }, kStartTimeoutMs))
+        expectEqual("status bar " + what, expected, statusBarText(app));
+}
+
 void expectNothingStarted(const QuenbarApp& app, const Workspace& workspace, const std::string& what) {
     app.sync();  // the press has been handled to its end
     expect(!app.toolRunning() && !readToolRecord(workspace.folder()), what + ": the tool was started");
@@ -107,9 +115,12 @@ const CommandCase kCommandCases[] = {
      L" /N /R /P 82,5A /I \"C:\\\u041a\u0430\u0440\u0442\u0438\u043d\u043a\u0438\\\u0444\u043e\u043d 1.bmp\" "
      L"/F \"C:\\\u30d5\u30a9\u30f3\u30c8\\\u6587\u5b57.bmp\"  \"D:\\\u0414\u041c\u0421\\dms.elf\" "
      L"\"D:\\\u51fa\u529b\\dms new.elf\""},
-    {"an empty source and a blank font path", Control::cmdPAL, nullptr, nullptr, {false, true, false, false, true},
-     {L"", L"C:\\ps2\\out.elf", L"", L" "}, L" /R /F \" \"  \"\" \"C:\\ps2\\out.elf\""},
+    {"a blank font path", Control::cmdPAL, nullptr, nullptr, {false, true, false, false, true},
+     {L"C:\\ps2\\dms.elf", L"C:\\ps2\\out.elf", L"", L" "},
+     L" /R /F \" \"  \"C:\\ps2\\dms.elf\" \"C:\\ps2\\out.elf\""},
 };
+
+std::wstring fileNameOf(const std::wstring& path) { return path.substr(path.find_last_of(L'\\') + 1); }
 
 constexpr std::size_t kElfSize = 572256;
 
@@ -122,6 +133,46 @@ void writeFile(const std::wstring& path, const std::vector<unsigned char>& bytes
     std::ofstream file(std::filesystem::path(path), std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!file) abortScenario("cannot write " + utf8(path));
+}
+
+void expectSameBytes(const std::string& what, const std::vector<unsigned char>& expected,
+                     const std::vector<unsigned char>& written) {
+    expectEqual("size of " + what, static_cast<long long>(expected.size()), static_cast<long long>(written.size()));
+    if (written.size() != expected.size()) return;
+    for (std::size_t i = 0; i < written.size(); ++i)
+        if (written[i] != expected[i]) {
+            expectEqual("byte at offset " + std::to_string(i) + " of " + what, expected[i], written[i]);
+            return;
+        }
+}
+
+// A stand-in for the unpacked ELF: a pattern, the identity bytes, and bytes at the places of /N, /R and /P
+// that differ from what the patches write there; with what the tool makes of it with /N /R /P 82,5A.
+struct StandInElf {
+    std::vector<unsigned char> source;
+    std::vector<unsigned char> patched;
+};
+
+StandInElf standInElf() {
+    std::vector<unsigned char> source(kElfSize);
+    for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<unsigned char>(i * 7 + 3);
+    source[0x8B850] = 0x6D;
+    source[0x8BB49] = 0xB9;
+    const std::size_t ntsc = 0x09B88;
+    const std::size_t delays[] = {0x025D0, 0x025F8, 0x0261C};
+    const std::pair<std::size_t, unsigned char> position[] = {{0x0275C, 0x82}, {0x02774, 0x82}, {0x02760, 0x5A},
+                                                                {0x02778, 0x5A}};
+    source[ntsc] = 0xEE;
+    for (std::size_t at : delays)
+        for (std::size_t i = 0; i < 4; ++i) source[at + i] = 0xEE;
+    for (const auto& [at, value] : position) source[at] = 0xEE;
+
+    std::vector<unsigned char> patched = source;
+    patched[ntsc] = 0x00;
+    for (std::size_t at : delays)
+        for (std::size_t i = 0; i < 4; ++i) patched[at + i] = 0x00;
+    for (const auto& [at, value] : position) patched[at] = value;
+    return {source, patched};
 }
 
 }  // namespace
@@ -141,25 +192,41 @@ void patchCommandLines() {
         const ToolStart start = pressPatchAndWaitForTool(app, workspace, c.name);
         const std::string when = std::string("for ") + c.name;
         expectEqual("command line " + when, quotedTool(workspace) + c.afterTool, start.commandLine);
-        expect(start.flags & STARTF_USESHOWWINDOW, "STARTF_USESHOWWINDOW is not set " + when);
-        expectEqual("show-window value " + when, SW_SHOWMINIMIZED, start.showWindow);
+        expect(!start.consoleWindow, "the tool has a console window " + when);
+        expectEqual("file type of the tool's output " + when, FILE_TYPE_PIPE, start.outputType);
+        waitForStatusBar(app, L"Patched ELF written: " + fileNameOf(c.paths.destination), when);
         expect(app.dialogs().empty(), "a dialog appeared " + when);
         expectSameUserState(before, readUserState(app), "after pressing Patch " + when);
     }
 }
 
+// Part of the press's checks: a ticked picture or font without a path first, then an empty ELF path, named
+// in the window's language.
 void patchRefusals() {
     Workspace workspace(L"refusals", Tool::standIn);
     QuenbarApp app(workspace.folder());
     setTicks(app, {true, true, true, true, true});
-    typePaths(app, {L"C:\\ps2\\dms.elf", L"C:\\ps2\\out.elf", L"", L""});
 
     const struct {
-        const wchar_t* bmp;
+        const wchar_t* language;  // the language button's caption once switched; nullptr: as it stands
+        Paths paths;
         const wchar_t* message;
-    } refusals[] = {{L"", L"select a bmp"}, {L"C:\\bg.bmp", L"select a font"}};
+    } refusals[] = {
+        {nullptr, {L"", L"", L"", L""}, L"select a bmp"},
+        {nullptr, {L"", L"", L"C:\\bg.bmp", L""}, L"select a font"},
+        {nullptr, {L"", L"C:\\ps2\\out.elf", L"C:\\bg.bmp", L"C:\\f.bmp"},
+         L"Fill in the unpacked ELF of DMS Explorer (\"Unpacked ELF:\")."},
+        {nullptr, {L"C:\\ps2\\dms.elf", L"", L"C:\\bg.bmp", L"C:\\f.bmp"},
+         L"Fill in where the patched ELF goes (\"Destination ELF:\")."},
+        {L"ENG", {L"", L"", L"", L"C:\\f.bmp"}, L"select a bmp"},
+        {nullptr, {L"", L"", L"C:\\bg.bmp", L"C:\\f.bmp"},
+         L"Indica l'ELF non compresso del DMS Explorer (\"ELF non compresso:\")."},
+        {nullptr, {L"C:\\ps2\\dms.elf", L"", L"C:\\bg.bmp", L"C:\\f.bmp"},
+         L"Indica dove salvare l'ELF patchato (\"ELF Patchato:\")."},
+    };
     for (const auto& refusal : refusals) {
-        typeInto(app.control(Control::txtbmp), refusal.bmp);
+        if (refusal.language) switchLanguage(app, refusal.language);
+        typePaths(app, refusal.paths);
         const std::string what = "the refusal " + shown(refusal.message);
         removeToolRecord(workspace.folder());
         clickCentre(app.control(Control::cmdpatch));
@@ -169,6 +236,7 @@ void patchRefusals() {
         expectEqual(what + ": number of buttons", 1, box.buttons);
         expect(box.icon == BoxIcon::stop, what + ": shows " + iconName(box.icon) + " instead of the stop icon");
         expectNothingStarted(app, workspace, what);
+        expectEqual(what + ": status bar", L"", statusBarText(app));
     }
 }
 
@@ -189,48 +257,112 @@ void patchWithoutTool() {
     expect(app.running() && IsWindowVisible(app.window()), "the window did not stay open after a failed start");
 }
 
+// The real tool beside the window, and a stand-in ELF written as the source.
+struct RealToolRun {
+    explicit RealToolRun(const std::wstring& name)
+        : workspace(name, Tool::real), app(workspace.folder()), elf(standInElf()),
+          sourcePath(workspace.path(L"dms source.elf")), destinationPath(workspace.path(L"dms patched.elf")) {
+        writeFile(sourcePath, elf.source);
+    }
+
+    Workspace workspace;
+    QuenbarApp app;
+    const StandInElf elf;
+    const std::wstring sourcePath;
+    const std::wstring destinationPath;
+};
+
 void patchWithRealTool() {
-    Workspace workspace(L"real tool", Tool::real);
-    QuenbarApp app(workspace.folder());
-
-    // A stand-in for the unpacked ELF: a pattern, the identity bytes, and bytes at every patched place that
-    // differ from what the patches write there.
-    std::vector<unsigned char> source(kElfSize);
-    for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<unsigned char>(i * 7 + 3);
-    source[0x8B850] = 0x6D;
-    source[0x8BB49] = 0xB9;
-    const std::size_t ntsc = 0x09B88;
-    const std::size_t delays[] = {0x025D0, 0x025F8, 0x0261C};
-    const std::pair<std::size_t, unsigned char> position[] = {{0x0275C, 0x82}, {0x02774, 0x82}, {0x02760, 0x5A},
-                                                                {0x02778, 0x5A}};
-    source[ntsc] = 0xEE;
-    for (std::size_t at : delays)
-        for (std::size_t i = 0; i < 4; ++i) source[at + i] = 0xEE;
-    for (const auto& [at, value] : position) source[at] = 0xEE;
-
-    std::vector<unsigned char> expected = source;
-    expected[ntsc] = 0x00;
-    for (std::size_t at : delays)
-        for (std::size_t i = 0; i < 4; ++i) expected[at + i] = 0x00;
-    for (const auto& [at, value] : position) expected[at] = value;
-
-    const std::wstring sourcePath = workspace.path(L"dms source.elf");
-    const std::wstring destinationPath = workspace.path(L"dms patched.elf");
-    writeFile(sourcePath, source);
+    RealToolRun run(L"real tool");
+    const auto& [workspace, app, elf, sourcePath, destinationPath] = run;
 
     setTicks(app, {true, true, true, false, false});
     typePaths(app, {sourcePath.c_str(), destinationPath.c_str(), L"", L""});
     clickCentre(app.control(Control::cmdpatch));
 
-    std::vector<unsigned char> written;
-    waitUntil([&] { return (written = readFile(destinationPath)) == expected; }, kStartTimeoutMs);
-    expectEqual("size of the patched ELF", static_cast<long long>(kElfSize), static_cast<long long>(written.size()));
-    if (written.size() == expected.size())
-        for (std::size_t i = 0; i < written.size(); ++i)
-            if (written[i] != expected[i]) {
-                expectEqual("byte at offset " + std::to_string(i) + " of the patched ELF", expected[i], written[i]);
-                break;
-            }
+    waitForStatusBar(app, L"Patched ELF written: dms patched.elf", "after a run of the real tool");
+    expectSameBytes("the patched ELF", elf.patched, readFile(destinationPath));
+    expect(app.dialogs().empty(), "a box reports a run that did everything");
+    switchLanguage(app, L"ENG");
+    expectEqual("status bar in Italian", L"ELF patchato scritto: dms patched.elf", statusBarText(app));
+}
+
+// The reports of the real tool: a picture it refuses, then, in Italian, a source that is not DMS Explorer.
+void patchReports() {
+    RealToolRun run(L"reports");
+    const auto& [workspace, app, elf, sourcePath, destinationPath] = run;
+    const std::wstring picturePath = workspace.path(L"not a picture.bmp");
+    std::vector<unsigned char> picture(64);  // a bitmap header that describes nothing
+    picture[0] = 'B';
+    picture[1] = 'M';
+    writeFile(picturePath, picture);
+
+    setTicks(app, {true, true, true, true, false});
+    typePaths(app, {sourcePath.c_str(), destinationPath.c_str(), picturePath.c_str(), L""});
+    clickCentre(app.control(Control::cmdpatch));
+    const MessageBoxView warning = takeMessageBox(app, "the report of a refused picture");
+    expectEqual("title of the report of a refused picture", L"Quenbar", warning.title);
+    expect(warning.icon == BoxIcon::exclamation,
+           std::string("the report of a refused picture shows ") + iconName(warning.icon) + " instead of a warning");
+    for (const std::wstring& part : {L"The picture \"" + picturePath + L"\" was not used: korvel_0.1 takes a BMP of "
+                                     L"512x480 pixels with 256 colours (8 bits), uncompressed.",
+                                     std::wstring(L"\r\nERROR: Incorrect imagefile!\r\n")})
+        expect(warning.text.find(part) != std::wstring::npos,
+               "the report of a refused picture lacks " + shown(part) + ": " + shown(warning.text));
+    waitForStatusBar(app, L"Patched ELF written: dms patched.elf", "after a refused picture");
+    expectSameBytes("the ELF patched without its picture", elf.patched, readFile(destinationPath));
+
+    // A name beyond the ANSI code page: the tool's UTF-8 comes back as it was.
+    const std::wstring notDmsPath = workspace.path(L"non \u00E8 dms \u0436.elf");
+    writeFile(notDmsPath, std::vector<unsigned char>(1000, 0x6D));
+    DeleteFileW(destinationPath.c_str());
+    switchLanguage(app, L"ENG");
+    setTick(app, Control::chkbmp, false);
+    typeInto(app.control(Control::txtsource), notDmsPath);
+    clickCentre(app.control(Control::cmdpatch));
+    const MessageBoxView stop = takeMessageBox(app, "the report of a source that is not DMS Explorer");
+    expectEqual("title of the report of a source that is not DMS Explorer", L"Quenbar", stop.title);
+    expect(stop.icon == BoxIcon::stop, std::string("the report of a source that is not DMS Explorer shows ") +
+                                           iconName(stop.icon) + " instead of the stop icon");
+    for (const std::wstring& part :
+         {L"\"" + notDmsPath + L"\" non \u00E8 l'ELF non compresso del DMS Explorer.",
+          L"\r\nERROR: Either " + notDmsPath + L" isn't DMS Explorer or not (properly) unpacked!"})
+        expect(stop.text.find(part) != std::wstring::npos,
+               "the report of a source that is not DMS Explorer lacks " + shown(part) + ": " + shown(stop.text));
+    app.sync();
+    expectEqual("status bar after a failed run", L"", statusBarText(app));
+    expect(GetFileAttributesW(destinationPath.c_str()) == INVALID_FILE_ATTRIBUTES,
+           "a destination was written for a source that is not DMS Explorer");
+}
+
+// A press while the tool still runs is refused with a message; the window answers all the while.
+void patchDuringRun() {
+    Workspace workspace(L"long run", Tool::standIn);
+    QuenbarApp app(workspace.folder());
+    setTicks(app, {true, false, false, false, false});
+    typePaths(app, {L"C:\\ps2\\dms.elf", L"C:\\ps2\\out.elf", L"", L""});
+    const std::wstring hold = workspace.path(L"korvel_hold");
+    writeFile(hold, {});
+
+    pressPatchAndWaitForTool(app, workspace, "a run that takes its time");
+    expectEqual("status bar while the tool runs", L"korvel_0.1 is patching...", statusBarText(app));
+    typeInto(app.control(Control::txtxdec), L"12");
+    expect(waitUntil([&] { return textOf(app.control(Control::txtxhex)) == L"0C"; }),
+           "the window does not answer while the tool runs");
+
+    removeToolRecord(workspace.folder());
+    clickCentre(app.control(Control::cmdpatch));
+    const MessageBoxView box = takeMessageBox(app, "a press during a run");
+    expectEqual("a press during a run", L"korvel_0.1 is still patching: wait for its report, then press Patch again.",
+                box.text);
+    expectEqual("title of the box for a press during a run", L"Quenbar", box.title);
+    expect(box.icon == BoxIcon::information,
+           std::string("the box for a press during a run shows ") + iconName(box.icon) + " instead of information");
+    expect(!readToolRecord(workspace.folder()), "a second run started during the first");
+
+    DeleteFileW(hold.c_str());
+    waitForStatusBar(app, L"Patched ELF written: out.elf", "once the run has ended");
+    expect(app.dialogs().empty(), "a box reports a run that did everything");
 }
 
 void enterAndEscPressNothing() {

@@ -36,8 +36,18 @@ void startUpState() {
     GetClientRect(app.window(), &client);
     expectEqual("client width in pixels at " + std::to_string(dpi) + " DPI (5520 twips)", MulDiv(5520, dpi, 1440),
                 client.right);
-    expectEqual("client height in pixels at " + std::to_string(dpi) + " DPI (4410 twips)", MulDiv(4410, dpi, 1440),
-                client.bottom);
+    // The layout keeps its 4410 twips; the status bar, empty at start, runs along the whole width below it.
+    const HWND statusBar = app.control(Control::statusBar);
+    RECT bar = screenRect(statusBar);
+    MapWindowPoints(nullptr, app.window(), reinterpret_cast<POINT*>(&bar), 2);
+    expectEqual("status bar's top in pixels at " + std::to_string(dpi) + " DPI (4410 twips)", MulDiv(4410, dpi, 1440),
+                bar.top);
+    expectEqual("status bar's left", 0, bar.left);
+    expectEqual("status bar's width", client.right, bar.right - bar.left);
+    expectEqual("client height in pixels at " + std::to_string(dpi) + " DPI (4410 twips and the status bar)",
+                MulDiv(4410 + 330, dpi, 1440), client.bottom);
+    expectEqual("status bar's bottom", client.bottom, bar.bottom);
+    expectEqual("status bar at start", L"", textOf(statusBar));
 }
 
 }  // namespace e2e

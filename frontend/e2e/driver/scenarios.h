@@ -18,6 +18,8 @@ void patchCommandLines();
 void patchRefusals();
 void patchWithoutTool();
 void patchWithRealTool();
+void patchReports();
+void patchDuringRun();
 void languageButton();
 void aboutBox();
 void fileDialogs();
@@ -31,6 +33,8 @@ inline const std::vector<Scenario> kScenarios = {
     {"patch_refusals", patchRefusals},
     {"patch_missing_tool", patchWithoutTool},
     {"patch_real_tool", patchWithRealTool},
+    {"patch_reports", patchReports},
+    {"patch_during_run", patchDuringRun},
     {"language", languageButton},
     {"about", aboutBox},
     {"file_dialogs", fileDialogs},

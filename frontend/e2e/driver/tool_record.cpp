@@ -15,10 +15,10 @@ std::wstring toolRecordPath(const std::wstring& folder) {
 std::optional<ToolStart> readToolRecord(const std::wstring& folder) {
     std::ifstream file(std::filesystem::path(toolRecordPath(folder)), std::ios::binary);
     if (!file) return std::nullopt;
-    std::string commandLine, flags, show;
-    if (!std::getline(file, commandLine) || !std::getline(file, flags) || !std::getline(file, show))
+    std::string commandLine, console, output;
+    if (!std::getline(file, commandLine) || !std::getline(file, console) || !std::getline(file, output))
         return std::nullopt;
-    return ToolStart{wide(commandLine), static_cast<DWORD>(std::stoul(flags)), static_cast<unsigned>(std::stoul(show))};
+    return ToolStart{wide(commandLine), console == "1", static_cast<DWORD>(std::stoul(output))};
 }
 
 void removeToolRecord(const std::wstring& folder) {

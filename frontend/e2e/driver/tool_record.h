@@ -10,8 +10,8 @@ namespace e2e {
 
 struct ToolStart {
     std::wstring commandLine;
-    DWORD flags = 0;
-    unsigned showWindow = 0;
+    bool consoleWindow = false;
+    DWORD outputType = FILE_TYPE_UNKNOWN;  // of its standard output
 };
 
 std::wstring toolRecordPath(const std::wstring& folder);

@@ -1,7 +1,8 @@
 // Stands in for korvel_0.1.exe in the front-end's end-to-end tests: it records how it was started, in
-// korvel_call.txt beside itself, and exits. Line 1: the whole command line as UTF-8; line 2: the
-// STARTUPINFO flags; line 3: wShowWindow. The record is written under another name and renamed, so that a
-// reader never sees half of it.
+// korvel_call.txt beside itself, prints the real tool's closing line and exits 0. Line 1: the whole command
+// line as UTF-8; line 2: 1 when it has a console window, else 0; line 3: the file type of its standard output
+// (3 for a pipe). The record is written under another name and renamed, so that a reader never sees half of
+// it. While a file korvel_hold stands beside it, it waits before it ends: a run that takes its time.
 #include <windows.h>
 
 #include <cstdio>
@@ -10,6 +11,8 @@
 #include "text.h"
 
 namespace {
+
+constexpr DWORD holdLimitMs = 120000;
 
 std::wstring ownFolder() {
     std::wstring path(32768, L'\0');
@@ -21,13 +24,9 @@ std::wstring ownFolder() {
 }  // namespace
 
 int main() {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    GetStartupInfoW(&startup);
-
     char numbers[64];
-    std::snprintf(numbers, sizeof numbers, "%lu\n%u\n", static_cast<unsigned long>(startup.dwFlags),
-                  static_cast<unsigned>(startup.wShowWindow));
+    std::snprintf(numbers, sizeof numbers, "%d\n%lu\n", GetConsoleWindow() != nullptr ? 1 : 0,
+                  static_cast<unsigned long>(GetFileType(GetStdHandle(STD_OUTPUT_HANDLE))));
     const std::string record = e2e::utf8(GetCommandLineW()) + "\n" + numbers;
 
     const std::wstring folder = ownFolder();
@@ -37,5 +36,12 @@ int main() {
     if (!file) return 2;
     std::fwrite(record.data(), 1, record.size(), file);
     std::fclose(file);
-    return MoveFileExW(partial.c_str(), final.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : 3;
+    if (!MoveFileExW(partial.c_str(), final.c_str(), MOVEFILE_REPLACE_EXISTING)) return 3;
+
+    const std::wstring hold = folder + L"\\korvel_hold";
+    for (DWORD waited = 0; GetFileAttributesW(hold.c_str()) != INVALID_FILE_ATTRIBUTES && waited < holdLimitMs;
+         waited += 50)
+        Sleep(50);
+    std::fputs("\n...Korvel done.\n", stdout);
+    return 0;
 }
