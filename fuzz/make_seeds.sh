@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Writes the seed inputs of every harness, one folder each:
-#   make_seeds.sh KORVEL_SAMPLE KORVEL_FONT PICTURE_SEEDS FOLDER
-# The bitmap seeds are the sample generator's own picture and korvel_font's font of DejaVu Sans; the patch
-# run seeds name the usual files in the recipes that patch_run_fuzzer.cpp describes.
+#   make_seeds.sh KORVEL_SAMPLE KORVEL_FONT KORVEL_PICTURE PICTURE_SEEDS FOLDER
+# The bitmap seeds are korvel_picture's BMP of the sample generator's picture and korvel_font's font of DejaVu
+# Sans; the patch run seeds name the usual files in the recipes that patch_run_fuzzer.cpp describes.
 set -euo pipefail
-generator=$1 font=$2 pictures=$3 out=$4
+generator=$1 font=$2 converter=$3 pictures=$4 out=$5
 rm -rf "$out"
 mkdir -p "$out"/{patch_run_fuzzer,bitmap_patch_fuzzer,option_value_fuzzer,position_entry_fuzzer,font_fuzzer,picture_conversion_fuzzer,picture_decode_fuzzer}
 
@@ -33,6 +33,7 @@ run_seed usage m m m m m src.elf out.elf
 # bitmap_patch_fuzzer: whole files and their headers alone.
 "$generator" "$out/sample" >/dev/null
 "$font" /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$out/sample/font.bmp" >/dev/null
+"$converter" "$out/sample/picture.png" "$out/sample/picture.bmp" >/dev/null
 cp "$out/sample/picture.bmp" "$out/sample/font.bmp" "$out/bitmap_patch_fuzzer/"
 head -c 1078 "$out/sample/picture.bmp" >"$out/bitmap_patch_fuzzer/picture-header"
 head -c 54 "$out/sample/font.bmp" >"$out/bitmap_patch_fuzzer/font-header"

@@ -13,11 +13,14 @@ harnesses=(patch_run_fuzzer bitmap_patch_fuzzer option_value_fuzzer position_ent
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
   -DKORVEL_FUZZ=ON -DKORVEL_WINDOWS=OFF -DKORVEL_PREVIEW=OFF >/dev/null
 cmake --build "$build" -j 2 --target fuzzers >/dev/null
-fuzz/make_seeds.sh "$build/bin/korvel_sample" "$build/bin/korvel_font" "$build/bin/picture_seeds" "$build/fuzz/seeds"
+fuzz/make_seeds.sh "$build/bin/korvel_sample" "$build/bin/korvel_font" "$build/bin/korvel_picture" "$build/bin/picture_seeds" "$build/fuzz/seeds"
 
 failed=0
 for harness in "${harnesses[@]}"; do
-  fuzz/run_fuzzer.sh "$build/bin/$harness" "$build/fuzz/seeds/$harness" "$build/fuzz/runs/$harness" "$seconds" ||
+  flags=()
+  [ "$harness" != picture_conversion_fuzzer ] || flags=(-timeout=60)  # see fuzz/CMakeLists.txt
+  fuzz/run_fuzzer.sh "$build/bin/$harness" "$build/fuzz/seeds/$harness" "$build/fuzz/runs/$harness" "$seconds" \
+    "${flags[@]}" ||
     failed=1
 done
 exit "$failed"

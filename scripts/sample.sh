@@ -17,12 +17,15 @@ quietly() {
   return "$status"
 }
 build=build-sample
-echo "Building the tool, the sample generator, the font converter and the preview in $build/ ..."
+echo "Building the tool, the sample generator, the picture and font converters and the preview in $build/ ..."
 quietly cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVEL_WINDOWS=OFF -DKORVEL_FRONTEND=OFF -DKORVEL_PREVIEW=ON
-quietly cmake --build "$build" -j 2 --target korvel_0.1 korvel_sample korvel_font korvel_preview
+quietly cmake --build "$build" -j 2 --target korvel_0.1 korvel_sample korvel_picture korvel_font korvel_preview
 
 folder=out/sample
 "$build/bin/korvel_sample" "$folder"
+picture=("$build/bin/korvel_picture" "$folder/picture.png" "$folder/picture.bmp")
+printf '\n$ %s\n' "${picture[*]}"
+"${picture[@]}"
 font=("$build/bin/korvel_font" /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$folder/font.bmp")
 printf '\n$ %s\n' "${font[*]}"
 "${font[@]}"

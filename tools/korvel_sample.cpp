@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     namespace sample = korvel::sample;
     std::printf("Sample files in %s:\n", folder.string().c_str());
     const bool written = writeFile(folder / sample::kStandinElfName, sample::standinElf()) &&
-                         writeFile(folder / sample::kPictureName, sample::pictureBmp());
+                         writeFile(folder / sample::kPictureName, sample::picturePng());
     if (!written) return 1;
     std::printf("%s is a STAND-IN, not DMS Explorer: it has only the size and the two identity bytes of the\n"
                 "unpacked ELF, so that the tool accepts it. Patch your own unpacked ELF for the console.\n",

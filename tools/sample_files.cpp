@@ -1,7 +1,13 @@
 #include "sample_files.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
 
 #include "elf_map.h"
 
@@ -44,49 +50,86 @@ Bytes bmpFile(int width, int height, int bitsPerPixel, const Bytes& colourTable,
     return b;
 }
 
-// Colour indices of the picture: a sky gradient, two hills, a sun.
-constexpr int kSky = 0, kSkyShades = 128;
-constexpr int kFarHill = 128, kNearHill = 160, kHillShades = 32;
-constexpr int kSun = 192, kSunShades = 64;
+// The scene: a sky over two green hills with a sun. Each part is shaded along a ramp between two colours; a
+// point of the picture is a part and how far along its ramp it lies.
+struct Ramp {
+    std::array<double, 3> from, to;
+    int firstIndex, shades;  // its entries in the 256-colour table
+};
+enum Part { kSky, kFarHill, kNearHill, kSun };
+const Ramp kRamps[] = {
+    {{16, 32, 96}, {250, 180, 150}, 0, 128},    // deep blue at the top to a warm haze at the horizon
+    {{90, 150, 70}, {30, 80, 40}, 128, 32},     // far hill: light on the crest, darker down the slope
+    {{120, 200, 60}, {20, 90, 20}, 160, 32},    // near hill
+    {{255, 140, 20}, {255, 250, 200}, 192, 64}, // sun: orange rim to a pale yellow centre
+};
+
+struct ScenePoint {
+    Part part;
+    double along;  // 0 to 1
+};
+
+// Crest of a hill: a parabola that opens downwards on the screen.
+double hillTop(double x, double centreX, double topY, double flatness) {
+    return topY + (x - centreX) * (x - centreX) / flatness;
+}
+
+ScenePoint scenePoint(double x, double y) {
+    const double nearTop = hillTop(x, 400, 330, 260);
+    if (y >= nearTop) return {kNearHill, std::min(1.0, (y - nearTop) / 155)};
+    const double farTop = hillTop(x, 120, 270, 320);
+    if (y >= farTop) return {kFarHill, std::min(1.0, (y - farTop) / 186)};
+    const double dx = x - 360, dy = y - 150, radius = 56;
+    const double distance2 = dx * dx + dy * dy;
+    if (distance2 < radius * radius) return {kSun, 1 - distance2 / (radius * radius)};
+    return {kSky, std::min(1.0, y / (korvel::kPictureHeight * 0.75))};
+}
+
+std::array<double, 3> rampColour(const Ramp& ramp, double along) {
+    std::array<double, 3> colour;
+    for (int c = 0; c < 3; ++c) colour[c] = ramp.from[c] + (ramp.to[c] - ramp.from[c]) * along;
+    return colour;
+}
 
 Bytes pictureColourTable() {
     Bytes table(1024);
-    auto set = [&](int index, int red, int green, int blue) {
-        table[4 * index] = std::uint8_t(blue);  // BMP order: blue, green, red, reserved
-        table[4 * index + 1] = std::uint8_t(green);
-        table[4 * index + 2] = std::uint8_t(red);
-    };
-    auto ramp = [](int from, int to, int step, int steps) { return from + (to - from) * step / (steps - 1); };
-    for (int i = 0; i < kSkyShades; ++i) {  // deep blue at the top to a warm haze at the horizon
-        set(kSky + i, ramp(16, 250, i, kSkyShades), ramp(32, 180, i, kSkyShades), ramp(96, 150, i, kSkyShades));
-    }
-    for (int i = 0; i < kHillShades; ++i) {  // light on the crest, darker down the slope
-        set(kFarHill + i, ramp(90, 30, i, kHillShades), ramp(150, 80, i, kHillShades), ramp(70, 40, i, kHillShades));
-        set(kNearHill + i, ramp(120, 20, i, kHillShades), ramp(200, 90, i, kHillShades), ramp(60, 20, i, kHillShades));
-    }
-    for (int i = 0; i < kSunShades; ++i) {  // orange rim to a pale yellow centre
-        set(kSun + i, 255, ramp(140, 250, i, kSunShades), ramp(20, 200, i, kSunShades));
+    for (const Ramp& ramp : kRamps) {
+        for (int i = 0; i < ramp.shades; ++i) {
+            const auto colour = rampColour(ramp, double(i) / (ramp.shades - 1));
+            std::uint8_t* entry = &table[4 * std::size_t(ramp.firstIndex + i)];  // blue, green, red, reserved
+            for (int c = 0; c < 3; ++c) entry[2 - c] = std::uint8_t(std::lround(colour[c]));
+        }
     }
     return table;
 }
 
-// Crest of a hill: a parabola that opens downwards on the screen.
-int hillTop(int x, int centreX, int topY, int flatness) {
-    return topY + (x - centreX) * (x - centreX) / flatness;
+std::uint8_t pictureIndex(int x, int y) {
+    const ScenePoint point = scenePoint(x, y);
+    const Ramp& ramp = kRamps[point.part];
+    return std::uint8_t(ramp.firstIndex + int(point.along * (ramp.shades - 1)));
 }
 
-std::uint8_t pictureIndex(int x, int y) {
-    const int h = korvel::kPictureHeight;
-    const int nearTop = hillTop(x, 400, 330, 260);
-    if (y >= nearTop) return std::uint8_t(kNearHill + std::min(kHillShades - 1, (y - nearTop) / 5));
-    const int farTop = hillTop(x, 120, 270, 320);
-    if (y >= farTop) return std::uint8_t(kFarHill + std::min(kHillShades - 1, (y - farTop) / 6));
-    const int dx = x - 360, dy = y - 150, radius = 56;
-    const int distance2 = dx * dx + dy * dy;
-    if (distance2 < radius * radius) {
-        return std::uint8_t(kSun + (kSunShades - 1) - (kSunShades - 1) * distance2 / (radius * radius));
-    }
-    return std::uint8_t(kSky + std::min(kSkyShades - 1, y * kSkyShades / (h * 3 / 4)));
+// Each pixel the mean of 4x4 points of the scene in linear light, so that edges are smooth and shades
+// continuous: a picture of many thousand colours, as a photograph or a drawing program gives.
+std::array<std::uint8_t, 3> pictureColour(int x, int y) {
+    auto linear = [](double v) { v /= 255; return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    auto encoded = [](double v) {
+        v = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+        return std::uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+    };
+    std::array<double, 3> sum{};
+    for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) {
+            const ScenePoint point = scenePoint(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4);
+            const auto colour = rampColour(kRamps[point.part], point.along);
+            for (int c = 0; c < 3; ++c) sum[c] += linear(colour[c]) / 16;
+        }
+    return {encoded(sum[0]), encoded(sum[1]), encoded(sum[2])};
+}
+
+void appendBytes(void* context, void* data, int size) {
+    auto* bytes = static_cast<Bytes*>(context);
+    bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
 }
 
 }  // namespace
@@ -105,6 +148,20 @@ Bytes standinElf() {
     elf[korvel::kIdentityOffset1] = korvel::kIdentityValue1;
     elf[korvel::kIdentityOffset2] = korvel::kIdentityValue2;
     return elf;
+}
+
+Bytes picturePng() {
+    const int w = korvel::kPictureWidth, h = korvel::kPictureHeight;
+    Bytes rgb(std::size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const auto colour = pictureColour(x, y);
+            std::copy(colour.begin(), colour.end(), &rgb[(std::size_t(y) * w + x) * 3]);
+        }
+    }
+    Bytes png;
+    stbi_write_png_to_func(appendBytes, &png, w, h, 3, rgb.data(), w * 3);
+    return png;
 }
 
 Bytes pictureBmp() {

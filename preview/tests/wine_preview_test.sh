@@ -8,6 +8,7 @@ trap 'rm -rf "$work"' EXIT
 
 samples="$work/Образцы"
 "$KORVEL_NATIVE_BIN/korvel_sample" "$samples" >/dev/null
+"$KORVEL_NATIVE_BIN/korvel_picture" "$samples/picture.png" "$samples/picture.bmp" >/dev/null
 "$KORVEL_NATIVE_BIN/korvel_font" /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$samples/font.bmp" >/dev/null
 elf="$samples/patched サンプル.elf"
 "$KORVEL_NATIVE_BIN/korvel_0.1" /N /R /P 82,5A /I "$samples/picture.bmp" /F "$samples/font.bmp" \

@@ -10,6 +10,7 @@ trap 'rm -rf "$work"' EXIT
 blanks="$work/with blanks" cyrillic="$work/Образцы" japanese="$work/サンプル"
 for folder in "$blanks" "$cyrillic" "$japanese"; do
   "$KORVEL_NATIVE_BIN/korvel_sample" "$folder" >/dev/null
+  "$KORVEL_NATIVE_BIN/korvel_picture" "$folder/picture.png" "$folder/picture.bmp" >/dev/null
   "$KORVEL_NATIVE_BIN/korvel_font" /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$folder/font.bmp" >/dev/null
 done
 cp "$KORVEL_WINDOWS_BIN/korvel_0.1.exe" "$blanks/"  # the program's own path has a blank too
@@ -82,7 +83,7 @@ check "a missing width file derived in a Japanese folder" \
   255 "${banner}ERROR: Couldn't open file $(win "$japanese/без ширин.dat")!"$'\n' "$cyrillic/missing-widths.elf" ""
 
 # The save goes through a temporary file beside the destination: none may be left behind.
-leftovers=$(find "$work" -mindepth 2 -type f ! -name '*.bmp' ! -name '*.dat' ! -name '*.exe' \
+leftovers=$(find "$work" -mindepth 2 -type f ! -name '*.bmp' ! -name '*.png' ! -name '*.dat' ! -name '*.exe' \
   ! -name dms-explorer-standin.elf ! -name out.elf)
 [ -z "$leftovers" ] || { printf 'FAIL files left behind:\n%s\n' "$leftovers"; failures=$((failures + 1)); }
 
