@@ -1,0 +1,138 @@
+// The built korvel_picture as a process: every kind of input becomes a BMP that the real korvel_0.1 takes, and
+// the usage, refusals and write failures give their status and line and leave no file behind.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bmp_encoding.h"
+#include "elf_fixtures.h"
+#include "picture_fixtures.h"
+#include "run_program.h"
+#include "temp_folder.h"
+
+namespace korvel::picture {
+namespace {
+
+using test::Bytes;
+using test::Rgba;
+
+constexpr std::array<Rgba, 4> kColours{{{220, 40, 40, 255}, {40, 200, 60, 255}, {40, 60, 210, 128}, {240, 240, 240, 0}}};
+
+class PictureProgram : public korvel::test::FolderTest {
+protected:
+    korvel::test::ProgramRun picture(const std::vector<std::string>& arguments) {
+        return korvel::test::runProgram(KORVEL_PICTURE_EXE, arguments);
+    }
+    // Everything in the folder, by name.
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(PictureProgram, EveryKindOfInputBecomesABackgroundTheToolTakes) {
+    const Raster opaque = test::quadrants(160, 90, 3, kColours);  // 16:9, as most photos and screens
+    const Raster clear = test::quadrants(90, 160, 4, kColours);
+    IndexedImage screenSized{512, 480, {{10, 20, 30}, {200, 100, 50}}, std::vector<std::uint8_t>(512 * 480)};
+    for (std::size_t i = 0; i < screenSized.indices.size(); ++i) screenSized.indices[i] = std::uint8_t(i / 512 % 2);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        std::vector<std::string> options;
+    } cases[] = {
+        {"grey-2.png", test::encodePng(opaque, {PNG_COLOR_TYPE_GRAY, 2}), {}},
+        {"palette.png", test::encodePng(clear, {PNG_COLOR_TYPE_PALETTE, 8}), {"--fit", "contain"}},
+        {"rgba-16-interlaced.png", test::encodePng(clear, {PNG_COLOR_TYPE_RGBA, 16, true}), {"--no-dither"}},
+        {"progressive-turned.jpg", test::encodeJpeg(opaque, {true, false, 6}), {"--fit", "stretch"}},
+        {"grey.jpg", test::encodeJpeg(opaque, {false, true}), {}},
+        {"true-colour.bmp", test::encodeBmp(clear), {}},
+        {"screen-sized.bmp", encodeScreenBmp(screenSized), {}},
+        {"transparent.gif", test::encodeGif(clear), {}},
+        {"alpha.tga", test::encodeTga(clear), {"--fit", "contain", "--no-dither"}},
+    };
+    temp.write("source.elf", korvel::test::standInElf());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp.write(c.name, c.bytes);
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back(temp.file(c.name));
+        arguments.push_back(temp.file("background.bmp"));
+        const korvel::test::ProgramRun run = picture(arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.rfind("Wrote " + temp.file("background.bmp") + ": 512x480, ", 0), 0u) << run.out;
+        EXPECT_EQ(test::readScreenBmp(temp.read("background.bmp")).width, 512);
+
+        const korvel::test::ProgramRun tool = korvel::test::runProgram(
+            KORVEL_TOOL_EXE, {"/I", temp.file("background.bmp"), temp.file("source.elf"), temp.file("patched.elf")});
+        EXPECT_EQ(tool.status, 0);
+        EXPECT_NE(tool.out.find("Patching image...\n"), std::string::npos) << tool.out;
+    }
+}
+
+TEST_F(PictureProgram, UsageRefusalsAndWriteFailuresLeaveNothingBehind) {
+    const Bytes png = test::encodePng(test::quadrants(64, 48, 3, kColours), {PNG_COLOR_TYPE_RGB, 8});
+    Bytes hugeJpeg = test::encodeJpeg(test::quadrants(64, 48, 3, kColours), {});
+    for (std::size_t i = 2; i + 9 < hugeJpeg.size(); ++i) {
+        if (hugeJpeg[i] == 0xFF && hugeJpeg[i + 1] == 0xC0) {
+            hugeJpeg[i + 7] = 0xEA, hugeJpeg[i + 8] = 0x60;  // 60000 wide
+            break;
+        }
+    }
+    temp.write("picture.png", png);
+    temp.write("empty.png", {});
+    temp.write("notes.txt", {'h', 'e', 'l', 'l', 'o', '\n'});
+    temp.write("cut.png", Bytes(png.begin(), png.begin() + long(png.size() / 2)));
+    temp.write("huge.jpg", hugeJpeg);
+    std::filesystem::create_directory(folder / "folder.png");
+    const Bytes earlier{'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+    temp.write("out.bmp", earlier);
+    const std::vector<std::string> before = files();
+
+    const std::string out = temp.file("out.bmp");
+    const std::string usage = "Usage: korvel_picture [--fit cover|contain|stretch] [--no-dither] INPUT OUTPUT.bmp\n";
+    auto refusal = [](const std::string& path, const std::string& problem) {
+        return "ERROR: " + path + " " + problem;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string errStart;
+    } cases[] = {
+        {"no arguments", {}, 1, usage},
+        {"one file", {temp.file("picture.png")}, 1, usage},
+        {"three files", {temp.file("picture.png"), out, out}, 1, usage},
+        {"unknown fit", {"--fit", "wide", temp.file("picture.png"), out}, 1, usage},
+        {"fit without a value", {temp.file("picture.png"), out, "--fit"}, 1, usage},
+        {"unknown option", {"--dither", temp.file("picture.png"), out}, 1, usage},
+        {"missing input", {temp.file("missing.png"), out}, 2, "ERROR: Couldn't open file " + temp.file("missing.png") + "!\n"},
+        {"a folder as input", {temp.file("folder.png"), out}, 2, "ERROR: Couldn't open file " + temp.file("folder.png") + "!\n"},
+        {"empty input", {temp.file("empty.png"), out}, 2, refusal(temp.file("empty.png"), "is empty!\n")},
+        {"not a picture", {temp.file("notes.txt"), out}, 2, refusal(temp.file("notes.txt"), "is not a picture")},
+        {"cut short", {temp.file("cut.png"), out}, 2, refusal(temp.file("cut.png"), "is a damaged or incomplete PNG (")},
+        {"too large", {temp.file("huge.jpg"), out}, 2, refusal(temp.file("huge.jpg"), "is too large: 60000x48 pixels")},
+        {"output in a missing folder", {temp.file("picture.png"), temp.file("missing/out.bmp")}, -1,
+         "ERROR: Couldn't write file " + temp.file("missing/out.bmp") + "!\n"},
+        {"output is a folder", {temp.file("picture.png"), temp.file("folder.png")}, -1,
+         "ERROR: Couldn't write file " + temp.file("folder.png") + "!\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const korvel::test::ProgramRun run = picture(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind(c.errStart, 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.status == 1 ? 7 : 1) << run.err;
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(temp.read("out.bmp"), earlier);
+    }
+}
+
+}  // namespace
+}  // namespace korvel::picture
