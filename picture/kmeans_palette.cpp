@@ -15,7 +15,7 @@
 namespace korvel::picture {
 namespace {
 
-constexpr int kMaxRounds = 20;
+constexpr int kMaxRounds = 12;
 constexpr double kEnoughGain = 2e-4;  // stop when a round lowers the error by less than this fraction
 
 // Enough points for the refinement to see the picture's colours, few enough to keep it fast.
