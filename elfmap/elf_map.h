@@ -16,6 +16,11 @@ constexpr std::uint8_t kIdentityValue1 = 0x6D;
 constexpr std::size_t kIdentityOffset2 = 0x8BB49;
 constexpr std::uint8_t kIdentityValue2 = 0xB9;
 
+// image holds at least kTargetImageSize bytes.
+inline bool passesIdentityTest(const std::uint8_t* image) {
+    return image[kIdentityOffset1] == kIdentityValue1 && image[kIdentityOffset2] == kIdentityValue2;
+}
+
 // A fixed place in the image and the number of bytes a patch writes there.
 struct PatchSite {
     std::size_t offset;
@@ -34,6 +39,9 @@ constexpr std::size_t kPaletteOffset = 0x0B940;
 constexpr std::size_t kPaletteSize = 1024;
 constexpr std::size_t kPixelsOffset = 0x0BD40;
 constexpr std::size_t kPixelsSize = std::size_t(kPictureWidth) * kPictureHeight;  // 245760
+
+// The file entry that the PlayStation 2's CSM1 order puts at palette entry j: bits 3 and 4 exchanged.
+constexpr int csm1Index(int j) { return (j & ~0x18) | ((j >> 3) & 1) << 4 | ((j >> 4) & 1) << 3; }
 
 // Fonts: two FontBlocks, each a 256x128 texture of red/green/blue/alpha texels followed by 256 glyph widths.
 constexpr int kFontTextureWidth = 256;

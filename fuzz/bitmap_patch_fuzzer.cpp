@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bitmap.h"
+#include "elf_map.h"
 #include "font_patch.h"
 #include "image_patch.h"
-#include "target_image.h"
 
 namespace {
 

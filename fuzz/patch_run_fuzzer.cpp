@@ -33,9 +33,9 @@
 
 #include "bitmap_fixtures.h"
 #include "driver.h"
+#include "elf_map.h"
 #include "font_patch.h"
 #include "sample_files.h"
-#include "target_image.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;

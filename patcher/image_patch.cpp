@@ -6,12 +6,6 @@
 
 namespace korvel {
 
-int csm1Index(int j) {
-    int bit3 = (j >> 3) & 1;
-    int bit4 = (j >> 4) & 1;
-    return (j & ~0x18) | bit3 << 4 | bit4 << 3;
-}
-
 bool pictureAcceptable(const BitmapHeader& header, std::size_t fileSize) {
     return header.type0 == 'B' && header.type1 == 'M' && header.compressionLow == 0 &&
            header.width == kPictureWidth && header.height == kPictureHeight &&

@@ -16,9 +16,6 @@ constexpr std::size_t kColourTableSize = kPaletteSize;  // 256 entries of 4 byte
 constexpr std::uint32_t kPictureMinOffBits = kColourTableSize;
 constexpr std::uint32_t kPictureMaxOffBits = 1120;
 
-// The file entry that the PlayStation 2's CSM1 order puts at palette entry j: bits 3 and 4 exchanged.
-int csm1Index(int j);
-
 // Accepted when it is a BM file of 512x480 uncompressed pixels whose colour table and rows all lie inside the
 // bytes the file delivered.
 bool pictureAcceptable(const BitmapHeader& header, std::size_t fileSize);

@@ -22,10 +22,6 @@ void loadTargetImage() {
     closeInput();
 }
 
-bool passesIdentityTest(const std::uint8_t* image) {
-    return image[kIdentityOffset1] == kIdentityValue1 && image[kIdentityOffset2] == kIdentityValue2;
-}
-
 int positionDigit(char c) {
     int code = static_cast<signed char>(c);
     if (code > '9') code -= 7;

@@ -18,7 +18,6 @@ void zeroBytes(std::uint8_t* destination, std::int32_t count);
 
 // Loads the first kTargetImageSize bytes of inputPath (bytes a shorter file lacks stay zero).
 void loadTargetImage();
-bool passesIdentityTest(const std::uint8_t* image);
 
 // The hexadecimal digit of one character of a "/P" value: the character as a signed byte, minus 7 above
 // '9', minus another 0x20 if still above '9', low four bits.

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "image_patch.h"
-#include "target_image.h"
+#include "elf_map.h"
 
 namespace korvel::preview {
 namespace {

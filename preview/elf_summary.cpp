@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "target_image.h"
+#include "elf_map.h"
 
 namespace korvel::preview {
 namespace {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "target_image.h"
+#include "elf_map.h"
 
 namespace korvel::preview {
 

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "elf_map.h"
 #include "elf_pictures.h"
 #include "elf_summary.h"
 #include "png_encoding.h"
 #include "preview_files.h"
-#include "target_image.h"
 
 namespace korvel::preview {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "bitmap_fixtures.h"
 #include "elf_fixtures.h"
+#include "elf_map.h"
 #include "png_encoding.h"
-#include "target_image.h"
 
 namespace korvel::preview {
 namespace {

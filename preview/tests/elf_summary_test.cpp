@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "elf_fixtures.h"
-#include "target_image.h"
+#include "elf_map.h"
 
 namespace korvel::preview {
 namespace {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "elf_fixtures.h"
+#include "elf_map.h"
 #include "run_program.h"
 #include "temp_folder.h"
-#include "target_image.h"
 
 namespace korvel::preview::test {
 namespace {

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include "elf_pictures.h"
 #include "bitmap_fixtures.h"
 #include "elf_fixtures.h"
+#include "elf_map.h"
+#include "elf_pictures.h"
 #include "run_program.h"
 #include "temp_folder.h"
-#include "target_image.h"
 
 namespace korvel::preview::test {
 namespace {
