@@ -3,21 +3,14 @@
 # prints a Markdown table of the medians and their ratio:
 #   benchmark-picture.sh [RUNS] [PHOTO]    5 runs each and Debian's 5640x3172 Elephants photograph unless given
 # The two commands take turns (tools/korvel_bench), so that the load of a shared machine falls on both alike.
-# Installs what it measures against when run as root (imagemagick, mate-backgrounds): they serve the benchmark only.
+# Installs what it measures against when run as root (scripts/install-deps.sh benchmark): it serves the
+# benchmarks only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
 photo=${2:-/usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg}
 
-wanted=(imagemagick mate-backgrounds)
-missing=()
-for pkg in "${wanted[@]}"; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" != 0 ]; then echo "Missing packages: ${missing[*]}" >&2; exit 1; fi
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+scripts/install-deps.sh benchmark
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

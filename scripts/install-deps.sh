@@ -2,13 +2,19 @@
 # Installs what the build and the tests need, on Debian, as root. Elsewhere it names what is missing.
 #   install-deps.sh          everything: native build, Windows cross build and its libraries, Wine tests, fuzzing
 #   install-deps.sh native   only what the native programs and the sample need
+#   install-deps.sh benchmark   those, and what the picture benchmarks measure against and on (not for the tests)
 set -euo pipefail
 native=(cmake make g++ libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core strace libpng-dev libjpeg-dev)
 # The Windows libraries are built from Debian's source packages (apt-get source needs dpkg-dev), against
 # Debian's zlib for mingw, with libjpeg-turbo's SIMD code assembled by nasm.
 full=("${native[@]}" fonts-dejavu-extra fonts-urw-base35 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev nasm
   wine wine64 xvfb imagemagick clang libclang-rt-14-dev zip)
-if [ "${1:-}" = native ]; then wanted=("${native[@]}"); else wanted=("${full[@]}"); fi
+benchmark=("${native[@]}" imagemagick pngquant mate-backgrounds)
+case ${1:-} in
+native) wanted=("${native[@]}") ;;
+benchmark) wanted=("${benchmark[@]}") ;;
+*) wanted=("${full[@]}") ;;
+esac
 
 missing=()
 for pkg in "${wanted[@]}"; do
@@ -26,4 +32,4 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 1
   fi
 fi
-[ "${1:-}" = native ] || "$(dirname "$0")/windows-libs.sh"
+[ -n "${1:-}" ] || "$(dirname "$0")/windows-libs.sh"
