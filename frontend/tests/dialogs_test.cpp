@@ -74,15 +74,15 @@ INSTANTIATE_TEST_SUITE_P(
         DialogCase{Control::cmddestination, Control::txtdestination, L"ITA", true,
                    L"Seleziona dove salvare l'elf pacthato di DMS Explorer", elfList, L"*.ELF", saveFlags},
         DialogCase{Control::cmdbmp, Control::txtbmp, L"ENG", false, L"Select backround bmp",
-                   L"Background Bmp(*.BMP)|*.BMP|All files|*.*", L"*.BMP", openFlags},
+                   L"Background Bmp(*.BMP)|*.BMP|All pictures (PNG, JPEG, BMP, GIF, TGA)|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tga|All files|*.*", L"*.BMP", openFlags},
         DialogCase{Control::cmdbmp, Control::txtbmp, L"ITA", false, L"Seleziona BMP di sfondo",
-                   L"Bmp di sfondo(*.BMP)|*.BMP|Tutti i file|*.*", L"*.BMP", openFlags},
+                   L"Bmp di sfondo(*.BMP)|*.BMP|Tutte le immagini (PNG, JPEG, BMP, GIF, TGA)|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tga|Tutti i file|*.*", L"*.BMP", openFlags},
         DialogCase{Control::cmdfont, Control::txtfont, L"ENG", false, L"Select Font bmp",
-                   L"Font Bmp(*.BMP)|*.BMP|All files|*.*", L"*.BMP", openFlags},
+                   L"Font Bmp(*.BMP)|*.BMP|Fonts (TTF, OTF, TTC)|*.ttf;*.otf;*.ttc|All files|*.*", L"*.BMP", openFlags},
         DialogCase{Control::cmdfont, Control::txtfont, L"ITA", false, L"Seleziona font BMP",
-                   L"Font Bmp(*.BMP)|*.BMP|Tutti i file|*.*", L"*.BMP", openFlags},
+                   L"Font Bmp(*.BMP)|*.BMP|Font (TTF, OTF, TTC)|*.ttf;*.otf;*.ttc|Tutti i file|*.*", L"*.BMP", openFlags},
         DialogCase{Control::cmdfont, Control::txtfont, L"ita", false, L"Select Font bmp",
-                   L"Font Bmp(*.BMP)|*.BMP|All files|*.*", L"*.BMP", openFlags}));
+                   L"Font Bmp(*.BMP)|*.BMP|Fonts (TTF, OTF, TTC)|*.ttf;*.otf;*.ttc|All files|*.*", L"*.BMP", openFlags}));
 
 TEST(FileButtons, FollowALanguageSwitchFromTheNextPress) {
     FakeWindow fake;

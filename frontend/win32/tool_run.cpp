@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "command.h"
+#include "conversions.h"
 
 namespace quenbar::win32 {
 
@@ -99,9 +100,16 @@ RunEnding runTool(const std::wstring& commandLine) {
     return {RunEnding::Kind::finished, static_cast<int>(status), fromUtf8(output)};
 }
 
+// The converted files' folder goes before the window hears of the end, after a failure too.
+RunEnding prepareAndRun(const PatchRequest& request) {
+    const PreparedRun prepared = prepareRun(request);
+    if (prepared.failure) return *prepared.failure;
+    return runTool(composeCommand(prepared.request).commandLine);
+}
+
 DWORD WINAPI work(void* parameter) {
     const std::unique_ptr<Job> job(static_cast<Job*>(parameter));
-    auto ending = std::make_unique<RunEnding>(runTool(composeCommand(job->request).commandLine));
+    auto ending = std::make_unique<RunEnding>(prepareAndRun(job->request));
     // A window closed meanwhile takes no message; the ending then goes with this thread.
     if (PostMessageW(job->window, runEndedMessage, 0, reinterpret_cast<LPARAM>(ending.get()))) ending.release();
     return 0;

@@ -1,6 +1,6 @@
-// Runs the patch tool beside the window: no console window, its console lines through a pipe, its exit
-// status, all on a worker thread of its own, so that the window stays responsive. The window hears of the end
-// through a posted message.
+// Runs the patch tool beside the window: pictures and fonts converted first, no console window, its console
+// lines through a pipe, its exit status, all on a worker thread of its own, so that the window stays
+// responsive. The window hears of the end through a posted message.
 #pragma once
 
 #include <windows.h>

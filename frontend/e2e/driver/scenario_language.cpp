@@ -82,9 +82,9 @@ const DialogCase kDialogCases[] = {
      L"Seleziona dove salvare l'elf pacthato di DMS Explorer", {L"Ps2 Executable (*.ELF)", L"All files"},
      {L"Ps2 Executable (*.ELF)", L"All files"}, L"picked destination.elf"},
     {Control::cmdbmp, Control::txtbmp, L"Select backround bmp", L"Seleziona BMP di sfondo",
-     {L"Background Bmp(*.BMP)", L"All files"}, {L"Bmp di sfondo(*.BMP)", L"Tutti i file"}, L"picked background.bmp"},
-    {Control::cmdfont, Control::txtfont, L"Select Font bmp", L"Seleziona font BMP", {L"Font Bmp(*.BMP)", L"All files"},
-     {L"Font Bmp(*.BMP)", L"Tutti i file"}, L"picked font.bmp"},
+     {L"Background Bmp(*.BMP)", L"All pictures (PNG, JPEG, BMP, GIF, TGA)", L"All files"}, {L"Bmp di sfondo(*.BMP)", L"Tutte le immagini (PNG, JPEG, BMP, GIF, TGA)", L"Tutti i file"}, L"picked background.bmp"},
+    {Control::cmdfont, Control::txtfont, L"Select Font bmp", L"Seleziona font BMP", {L"Font Bmp(*.BMP)", L"Fonts (TTF, OTF, TTC)", L"All files"},
+     {L"Font Bmp(*.BMP)", L"Font (TTF, OTF, TTC)", L"Tutti i file"}, L"picked font.bmp"},
 };
 
 HWND openFileDialog(const QuenbarApp& app, const DialogCase& c, const std::string& what) {

@@ -1,15 +1,19 @@
 // Pressing "Patch": the command line the tool receives, how it is started, the refusals, a missing tool, a
 // run that takes its time, and runs of the real tool on a stand-in ELF with their reports.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "actions.h"
+#include "elf_pictures.h"
+#include "elf_summary.h"
 #include "check.h"
 #include "dialogs.h"
 #include "poll.h"
 #include "quenbar_app.h"
+#include "screen.h"
 #include "scenarios.h"
 #include "text.h"
 #include "tool_record.h"
@@ -363,6 +367,102 @@ void patchDuringRun() {
     DeleteFileW(hold.c_str());
     waitForStatusBar(app, L"Patched ELF written: out.elf", "once the run has ended");
     expect(app.dialogs().empty(), "a box reports a run that did everything");
+}
+
+namespace {
+
+// Runs a program of the Windows build from its whole command line and waits for it; its exit status.
+DWORD runAndWait(const std::wstring& commandLine) {
+    std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
+    line.push_back(L'\0');
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &process))
+        abortScenario("cannot start " + utf8(commandLine));
+    WaitForSingleObject(process.hProcess, kStartTimeoutMs);
+    DWORD status = 1;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return status;
+}
+
+std::wstring quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
+
+// The folders of the converted files that runs of the window leave in the temporary folder.
+std::vector<std::wstring> runFolders() {
+    std::wstring temp(MAX_PATH + 1, L'\0');
+    temp.resize(GetTempPathW(static_cast<DWORD>(temp.size()), temp.data()));
+    std::vector<std::wstring> found;
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW((temp + L"quenbar-run-*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return found;
+    do found.push_back(entry.cFileName);
+    while (FindNextFileW(search, &entry));
+    FindClose(search);
+    return found;
+}
+
+// 512x480 in four colours: the converter keeps every pixel of a picture of the screen's size and few colours.
+Image stripes() {
+    Image image{512, 480, std::vector<unsigned char>(512 * 480 * 3)};
+    const unsigned char colours[4][3] = {{200, 30, 30}, {30, 200, 30}, {30, 30, 200}, {240, 240, 240}};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            std::copy_n(colours[(x / 32 + y / 40) % 4], 3, &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3]);
+    return image;
+}
+
+}  // namespace
+
+// A PNG picture and a TrueType font, converted inside the window into a folder of its own: the patched ELF
+// holds what korvel_picture and korvel_font make of them, and the folder is gone once the run is reported.
+void patchConverted() {
+    RealToolRun run(L"converted");
+    const auto& [workspace, app, elf, sourcePath, destinationPath] = run;
+    const Image picture = stripes();
+    const std::wstring picturePath = workspace.path(L"stripes \u00E8.png");
+    savePng(picture, picturePath);
+    const std::wstring fontPath = workspace.path(L"sans font.ttf");
+    const std::wstring systemFont = L"Z:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSans.ttf";
+    if (!CopyFileW(systemFont.c_str(), fontPath.c_str(), FALSE)) abortScenario("cannot copy " + utf8(systemFont));
+    const std::vector<std::wstring> foldersBefore = runFolders();
+
+    setTicks(app, {true, true, true, true, true});
+    typePaths(app, {sourcePath.c_str(), destinationPath.c_str(), picturePath.c_str(), fontPath.c_str()});
+    clickCentre(app.control(Control::cmdpatch));
+    waitForStatusBar(app, L"Patched ELF written: dms patched.elf", "after converting a PNG and a TrueType font");
+    expect(app.dialogs().empty(), "a box reports a run with converted files");
+    expect(runFolders() == foldersBefore, "a folder of converted files is left behind");
+
+    // The same conversions by the converters' own programs, patched by the tool itself.
+    const std::wstring bin = windowsBinFolder();
+    const std::wstring referencePicture = workspace.path(L"reference picture.bmp");
+    const std::wstring referenceFont = workspace.path(L"reference font.bmp");
+    const std::wstring referenceElf = workspace.path(L"reference.elf");
+    expectEqual("korvel_picture's status", 0,
+                runAndWait(quoted(bin + L"\\korvel_picture.exe") + L" " + quoted(picturePath) + L" " +
+                           quoted(referencePicture)));
+    expectEqual("korvel_font's status", 0,
+                runAndWait(quoted(bin + L"\\korvel_font.exe") + L" " + quoted(fontPath) + L" " + quoted(referenceFont)));
+    expectEqual("korvel_0.1's status", 0,
+                runAndWait(quoted(bin + L"\\korvel_0.1.exe") + L" /N /R /P 82,5A /I " + quoted(referencePicture) +
+                           L" /F " + quoted(referenceFont) + L" " + quoted(sourcePath) + L" " + quoted(referenceElf)));
+    const std::vector<unsigned char> patched = readFile(destinationPath);
+    expectSameBytes("the ELF patched with the converted files", readFile(referenceElf), patched);
+
+    // What the preview reads back: the picture pixel for pixel, both fonts alike and drawn.
+    const korvel::preview::ElfBytes bytes(patched.begin(), patched.end());
+    const korvel::preview::RgbPicture background = korvel::preview::backgroundPicture(bytes);
+    expect(background.width == picture.width && background.height == picture.height && background.bytes == picture.rgb,
+           "the background read back is not the PNG's picture");
+    const korvel::preview::ElfSummary summary = korvel::preview::summarize(bytes);
+    expect(summary.fontTexturesIdentical && summary.fontWidthsIdentical, "the two fonts differ");
+    const korvel::preview::ElfBytes unpatched(elf.patched.begin(), elf.patched.end());
+    expect(korvel::preview::fontPicture(bytes).bytes != korvel::preview::fontPicture(unpatched).bytes,
+           "the font area holds what the source held");
 }
 
 void enterAndEscPressNothing() {

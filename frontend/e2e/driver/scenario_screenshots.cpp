@@ -1,8 +1,11 @@
-// Pictures of the window in both languages, saved into the current folder (the test's build folder).
+// Pictures of the window in both languages and of a report, saved into the current folder (the test's build
+// folder).
 #include <cwchar>
 
 #include "actions.h"
 #include "check.h"
+#include "dialogs.h"
+#include "poll.h"
 #include "quenbar_app.h"
 #include "scenarios.h"
 #include "screen.h"
@@ -56,13 +59,39 @@ void saveWindowPicture(const QuenbarApp& app, const std::wstring& file) {
 
 }  // namespace
 
+// The window and its report box together, the box moved over the window's lower part as a user might.
+void saveReportPicture(const QuenbarApp& app, HWND box, const std::wstring& file) {
+    mouseMove({0, 0});
+    RECT window = screenRect(app.window());
+    SetWindowPos(box, nullptr, window.left + (window.right - window.left) / 8, window.top + (window.bottom - window.top) / 2,
+                 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    waitUntil([&] { return screenRect(box).top == window.top + (window.bottom - window.top) / 2; });
+    const RECT boxRect = screenRect(box);
+    UnionRect(&window, &window, &boxRect);
+    savePng(captureSettled(window), file);
+    note("saved " + utf8(file));
+}
+
 void screenshots() {
-    Workspace workspace(L"screenshots", Tool::standIn);
+    Workspace workspace(L"screenshots", Tool::real);
     WineDrawsTitleBars titleBars;
     QuenbarApp app(workspace.folder());
     saveWindowPicture(app, L"quenbar-english.png");
     switchLanguage(app, L"ENG");
     saveWindowPicture(app, L"quenbar-italian.png");
+    switchLanguage(app, L"ITA");
+
+    // The report of a source that is not DMS Explorer.
+    const std::wstring source = workspace.path(L"dms.elf");
+    const HANDLE file = CreateFileW(source.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(file);
+    setTick(app, quenbar::Control::chkntsc, true);
+    typeInto(app.control(quenbar::Control::txtsource), source);
+    typeInto(app.control(quenbar::Control::txtdestination), workspace.path(L"patched.elf"));
+    clickCentre(app.control(quenbar::Control::cmdpatch));
+    const HWND box = app.waitForDialog("the report of a source that is not DMS Explorer");
+    saveReportPicture(app, box, L"quenbar-report.png");
+    takeMessageBox(app, "the report of a source that is not DMS Explorer");
 }
 
 }  // namespace e2e

@@ -20,6 +20,7 @@ void patchWithoutTool();
 void patchWithRealTool();
 void patchReports();
 void patchDuringRun();
+void patchConverted();
 void languageButton();
 void aboutBox();
 void fileDialogs();
@@ -35,6 +36,7 @@ inline const std::vector<Scenario> kScenarios = {
     {"patch_real_tool", patchWithRealTool},
     {"patch_reports", patchReports},
     {"patch_during_run", patchDuringRun},
+    {"patch_converted", patchConverted},
     {"language", languageButton},
     {"about", aboutBox},
     {"file_dialogs", fileDialogs},

@@ -1,0 +1,92 @@
+#include "conversions.h"
+
+#include <random>
+#include <system_error>
+
+#include "font_file.h"
+#include "picture_file.h"
+
+namespace quenbar {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The converters take UTF-8 paths, as the tool does; paths of the system's own encoding convert exactly.
+std::string utf8(const fs::path& path) { return path.u8string(); }
+std::wstring wide(const std::string& text) { return fs::u8path(text).wstring(); }
+
+constexpr int folderAttempts = 100;
+
+RunEnding notConverted(bool font, const std::wstring& message) {
+    return {RunEnding::Kind::notConverted, 0, message, font};
+}
+
+}  // namespace
+
+Route pictureRoute(const std::wstring& picture) {
+    const auto kind = korvel::picture::classifyPicture(utf8(picture));
+    return kind == korvel::picture::PictureKind::Convertible ? Route::converted : Route::asIs;
+}
+
+Route fontRoute(const std::wstring& font) {
+    return korvel::font::isFontFile(utf8(font)) ? Route::converted : Route::asIs;
+}
+
+std::unique_ptr<RunFolder> RunFolder::create() {
+    std::error_code error;
+    const fs::path temporary = fs::temp_directory_path(error);
+    if (error) return nullptr;
+    std::random_device random;
+    for (int attempt = 0; attempt < folderAttempts; ++attempt) {
+        const fs::path candidate = temporary / ("quenbar-run-" + std::to_string(random()));
+        // A folder that already exists is someone else's: only one made here is this run's own.
+        if (fs::create_directory(candidate, error)) {
+            fs::permissions(candidate, fs::perms::owner_all, error);
+            return std::unique_ptr<RunFolder>(new RunFolder(candidate));
+        }
+        if (error) return nullptr;
+    }
+    return nullptr;
+}
+
+RunFolder::~RunFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+PreparedRun prepareRun(const PatchRequest& request) {
+    PreparedRun prepared{request, nullptr, std::nullopt};
+    const bool picture = request.bmp && pictureRoute(request.bmpPath) == Route::converted;
+    const bool font = request.font && fontRoute(request.fontPath) == Route::converted;
+    if (!picture && !font) return prepared;
+
+    prepared.folder = RunFolder::create();
+    if (!prepared.folder) {
+        prepared.failure = notConverted(!picture, L"ERROR: Couldn't create a folder for the converted files!");
+        return prepared;
+    }
+    if (picture) {
+        const fs::path converted = prepared.folder->path() / "picture.bmp";
+        const auto outcome = korvel::picture::convertPicture(utf8(request.bmpPath), utf8(converted), {});
+        // A picture whose header promised more than it decodes to goes to the tool as it is, which refuses it.
+        if (outcome.status == korvel::picture::kStatusDone) {
+            prepared.request.bmpPath = converted.wstring();
+        } else if (outcome.status != korvel::picture::kStatusBadInput) {
+            prepared.failure = notConverted(false, wide(outcome.message));
+            return prepared;
+        }
+    }
+    if (font) {
+        const fs::path converted = prepared.folder->path() / "font.bmp";
+        const auto outcome = korvel::font::makeFont(utf8(request.fontPath), utf8(converted), {});
+        if (outcome.status != korvel::font::kStatusDone) {
+            prepared.failure = notConverted(true, wide(outcome.message));
+            return prepared;
+        }
+        prepared.request.fontPath = converted.wstring();
+    }
+    return prepared;
+}
+
+}  // namespace quenbar

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include "bitmap_fixtures.h"
+#include "conversions.h"
+#include "file_bytes.h"
+#include "temp_folder.h"
+
+namespace quenbar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using korvel::test::Bytes;
+
+const fs::path fonts = "/usr/share/fonts";
+
+// A small picture with a few colours, written by stb in the given format.
+void writePicture(const fs::path& path, const std::string& format) {
+    constexpr int width = 8, height = 6;
+    unsigned char rgb[width * height * 3];
+    for (int i = 0; i < width * height; ++i) {
+        rgb[3 * i] = static_cast<unsigned char>(i * 40);
+        rgb[3 * i + 1] = static_cast<unsigned char>(255 - i * 5);
+        rgb[3 * i + 2] = 77;
+    }
+    const std::string name = path.string();
+    if (format == "png") stbi_write_png(name.c_str(), width, height, 3, rgb, width * 3);
+    if (format == "jpg") stbi_write_jpg(name.c_str(), width, height, 3, rgb, 90);
+    if (format == "tga") stbi_write_tga(name.c_str(), width, height, 3, rgb);
+    if (format == "bmp") stbi_write_bmp(name.c_str(), width, height, 3, rgb);
+}
+
+// A one-pixel GIF, with a comment that brings it past the length of the shortest picture header.
+const Bytes onePixelGif = {
+    0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00,
+    0x21, 0xFE, 0x10, 'a', ' ', 'o', 'n', 'e', '-', 'p', 'i', 'x', 'e', 'l', ' ', 'g', 'i', 'f', '!', 0x00,
+    0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
+    0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+
+class Conversions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(folder.path().empty());
+        korvel::test::writeFile(file("ready.bmp"), korvel::test::pictureBmp());
+        writePicture(file("true colour.bmp"), "bmp");
+        writePicture(file("photo.png"), "png");
+        writePicture(file("photo.jpg"), "jpg");
+        writePicture(file("photo.tga"), "tga");
+        korvel::test::writeFile(file("photo.gif"), onePixelGif);
+        writePicture(file("a png named.bmp"), "png");
+        korvel::test::writeFile(file("text.png"), Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+        korvel::test::writeFile(file("font.bmp"), korvel::test::fontBmp());
+        korvel::test::writeFile(file("font.dat"), korvel::test::fontWidths());
+        fs::copy_file(fonts / "truetype/dejavu/DejaVuSans.ttf", file("sans.ttf"));
+    }
+
+    std::wstring file(const std::string& name) const { return (folder.path() / name).wstring(); }
+
+    korvel::test::TempFolder folder;
+};
+
+TEST_F(Conversions, PicturesGoByTheirContent) {
+    const struct {
+        const char* name;
+        Route route;
+    } cases[] = {{"ready.bmp", Route::asIs},       {"true colour.bmp", Route::converted},
+                 {"photo.png", Route::converted},  {"photo.jpg", Route::converted},
+                 {"photo.tga", Route::converted},  {"photo.gif", Route::converted},
+                 {"a png named.bmp", Route::converted}, {"text.png", Route::asIs},
+                 {"missing.png", Route::asIs},     {"sans.ttf", Route::asIs}};
+    for (const auto& c : cases) EXPECT_EQ(pictureRoute(file(c.name)), c.route) << c.name;
+}
+
+TEST_F(Conversions, FontsGoByTheirContent) {
+    const struct {
+        std::wstring path;
+        Route route;
+    } cases[] = {{file("sans.ttf"), Route::converted},
+                 {(fonts / "opentype/urw-base35/C059-Roman.otf").wstring(), Route::converted},
+                 {file("font.bmp"), Route::asIs},
+                 {file("photo.png"), Route::asIs},
+                 {file("missing.ttf"), Route::asIs}};
+    for (const auto& c : cases) EXPECT_EQ(fontRoute(c.path), c.route) << fs::path(c.path).string();
+}
+
+PatchRequest requestFor(const std::wstring& picture, const std::wstring& font) {
+    PatchRequest request{};
+    request.bmp = request.font = true;
+    request.bmpPath = picture;
+    request.fontPath = font;
+    request.source = L"in.elf";
+    request.destination = L"out.elf";
+    return request;
+}
+
+TEST_F(Conversions, ConvertedFilesLiveInAPrivateFolderAsLongAsTheRun) {
+    fs::path runFolder;
+    {
+        const PreparedRun prepared = prepareRun(requestFor(file("photo.png"), file("sans.ttf")));
+        ASSERT_FALSE(prepared.failure) << fs::path(prepared.failure->output).string();
+        ASSERT_TRUE(prepared.folder);
+        runFolder = prepared.folder->path();
+        EXPECT_NE(runFolder.parent_path(), folder.path());
+        EXPECT_EQ(fs::status(runFolder).permissions() & fs::perms::all, fs::perms::owner_all);
+        const fs::path picture = prepared.request.bmpPath;
+        const fs::path font = prepared.request.fontPath;
+        EXPECT_EQ(picture.parent_path(), runFolder);
+        EXPECT_EQ(font.parent_path(), runFolder);
+        EXPECT_EQ(fs::file_size(picture), korvel::test::kUsualPictureSize);
+        EXPECT_EQ(fs::file_size(font), korvel::test::kUsualFontSize);
+        EXPECT_EQ(fs::file_size(runFolder / "font.dat"), 256u);
+        EXPECT_EQ(pictureRoute(picture.wstring()), Route::asIs) << "the converted picture is what the tool takes";
+        EXPECT_EQ(prepared.request.source, L"in.elf");
+        EXPECT_EQ(prepared.request.destination, L"out.elf");
+    }
+    EXPECT_FALSE(fs::exists(runFolder)) << "the folder goes with the run";
+}
+
+TEST_F(Conversions, WhatTheToolTakesOrCannotReadGoesAsItIs) {
+    for (const auto& [picture, font] : {std::pair{file("ready.bmp"), file("font.bmp")},
+                                        std::pair{file("text.png"), file("missing.ttf")}}) {
+        const PreparedRun prepared = prepareRun(requestFor(picture, font));
+        EXPECT_FALSE(prepared.failure);
+        EXPECT_FALSE(prepared.folder) << "no folder when nothing needs converting";
+        EXPECT_EQ(prepared.request.bmpPath, picture);
+        EXPECT_EQ(prepared.request.fontPath, font);
+    }
+}
+
+TEST_F(Conversions, PictureThatDoesNotDecodeGoesAsItIs) {
+    Bytes broken = korvel::test::readFile(file("photo.png"));
+    broken.resize(60);  // the header of a PNG, and no picture
+    korvel::test::writeFile(file("broken.png"), broken);
+    PatchRequest request = requestFor(file("broken.png"), L"");
+    request.font = false;
+    const PreparedRun prepared = prepareRun(request);
+    EXPECT_FALSE(prepared.failure);
+    EXPECT_EQ(prepared.request.bmpPath, file("broken.png"));
+}
+
+TEST_F(Conversions, OnlyTickedFilesAreConverted) {
+    PatchRequest request = requestFor(file("photo.png"), file("sans.ttf"));
+    request.bmp = false;
+    const PreparedRun prepared = prepareRun(request);
+    ASSERT_TRUE(prepared.folder);
+    EXPECT_EQ(prepared.request.bmpPath, file("photo.png"));
+    EXPECT_EQ(fs::path(prepared.request.fontPath).parent_path(), prepared.folder->path());
+    EXPECT_FALSE(fs::exists(prepared.folder->path() / "picture.bmp"));
+}
+
+}  // namespace
+}  // namespace quenbar::testing
