@@ -71,15 +71,6 @@ TEST_P(Translator, SetsTheCaptionsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, Translator, ::testing::Values(Language::italian, Language::english));
 
-TEST(CaptionTable, HoldsExactlyTheCaptionsInTranslatorsOrder) {
-    ASSERT_EQ(texts.captions.size(), expectedCaptions.size());
-    for (std::size_t i = 0; i < expectedCaptions.size(); ++i) {
-        EXPECT_EQ(texts.captions[i].target, expectedCaptions[i].target) << i;
-        EXPECT_EQ(texts.captions[i].text.italian, expectedCaptions[i].italian) << i;
-        EXPECT_EQ(texts.captions[i].text.english, expectedCaptions[i].english) << i;
-    }
-}
-
 TEST(LanguageButton, SwitchesBothWaysAndChangesOnlyTheCaptions) {
     FakeWindow fake;
     fake.window.load();

@@ -21,10 +21,15 @@ SaveError writeAll(SafeSave& save, const test::Bytes& bytes) {
     return save.write(bytes.data(), bytes.size());
 }
 
+// The final rename must not cross file systems, and two attempts or two processes must not take one name.
 TEST(TemporaryPath, StaysInTheDestinationsFolder) {
-    EXPECT_EQ(temporaryPathFor("/data/games/out.elf", 42, 0), "/data/games/.korvel-42-0.tmp");
-    EXPECT_EQ(temporaryPathFor("out.elf", 42, 3), ".korvel-42-3.tmp");
-    EXPECT_EQ(temporaryPathFor("/out.elf", 7, 1), "/.korvel-7-1.tmp");
+    for (const std::filesystem::path destination : {"/data/games/out.elf", "out.elf", "/out.elf"}) {
+        const std::filesystem::path temporary = temporaryPathFor(destination.string(), 42, 0);
+        EXPECT_EQ(temporary.parent_path(), destination.parent_path()) << destination;
+        EXPECT_NE(temporary.filename(), destination.filename()) << destination;
+        EXPECT_NE(temporary, temporaryPathFor(destination.string(), 42, 1)) << destination;
+        EXPECT_NE(temporary, temporaryPathFor(destination.string(), 43, 0)) << destination;
+    }
 }
 
 TEST(SafeSave, ChangesTheDestinationOnlyOnCommit) {

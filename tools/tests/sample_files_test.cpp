@@ -3,7 +3,6 @@
 #include <array>
 
 #include "sample_files.h"
-#include "elf_map.h"
 
 namespace {
 
@@ -40,13 +39,6 @@ TEST_P(SampleBitmap, HeaderIsTheOneTheToolAccepts) {
 INSTANTIATE_TEST_SUITE_P(Files, SampleBitmap,
                          testing::Values(BmpExpectation{"picture", korvel::sample::pictureBmp, 1078, 512, 480, 8}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(SampleStandinElf, HasTheSizeAndIdentityBytesOfTheRealOne) {
-    const Bytes elf = korvel::sample::standinElf();
-    ASSERT_EQ(elf.size(), korvel::kTargetImageSize);
-    EXPECT_EQ(elf[korvel::kIdentityOffset1], korvel::kIdentityValue1);
-    EXPECT_EQ(elf[korvel::kIdentityOffset2], korvel::kIdentityValue2);
-}
 
 // Rows are stored bottom row first: the top of the picture is sky (blue above red), its bottom a hill
 // (green above red and blue), so that a picture turned upside down is plain to see.

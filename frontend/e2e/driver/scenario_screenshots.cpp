@@ -1,5 +1,5 @@
-// Pictures of the window in both languages and of a report, saved into the current folder (the test's build
-// folder).
+// Pictures of the window in both languages and of a report, saved into the current folder: the README's
+// pictures, taken by scripts/screenshots.sh.
 #include <cwchar>
 
 #include "actions.h"
