@@ -1,5 +1,6 @@
 #include "picture_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -32,8 +33,20 @@ std::optional<FileBytes> readFile(const std::string& path, std::size_t count) {
     File file(platform::openForReading(path), std::fclose);
     if (!file) return std::nullopt;
     FileBytes result;
+    // Read straight into room of the file's size: growing the vector as the chunks come would copy and
+    // first-touch a large photograph's bytes twice over.
+    std::size_t expected = 0;
+    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(file.get());
+        if (size > 0) expected = std::min(std::size_t(size), count);
+        std::rewind(file.get());
+    }
+    result.bytes.resize(expected);
+    result.fileSize = std::fread(result.bytes.data(), 1, expected, file.get());
+    result.bytes.resize(result.fileSize);
     std::uint8_t chunk[64 * 1024];
     std::size_t got;
+    // The rest, when the file grew or its size could not be told.
     while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
         result.fileSize += got;
         if (result.bytes.size() < count) {
