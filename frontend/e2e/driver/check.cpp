@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "screen.h"
+#include "screen_capture.h"
 #include "text.h"
 
 namespace e2e {

@@ -5,7 +5,7 @@
 
 #include "actions.h"
 #include "check.h"
-#include "dialogs.h"
+#include "dialog_boxes.h"
 #include "poll.h"
 #include "quenbar_app.h"
 #include "scenarios.h"

@@ -4,11 +4,11 @@
 
 #include "actions.h"
 #include "check.h"
-#include "dialogs.h"
+#include "dialog_boxes.h"
 #include "poll.h"
 #include "quenbar_app.h"
 #include "scenarios.h"
-#include "screen.h"
+#include "screen_capture.h"
 #include "text.h"
 #include "ui.h"
 #include "workspace.h"

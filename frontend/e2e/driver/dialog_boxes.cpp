@@ -1,4 +1,4 @@
-#include "dialogs.h"
+#include "dialog_boxes.h"
 
 #include <dlgs.h>
 
@@ -8,7 +8,7 @@
 #include "check.h"
 #include "poll.h"
 #include "quenbar_app.h"
-#include "screen.h"
+#include "screen_capture.h"
 #include "text.h"
 #include "ui.h"
 

@@ -1,4 +1,4 @@
-#include "screen.h"
+#include "screen_capture.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
