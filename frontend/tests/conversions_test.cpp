@@ -3,13 +3,12 @@
 #include <cstdio>
 #include <fstream>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include <png.h>
 
 #include "bitmap_fixtures.h"
 #include "conversions.h"
 #include "file_bytes.h"
+#include "picture_fixtures.h"
 #include "temp_folder.h"
 
 namespace quenbar::testing {
@@ -20,20 +19,19 @@ using korvel::test::Bytes;
 
 const fs::path fonts = "/usr/share/fonts";
 
-// A small picture with a few colours, written by stb in the given format.
+// A small picture with a few colours, encoded in the given format by the picture converter's fixtures.
 void writePicture(const fs::path& path, const std::string& format) {
-    constexpr int width = 8, height = 6;
-    unsigned char rgb[width * height * 3];
-    for (int i = 0; i < width * height; ++i) {
-        rgb[3 * i] = static_cast<unsigned char>(i * 40);
-        rgb[3 * i + 1] = static_cast<unsigned char>(255 - i * 5);
-        rgb[3 * i + 2] = 77;
-    }
-    const std::string name = path.string();
-    if (format == "png") stbi_write_png(name.c_str(), width, height, 3, rgb, width * 3);
-    if (format == "jpg") stbi_write_jpg(name.c_str(), width, height, 3, rgb, 90);
-    if (format == "tga") stbi_write_tga(name.c_str(), width, height, 3, rgb);
-    if (format == "bmp") stbi_write_bmp(name.c_str(), width, height, 3, rgb);
+    namespace picture = korvel::picture::test;
+    const korvel::picture::Raster raster = picture::makeRaster(8, 6, 3, [](int x, int y) {
+        const int i = y * 8 + x;
+        return picture::Rgba{std::uint8_t(i * 40), std::uint8_t(255 - i * 5), 77, 255};
+    });
+    Bytes bytes;
+    if (format == "png") bytes = picture::encodePng(raster, {PNG_COLOR_TYPE_RGB, 8});
+    if (format == "jpg") bytes = picture::encodeJpeg(raster, {});
+    if (format == "tga") bytes = picture::encodeTga(raster);
+    if (format == "bmp") bytes = picture::encodeBmp(raster);
+    korvel::test::writeFile(path, bytes);
 }
 
 // A one-pixel GIF, with a comment that brings it past the length of the shortest picture header.
