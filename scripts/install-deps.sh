@@ -4,11 +4,11 @@
 #   install-deps.sh native   only what the native programs and the sample need
 #   install-deps.sh benchmark   those, and what the picture benchmarks measure against and on (not for the tests)
 set -euo pipefail
-native=(cmake make g++ libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core strace libpng-dev libjpeg-dev)
+native=(cmake make g++ libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core libpng-dev libjpeg-dev)
 # The Windows libraries are built from Debian's source packages (apt-get source needs dpkg-dev), against
 # Debian's zlib for mingw, with libjpeg-turbo's SIMD code assembled by nasm.
-full=("${native[@]}" fonts-dejavu-extra fonts-urw-base35 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev nasm
-  wine wine64 xvfb clang libclang-rt-14-dev)
+full=("${native[@]}" strace fonts-dejavu-extra fonts-urw-base35 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
+  nasm wine wine64 xvfb clang libclang-rt-14-dev)
 benchmark=("${native[@]}" imagemagick pngquant mate-backgrounds)
 case ${1:-} in
 native) wanted=("${native[@]}") ;;
