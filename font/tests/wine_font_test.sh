@@ -11,17 +11,8 @@ mkdir -p "$fonts"
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf "$fonts/DejaVu Курсив.ttf"
 "$KORVEL_NATIVE_BIN/korvel_font" "$fonts/DejaVu Курсив.ttf" "$work/native.bmp" >/dev/null
 
-# Windows form of a path under Wine's drive Z:, which is the host's root folder.
-win() { printf 'Z:%s' "${1//\//\\}"; }
-# run_command_line.exe starts the exact command line given in UTF-8, so no argument passes through the
-# ANSI code page on its way.
-font() {
-  local line="\"$(win "$KORVEL_WINDOWS_BIN/korvel_font.exe")\""
-  for argument in "$@"; do line+=" \"$(win "$argument")\""; done
-  status=0
-  printf '%s' "$line" | wine "$KORVEL_WINDOWS_BIN/run_command_line.exe" >"$work/stdout" 2>"$work/stderr" ||
-    status=$?
-}
+source "$KORVEL_SOURCE_DIR/tests/wine/windows-programs.sh"
+font() { run_windows korvel_font.exe "$@"; }
 
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }

@@ -13,19 +13,8 @@ mkdir -p "$pictures" "$out" "$work/native"
 "$KORVEL_NATIVE_BIN/picture_seeds" "$pictures"
 head -c 100 "$pictures/baseline.jpg" >"$pictures/обрезан.jpg"
 
-# Windows form of a path under Wine's drive Z:, which is the host's root folder.
-win() { printf 'Z:%s' "${1//\//\\}"; }
-# run_command_line.exe starts the exact command line given in UTF-8, so no argument passes through the
-# ANSI code page on its way.
-picture() {
-  local line="\"$(win "$KORVEL_WINDOWS_BIN/korvel_picture.exe")\""
-  for argument in "$@"; do
-    if [[ $argument == /* ]]; then line+=" \"$(win "$argument")\""; else line+=" $argument"; fi
-  done
-  status=0
-  printf '%s' "$line" | wine "$KORVEL_WINDOWS_BIN/run_command_line.exe" >"$work/stdout" 2>"$work/stderr" ||
-    status=$?
-}
+source "$KORVEL_SOURCE_DIR/tests/wine/windows-programs.sh"
+picture() { run_windows korvel_picture.exe "$@"; }
 
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }

@@ -15,16 +15,9 @@ elf="$samples/patched サンプル.elf"
   "$samples/dms-explorer-standin.elf" "$elf" >/dev/null
 "$KORVEL_NATIVE_BIN/korvel_preview" "$elf" "$work/native" | grep -v '^Wrote ' >"$work/native-report"
 
-# Windows form of a path under Wine's drive Z:, which is the host's root folder.
-win() { printf 'Z:%s' "${1//\//\\}"; }
-# run_command_line.exe starts the exact command line given in UTF-8, so no argument passes through the
-# ANSI code page on its way.
+source "$KORVEL_SOURCE_DIR/tests/wine/windows-programs.sh"
 preview() {
-  local line="\"$(win "$KORVEL_WINDOWS_BIN/korvel_preview.exe")\""
-  for argument in "$@"; do line+=" \"$(win "$argument")\""; done
-  status=0
-  printf '%s' "$line" | wine "$KORVEL_WINDOWS_BIN/run_command_line.exe" >"$work/stdout" 2>"$work/stderr" ||
-    status=$?
+  run_windows korvel_preview.exe "$@"
   tr -d '\r' <"$work/stdout" >"$work/report"
 }
 

@@ -21,8 +21,7 @@ elf=dms-explorer-standin.elf
 all_options=(/N /R /P 82,5A /I "$blanks/picture.bmp" /F "$blanks/font.bmp")
 "$KORVEL_NATIVE_BIN/korvel_0.1" "${all_options[@]}" "$blanks/$elf" "$work/expected-all.elf" >/dev/null
 
-# Windows form of a path under Wine's drive Z:, which is the host's root folder.
-win() { printf 'Z:%s' "${1//\//\\}"; }
+source "$KORVEL_SOURCE_DIR/tests/wine/windows-programs.sh"
 tool="\"$(win "$blanks/korvel_0.1.exe")\""
 banner=$'\nKorvel 0.1  -  Patches unpacked DMS Explorer.\n\n'
 all_lines=$'Patching forced NTSC...\nPatching launch delay...\nPatching screen position...\nPatching image...\nPatching fonts...\n'

@@ -13,7 +13,7 @@ folder=$work/case
 # Two folder levels that take the destination's full path past the 260 characters of MAX_PATH.
 deep=$(printf 'deep%.0s' {1..30})/$(printf 'deeper%.0s' {1..25})
 
-win() { printf 'Z:%s' "${1//\//\\}"; }  # the Windows form of a path under Wine's drive Z:
+source "$KORVEL_SOURCE_DIR/tests/wine/windows-programs.sh"
 tool="\"$(win "$KORVEL_WINDOWS_BIN/korvel_0.1.exe")\" /N \"$(win "$folder/in.elf")\""
 banner=$'\nKorvel 0.1  -  Patches unpacked DMS Explorer.\n\nPatching forced NTSC...\n'
 done_line=$'\n...Korvel done.'
