@@ -1,4 +1,4 @@
-#include "cell_layout.h"
+#include "font/cell_layout.h"
 
 #include <algorithm>
 

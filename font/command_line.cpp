@@ -1,9 +1,25 @@
-#include "command_line.h"
+#include "font/command_line.h"
 
-#include "cell_layout.h"
+#include <optional>
+
+#include "font/cell_layout.h"
+#include "cli/command_line.h"
+#include "cli/output_rules.h"
 
 namespace korvel::font {
 namespace {
+
+const char* const kHelpText =
+    "Usage: korvel_font [--size PIXELS] [--face N] FONTFILE OUTPUT.bmp\n"
+    "Draws a TrueType or OpenType font as the 256x256 font picture that korvel_0.1 /F takes, and writes\n"
+    "its glyph widths beside it (OUTPUT.dat). Codes 128 to 255 follow Windows-1252.\n"
+    "  --size PIXELS  the font's size; by default the largest whose ascent and descent fit in a 16x16 cell\n"
+    "  --face N       the face of a font collection (.ttc), counted from 0\n"
+    "  -h, --help     this text\n"
+    "  --version      the version and the libraries it was built with\n"
+    "Both files are written only when the whole font is drawn, together, and never over FONTFILE.\n";
+
+const std::vector<cli::OptionSpec> kOptions = {{"--size", true}, {"--face", true}};
 
 // A whole decimal number from minimum to maximum.
 std::optional<int> number(const std::string& text, int minimum, int maximum) {
@@ -17,37 +33,42 @@ std::optional<int> number(const std::string& text, int minimum, int maximum) {
     return value;
 }
 
+std::variant<Command, Report> commandFrom(const cli::Arguments& arguments) {
+    Command command;
+    for (const cli::Arguments::Given& option : arguments.options) {
+        const bool size = option.name == "--size";
+        const int maximum = size ? kMaxSize : 65535;
+        const std::optional<int> value = number(option.value, size ? 1 : 0, maximum);
+        if (!value) {
+            return cli::invalidValue(option.name, option.value,
+                                     "a whole number from " + std::string(size ? "1" : "0") + " to " +
+                                         std::to_string(maximum));
+        }
+        (size ? command.options.size : command.options.face) = *value;
+    }
+    if (arguments.operands.size() != 2) return cli::operandCount("needs a FONTFILE and an OUTPUT.bmp");
+    command.fontPath = arguments.operands[0];
+    command.outputBmp = arguments.operands[1];
+    return command;
+}
+
+Report run(const cli::Arguments& arguments) {
+    std::variant<Command, Report> parsed = commandFrom(arguments);
+    if (const Report* usage = std::get_if<Report>(&parsed)) return *usage;
+    const Command& command = std::get<Command>(parsed);
+    return makeFont(command.fontPath, command.outputBmp, command.options);
+}
+
 }  // namespace
 
-const char* const kUsageText =
-    "Usage: korvel_font [--size PIXELS] [--face N] FONTFILE OUTPUT.bmp\n"
-    "Draws a TrueType or OpenType font as the 256x256 font picture that korvel_0.1 /F takes, and writes\n"
-    "its glyph widths beside it (OUTPUT.dat). Codes 128 to 255 follow Windows-1252.\n"
-    "  --size PIXELS  the font's size; by default the largest whose ascent and descent fit in a 16x16 cell\n"
-    "  --face N       the face of a font collection (.ttc), counted from 0\n";
+std::variant<Command, Report> parseCommandLine(const std::vector<std::string>& arguments) {
+    const cli::Parsed parsed = cli::parseArguments(arguments, kOptions);
+    if (parsed.usageError) return *parsed.usageError;
+    return commandFrom(parsed.arguments);
+}
 
-std::optional<Command> parseCommandLine(const std::vector<std::string>& arguments) {
-    Command command;
-    std::vector<std::string> files;
-    bool sizeGiven = false, faceGiven = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const bool isSize = argument == "--size", isFace = argument == "--face";
-        if (!isSize && !isFace) {
-            files.push_back(argument);
-            continue;
-        }
-        bool& given = isSize ? sizeGiven : faceGiven;
-        if (given || ++i == arguments.size()) return std::nullopt;
-        const std::optional<int> value = isSize ? number(arguments[i], 1, kMaxSize) : number(arguments[i], 0, 65535);
-        if (!value) return std::nullopt;
-        (isSize ? command.options.size : command.options.face) = *value;
-        given = true;
-    }
-    if (files.size() != 2) return std::nullopt;
-    command.fontPath = files[0];
-    command.outputBmp = files[1];
-    return command;
+int runFontProgram(const std::vector<std::string>& arguments) {
+    return cli::runProgram({"korvel_font", kHelpText, libraryVersions(), kOptions, run}, arguments);
 }
 
 }  // namespace korvel::font

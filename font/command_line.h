@@ -1,15 +1,14 @@
 // korvel_font's command line: [--size PIXELS] [--face N] FONTFILE OUTPUT.bmp
 #pragma once
 
-#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
-#include "font_file.h"
+#include "font/font_file.h"
+#include "outcome/outcome.h"
 
 namespace korvel::font {
-
-extern const char* const kUsageText;
 
 struct Command {
     Options options;
@@ -17,7 +16,10 @@ struct Command {
     std::string outputBmp;
 };
 
-// The arguments after the program's name; nothing when they are not a command.
-std::optional<Command> parseCommandLine(const std::vector<std::string>& arguments);
+// The arguments after the program's name: a command, or the usage report that names what is wrong.
+std::variant<Command, Report> parseCommandLine(const std::vector<std::string>& arguments);
+
+// Runs the program on the arguments after its name: prints its lines and gives its exit status.
+int runFontProgram(const std::vector<std::string>& arguments);
 
 }  // namespace korvel::font

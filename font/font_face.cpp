@@ -1,4 +1,4 @@
-#include "font_face.h"
+#include "font/font_face.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "cell_layout.h"
+#include "font/cell_layout.h"
 
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;

@@ -1,88 +1,84 @@
-#include "font_file.h"
+#include "font/font_file.h"
 
 #include <cstdio>
-#include <optional>
-#include <vector>
+#include <new>
 
-#include "font_face.h"
-#include "font_pair.h"
-#include "font_patch.h"
-#include "platform.h"
-#include "safe_save.h"
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "cli/output_rules.h"
+#include "files/read_file.h"
+#include "files/safe_save.h"
+#include "font/font_face.h"
+#include "font/font_pair.h"
+#include "rules/input_rules.h"
 
 namespace korvel::font {
 namespace {
 
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
-    std::FILE* file = platform::openForReading(path);
-    if (!file) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t block[65536];
-    for (std::size_t count; (count = std::fread(block, 1, sizeof block, file)) > 0;) {
-        bytes.insert(bytes.end(), block, block + count);
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return std::nullopt;
-    return bytes;
-}
+// Larger than any font a user draws from: the largest collections of CJK faces hold some tens of megabytes.
+constexpr std::size_t kMaxFontBytes = std::size_t(256) << 20;
 
 template <typename... Values>
-Outcome outcome(int status, const char* pattern, Values... values) {
+std::string format(const char* pattern, Values... values) {
     const int length = std::snprintf(nullptr, 0, pattern, values...);
     std::string text(std::size_t(length) + 1, '\0');
     std::snprintf(text.data(), text.size(), pattern, values...);
     text.pop_back();
-    return {status, text};
+    return text;
 }
 
-Outcome refusal(const FontPair& pair, const std::string& fontPath, const Options& options) {
-    const char* path = fontPath.c_str();
+Report refusal(const FontPair& pair, const std::string& fontPath, const Options& options) {
+    const auto refused = [&fontPath](const std::string& detail) {
+        return Report{Outcome::kRefusedInput, fontPath, detail};
+    };
     switch (pair.error) {
-        case BuildError::kNotAFont:
-            return outcome(kStatusRefused, "ERROR: %s is not a TrueType or OpenType font!", path);
+        case BuildError::kNotAFont: return refused("is not a TrueType or OpenType font");
         case BuildError::kNoSuchFace:
-            return outcome(kStatusRefused, "ERROR: %s has no face %d: it holds faces 0 to %d!", path, options.face,
-                           pair.faceCount - 1);
-        case BuildError::kNotScalable:
-            return outcome(kStatusRefused, "ERROR: %s has no outline glyphs with Unicode codes to draw!", path);
-        case BuildError::kNoSizeFits:
-            return outcome(kStatusRefused, "ERROR: %s does not fit in a %d-pixel cell at any size!", path, kCellSide);
+            return refused(format("has no face %d: it holds faces 0 to %d", options.face, pair.faceCount - 1));
+        case BuildError::kNotScalable: return refused("has no outline glyphs with Unicode codes to draw");
+        case BuildError::kNoSizeFits: return refused(format("does not fit in a %d-pixel cell at any size", kCellSide));
         case BuildError::kSizeDoesNotFit:
-            return outcome(kStatusRefused,
-                           "ERROR: At %d pixels %s needs %d rows above and below its baseline; a cell has %d!",
-                           pair.size, path, pair.rowsNeeded, kGlyphRows);
+            return refused(format("needs %d rows above and below its baseline at %d pixels; a cell has %d",
+                                  pair.rowsNeeded, pair.size, kGlyphRows));
         case BuildError::kNone: break;
     }
-    return {kStatusDone, ""};
+    return {Outcome::kDone, {}, {}};
 }
 
-Outcome saveFailure(SaveError error, const std::string& path) {
-    return outcome(kStatusWriteFailed,
-                   error == SaveError::kCannotOpen ? "ERROR: Couldn't open file %s!" : "ERROR: Couldn't write file %s!",
-                   path.c_str());
+files::FileContents readFont(const std::string& path) {
+    try {
+        return files::readFile(path, kMaxFontBytes);
+    } catch (const std::bad_alloc&) {
+        return {{}, files::ReadFailure::kTooLarge, {}};
+    }
 }
 
 }  // namespace
 
 bool isFontFile(const std::string& path) {
-    const std::optional<std::vector<std::uint8_t>> bytes = readWholeFile(path);
+    const files::FileContents contents = readFont(path);
     FontFace face;
-    return bytes && face.open(bytes->data(), bytes->size(), 0) == FontFace::OpenResult::kOk;
+    return contents.failure == files::ReadFailure::kNone &&
+           face.open(contents.bytes.data(), contents.bytes.size(), 0) == FontFace::OpenResult::kOk;
 }
 
-Outcome makeFont(const std::string& fontPath, const std::string& outputBmp, const Options& options) {
+Report makeFont(const std::string& fontPath, const std::string& outputBmp, const Options& options) {
+    if (std::optional<Report> refusal = cli::refuseOutput(outputBmp, {fontPath})) return *refusal;
     const std::string widthsPath = deriveDatPath(outputBmp);
-    if (widthsPath == outputBmp) {
-        return outcome(kStatusRefused, "ERROR: %s is not named .bmp, so korvel_0.1 would find no width file beside it!",
-                       outputBmp.c_str());
+    if (std::optional<Report> refusal = cli::refuseOverwritingInput(widthsPath, {fontPath})) return *refusal;
+    const files::FileContents font = readFont(fontPath);
+    switch (font.failure) {
+        case files::ReadFailure::kNone: break;
+        case files::ReadFailure::kTooLarge: return {Outcome::kRefusedInput, fontPath, "is too large: more than 256 MiB"};
+        case files::ReadFailure::kCannotOpen:
+        case files::ReadFailure::kCannotRead: return {Outcome::kCannotRead, fontPath, font.reason};
     }
-    const std::optional<std::vector<std::uint8_t>> fontFile = readWholeFile(fontPath);
-    if (!fontFile) return outcome(kStatusRefused, "ERROR: Couldn't open file %s!", fontPath.c_str());
-    const FontPair pair = buildFontPair(*fontFile, options);
+    const FontPair pair = buildFontPair(font.bytes, options);
     if (pair.error != BuildError::kNone) return refusal(pair, fontPath, options);
 
-    // Both files are complete beside their destinations before either takes its place.
+    // Both files are complete beside their destinations before either takes its place, and they take their
+    // places together.
     struct Output {
         const std::string& path;
         const std::vector<std::uint8_t>& bytes;
@@ -91,15 +87,20 @@ Outcome makeFont(const std::string& fontPath, const std::string& outputBmp, cons
     for (Output& output : outputs) {
         SaveError error = output.save.open(output.path);
         if (error == SaveError::kOk) error = output.save.write(output.bytes.data(), output.bytes.size());
-        if (error == SaveError::kOk) error = output.save.prepare();
-        if (error != SaveError::kOk) return saveFailure(error, output.path);
+        if (error != SaveError::kOk) return {Outcome::kCannotWrite, output.path, output.save.failureReason()};
     }
-    for (Output& output : outputs) {
-        const SaveError error = output.save.commit();
-        if (error != SaveError::kOk) return saveFailure(error, output.path);
+    const CommitFailure failure = commitTogether({&outputs[0].save, &outputs[1].save});
+    if (failure.save) {
+        const Output& failed = failure.save == &outputs[0].save ? outputs[0] : outputs[1];
+        return {Outcome::kCannotWrite, failed.path, failed.save.failureReason()};
     }
-    return outcome(kStatusDone, "Wrote %s and %s: %s at %d pixels, %d characters.", outputBmp.c_str(),
-                   widthsPath.c_str(), pair.faceName.c_str(), pair.size, pair.drawnGlyphs);
+    return {Outcome::kDone, outputBmp,
+            format("Wrote %s and %s: %s at %d pixels, %d characters.", outputBmp.c_str(), widthsPath.c_str(),
+                   pair.faceName.c_str(), pair.size, pair.drawnGlyphs)};
+}
+
+std::string libraryVersions() {
+    return format("FreeType %d.%d.%d", FREETYPE_MAJOR, FREETYPE_MINOR, FREETYPE_PATCH);
 }
 
 }  // namespace korvel::font

@@ -5,12 +5,9 @@
 
 #include <string>
 
-namespace korvel::font {
+#include "outcome/outcome.h"
 
-constexpr int kStatusDone = 0;
-constexpr int kStatusUsage = 1;
-constexpr int kStatusRefused = 2;
-constexpr int kStatusWriteFailed = -1;  // as the patch tool's
+namespace korvel::font {
 
 struct Options {
     int size = 0;  // pixels a em; 0: the largest at which the font's ascent and descent fit in a cell
@@ -20,13 +17,11 @@ struct Options {
 // TrueType, OpenType or a collection of them, judged by the file's content.
 bool isFontFile(const std::string& path);
 
-struct Outcome {
-    int status;
-    std::string message;  // one line, without its line feed
-};
-
 // Writes outputBmp and, beside it, the width file under the name korvel_0.1 derives from outputBmp. On any
-// failure neither file is new or changed.
-Outcome makeFont(const std::string& fontPath, const std::string& outputBmp, const Options& options);
+// failure or interruption neither file is new or changed; neither is ever written over the font.
+Report makeFont(const std::string& fontPath, const std::string& outputBmp, const Options& options);
+
+// "FreeType 2.12.1", for --version.
+std::string libraryVersions();
 
 }  // namespace korvel::font

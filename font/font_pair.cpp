@@ -1,10 +1,10 @@
-#include "font_pair.h"
+#include "font/font_pair.h"
 
 #include <memory>
 
-#include "cell_layout.h"
-#include "font_face.h"
-#include "windows_1252.h"
+#include "font/cell_layout.h"
+#include "font/font_face.h"
+#include "font/windows_1252.h"
 
 namespace korvel::font {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "font_file.h"
+#include "font/font_file.h"
 
 namespace korvel::font {
 

@@ -1,4 +1,4 @@
-#include "windows_1252.h"
+#include "font/windows_1252.h"
 
 namespace korvel::font {
 namespace {

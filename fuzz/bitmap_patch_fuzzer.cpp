@@ -9,10 +9,10 @@
 #include <cstring>
 #include <vector>
 
-#include "bitmap.h"
-#include "elf_map.h"
-#include "font_patch.h"
-#include "image_patch.h"
+#include "rules/input_rules.h"
+#include "rules/elf_map.h"
+#include "patcher/font_patch.h"
+#include "patcher/image_patch.h"
 
 namespace {
 

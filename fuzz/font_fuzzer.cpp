@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bitmap.h"
-#include "cell_layout.h"
-#include "font_pair.h"
-#include "font_patch.h"
-#include "windows_1252.h"
+#include "rules/input_rules.h"
+#include "font/cell_layout.h"
+#include "font/font_pair.h"
+#include "patcher/font_patch.h"
+#include "font/windows_1252.h"
 
 namespace {
 

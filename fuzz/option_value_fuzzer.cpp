@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "font_patch.h"
-#include "target_image.h"
+#include "patcher/font_patch.h"
+#include "patcher/target_image.h"
 
 namespace {
 

@@ -31,11 +31,11 @@
 #include <string>
 #include <vector>
 
-#include "bitmap_fixtures.h"
-#include "driver.h"
-#include "elf_map.h"
-#include "font_patch.h"
-#include "sample_files.h"
+#include "tests/support/bitmap_fixtures.h"
+#include "patcher/driver.h"
+#include "rules/elf_map.h"
+#include "patcher/font_patch.h"
+#include "tools/sample_files.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;

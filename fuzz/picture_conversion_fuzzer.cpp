@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "bitmap.h"
-#include "conversion.h"
-#include "image_patch.h"
+#include "rules/input_rules.h"
+#include "picture/conversion.h"
+#include "patcher/image_patch.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "decode.h"
-#include "geometry.h"
+#include "picture/decode.h"
+#include "picture/geometry.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <optional>
 #include <string>
 
-#include "fake_window.h"
-#include "position.h"
+#include "frontend/testing/fake_window.h"
+#include "frontend/core/position.h"
 
 namespace {
 

@@ -1,15 +1,11 @@
-// The command line of korvel_0.1, the patch run, and the file routines through which every file of a run is
-// opened and closed.
+// The command line of korvel_0.1: its texts, its statuses, the option keys and the entry that starts a run.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <string>
 
 namespace korvel {
 
-// One whole run on UTF-8 arguments; gives the exit status. Clears every buffer and flag at its start, so that
-// a process may call it many times; leaves no file open and no temporary file behind on any path.
+// One whole run on UTF-8 arguments; gives the exit status. Every run has buffers and flags of its own, so
+// that a process may call it many times; leaves no file open and no temporary file behind on any path.
 int runKorvel(int argc, char** argv);
 
 // A refused picture or font gets a status of its own, so that a script can tell that the destination was
@@ -33,27 +29,5 @@ OptionToken makeOptionToken(const char* argument);
 
 enum class Option { None, ForcedNtsc, ScreenPosition, LaunchDelay, Image, Font };
 Option selectOption(const OptionToken& token);
-
-// The run-wide paths that the file routines open.
-extern std::string inputPath;
-extern std::string outputPath;
-
-// Thrown by the file routines after their error line; runKorvel returns its status.
-struct FatalExit {
-    int status;
-};
-
-// Opens inputPath for reading raw bytes; false if it cannot.
-bool tryOpenInput();
-// Opens inputPath or ends the run with "ERROR: Couldn't open file %s!".
-void openInput();
-// Reads up to count bytes into destination; gives the number delivered.
-std::size_t readInput(std::uint8_t* destination, std::size_t count);
-void closeInput();
-
-// The destination is written through a SafeSave, so a failed run never costs the user the old destination.
-void openOutput();
-void writeOutput(const std::uint8_t* source, std::size_t count);
-void closeOutput();
 
 }  // namespace korvel

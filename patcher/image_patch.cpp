@@ -1,17 +1,10 @@
-#include "image_patch.h"
+#include "patcher/image_patch.h"
 
 #include <cstdio>
 
-#include "target_image.h"
+#include "patcher/target_image.h"
 
 namespace korvel {
-
-bool pictureAcceptable(const BitmapHeader& header, std::size_t fileSize) {
-    return header.type0 == 'B' && header.type1 == 'M' && header.compressionLow == 0 &&
-           header.width == kPictureWidth && header.height == kPictureHeight &&
-           header.offBits >= kPictureMinOffBits && header.offBits <= kPictureMaxOffBits &&
-           fileSize >= header.offBits + kPixelsSize;
-}
 
 void convertPalette(const std::uint8_t* file, std::uint32_t offBits, std::uint8_t* palette) {
     const std::uint8_t* table = file + offBits - kColourTableSize;
@@ -32,16 +25,15 @@ void copyPictureRows(const std::uint8_t* file, std::uint32_t offBits, std::uint8
                   file + offBits + (kPictureHeight - 1 - row) * kPictureWidth);
 }
 
-bool patchImage(const std::string& path) {
-    std::size_t fileSize = readInputFile(path, 0, kPictureReadSize);
-    BitmapHeader header = readBitmapHeader();
+bool patchImage(const std::uint8_t* file, std::size_t fileSize, std::uint8_t* image) {
+    const BitmapHeader header = readBitmapHeader(file);
     if (!pictureAcceptable(header, fileSize)) {
         std::fputs("ERROR: Incorrect imagefile!\n", stdout);
         return false;
     }
     std::fputs("Patching image...\n", stdout);
-    convertPalette(InputBuffer, header.offBits, TargetImage + kPaletteOffset);
-    copyPictureRows(InputBuffer, header.offBits, TargetImage + kPixelsOffset);
+    convertPalette(file, header.offBits, image + kPaletteOffset);
+    copyPictureRows(file, header.offBits, image + kPixelsOffset);
     return true;
 }
 

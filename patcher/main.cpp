@@ -1,9 +1,9 @@
-#include "driver.h"
+#include "patcher/driver.h"
 
 #ifdef _WIN32
 #include <vector>
 
-#include "platform.h"
+#include "files/platform.h"
 
 // Windows hands the arguments over in UTF-16; the tool works on UTF-8 throughout.
 int wmain(int argc, wchar_t** argv) {

@@ -1,12 +1,8 @@
-#include "target_image.h"
+#include "patcher/target_image.h"
 
 #include <cstdio>
 
-#include "driver.h"
-
 namespace korvel {
-
-std::uint8_t TargetImage[kTargetImageSize];
 
 void copyBytes(std::uint8_t* destination, std::int32_t count, const std::uint8_t* source) {
     for (std::int32_t i = 0; i < count; ++i) destination[i] = source[i];
@@ -14,12 +10,6 @@ void copyBytes(std::uint8_t* destination, std::int32_t count, const std::uint8_t
 
 void zeroBytes(std::uint8_t* destination, std::int32_t count) {
     for (std::int32_t i = 0; i < count; ++i) destination[i] = 0;
-}
-
-void loadTargetImage() {
-    openInput();
-    readInput(TargetImage, kTargetImageSize);
-    closeInput();
 }
 
 int positionDigit(char c) {
@@ -36,21 +26,21 @@ ScreenPosition parseScreenPosition(const std::string& value) {
     return {std::uint8_t(digit(0) * 16 + digit(1)), std::uint8_t(digit(3) * 16 + digit(4))};
 }
 
-void patchForcedNtsc() {
+void patchForcedNtsc(std::uint8_t* image) {
     std::fputs("Patching forced NTSC...\n", stdout);
-    zeroBytes(TargetImage + kForcedNtscSite.offset, kForcedNtscSite.count);
+    zeroBytes(image + kForcedNtscSite.offset, kForcedNtscSite.count);
 }
 
-void patchScreenPosition(const std::string& value) {
+void patchScreenPosition(std::uint8_t* image, const std::string& value) {
     std::fputs("Patching screen position...\n", stdout);
     ScreenPosition position = parseScreenPosition(value);
-    for (const PatchSite& site : kScreenXSites) TargetImage[site.offset] = position.x;
-    for (const PatchSite& site : kScreenYSites) TargetImage[site.offset] = position.y;
+    for (const PatchSite& site : kScreenXSites) image[site.offset] = position.x;
+    for (const PatchSite& site : kScreenYSites) image[site.offset] = position.y;
 }
 
-void patchLaunchDelay() {
+void patchLaunchDelay(std::uint8_t* image) {
     std::fputs("Patching launch delay...\n", stdout);
-    for (const PatchSite& site : kLaunchDelaySites) zeroBytes(TargetImage + site.offset, site.count);
+    for (const PatchSite& site : kLaunchDelaySites) zeroBytes(image + site.offset, site.count);
 }
 
 }  // namespace korvel

@@ -1,23 +1,17 @@
-// The in-memory copy of the unpacked DMS Explorer ELF and the patches of its fixed places.
+// The byte routines of the patch run and the simple patches of the image's fixed places.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "elf_map.h"
+#include "rules/elf_map.h"
 
 namespace korvel {
-
-// The image, zero at the start of every run, filled from the source ELF and written out whole.
-extern std::uint8_t TargetImage[kTargetImageSize];
 
 // Byte routines: a count of zero or less does nothing.
 void copyBytes(std::uint8_t* destination, std::int32_t count, const std::uint8_t* source);
 void zeroBytes(std::uint8_t* destination, std::int32_t count);
-
-// Loads the first kTargetImageSize bytes of inputPath (bytes a shorter file lacks stay zero).
-void loadTargetImage();
 
 // The hexadecimal digit of one character of a "/P" value: the character as a signed byte, minus 7 above
 // '9', minus another 0x20 if still above '9', low four bits.
@@ -31,8 +25,9 @@ struct ScreenPosition {
 // as code 0, as its terminator does, so a short value never makes us read beyond it.
 ScreenPosition parseScreenPosition(const std::string& value);
 
-void patchForcedNtsc();
-void patchScreenPosition(const std::string& value);
-void patchLaunchDelay();
+// image holds kTargetImageSize bytes.
+void patchForcedNtsc(std::uint8_t* image);
+void patchScreenPosition(std::uint8_t* image, const std::string& value);
+void patchLaunchDelay(std::uint8_t* image);
 
 }  // namespace korvel

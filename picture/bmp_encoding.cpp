@@ -1,4 +1,4 @@
-#include "bmp_encoding.h"
+#include "picture/bmp_encoding.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "quantize.h"
+#include "picture/quantize.h"
 
 namespace korvel::picture {
 

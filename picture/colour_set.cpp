@@ -1,4 +1,4 @@
-#include "colour_set.h"
+#include "picture/colour_set.h"
 
 #include <algorithm>
 

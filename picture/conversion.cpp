@@ -1,8 +1,8 @@
-#include "conversion.h"
+#include "picture/conversion.h"
 
-#include "bmp_encoding.h"
-#include "quantize.h"
-#include "screen.h"
+#include "picture/bmp_encoding.h"
+#include "picture/quantize.h"
+#include "picture/screen.h"
 
 namespace korvel::picture {
 

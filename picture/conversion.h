@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "decode.h"
-#include "picture_file.h"
+#include "picture/decode.h"
+#include "picture/picture_file.h"
 
 namespace korvel::picture {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "picture_file.h"
-#include "raster.h"
+#include "picture/picture_file.h"
+#include "picture/raster.h"
 
 namespace korvel::picture {
 

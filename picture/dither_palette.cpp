@@ -5,11 +5,11 @@
 // diffused, each entry moved halfway to the mean of what it was asked for (a Lloyd step on the diffused
 // colours, damped because diffusion answers each move), and again. On photographs the blurred picture comes
 // out markedly closer to the original, the unblurred one about as close.
-#include "dither_palette.h"
+#include "picture/dither_palette.h"
 
 #include <cmath>
 
-#include "error_diffusion.h"
+#include "picture/error_diffusion.h"
 
 namespace korvel::picture {
 namespace {

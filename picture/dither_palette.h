@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "nearest_colour.h"
-#include "quantize.h"
+#include "picture/nearest_colour.h"
+#include "picture/quantize.h"
 
 namespace korvel::picture {
 

@@ -1,7 +1,7 @@
 // Floyd-Steinberg error diffusion (R. W. Floyd and L. Steinberg, "An adaptive algorithm for spatial greyscale",
 // Proceedings of the SID, 1976), serpentine: rows alternate direction so that the error does not drift one
 // way and draw diagonal streaks.
-#include "error_diffusion.h"
+#include "picture/error_diffusion.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "nearest_colour.h"
-#include "quantize.h"
+#include "picture/nearest_colour.h"
+#include "picture/quantize.h"
 
 namespace korvel::picture {
 

@@ -2,7 +2,7 @@
 // layout of Exif 2.32 (CIPA DC-008), section 4.5.4 and 4.6.2, which takes the file structure of TIFF 6.0,
 // section 2: "Exif\0\0", then a TIFF header (byte order "II" or "MM", 42, offset of IFD0), then IFD0 (a count
 // and 12-byte entries: tag, type, count, value). Every offset is checked against the segment before use.
-#include "exif_orientation.h"
+#include "picture/exif_orientation.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // television, so each one is 1.25 times wider than tall; the pictures' own pixels are taken as square.
 #pragma once
 
-#include "picture_file.h"
+#include "picture/picture_file.h"
 
 namespace korvel::picture {
 

@@ -10,10 +10,10 @@
 #include <climits>
 #include <string>
 
-#include "decode.h"
-#include "exif_orientation.h"
-#include "geometry.h"
-#include "upright.h"
+#include "picture/decode.h"
+#include "picture/exif_orientation.h"
+#include "picture/geometry.h"
+#include "picture/upright.h"
 
 namespace korvel::picture {
 namespace {

@@ -5,7 +5,7 @@
 // any other entry, lowered by how far the entries moved, as in G. Hamerly, "Making k-means even faster" (SDM
 // 2010): while its distance to its own entry is below that bound, or below half the distance from its entry to
 // the entry nearest to that, no search is needed.
-#include "kmeans_palette.h"
+#include "picture/kmeans_palette.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "picture_run.h"
+#include "picture/picture_run.h"
 
 #ifdef _WIN32
-#include "platform.h"
+#include "files/platform.h"
 
 // Windows hands the arguments over in UTF-16; the program works on UTF-8 throughout.
 int wmain(int argc, wchar_t** argv) {

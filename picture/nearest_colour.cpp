@@ -1,4 +1,4 @@
-#include "nearest_colour.h"
+#include "picture/nearest_colour.h"
 
 #include <algorithm>
 #include <cmath>

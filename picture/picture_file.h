@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "outcome/outcome.h"
+
 namespace korvel::picture {
 
 // How a picture of another shape than 4:3 fills the screen.
@@ -25,17 +27,7 @@ enum class PictureKind {
 };
 PictureKind classifyPicture(const std::string& path);
 
-// Exit statuses of korvel_picture, as the patch tool's.
-constexpr int kStatusDone = 0;
-constexpr int kStatusUsage = 1;
-constexpr int kStatusBadInput = 2;
-constexpr int kStatusCannotWrite = -1;
-
-struct Outcome {
-    int status;           // korvel_picture's exit status
-    std::string message;  // its one line, without the line feed
-};
 // Writes output only when the whole conversion succeeded; an existing output is otherwise left as it was.
-Outcome convertPicture(const std::string& input, const std::string& output, const Options& options);
+Report convertPicture(const std::string& input, const std::string& output, const Options& options);
 
 }  // namespace korvel::picture

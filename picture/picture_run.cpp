@@ -1,18 +1,26 @@
-#include "picture_run.h"
+#include "picture/picture_run.h"
 
-#include <cstdio>
+#include <optional>
+
+#include "cli/command_line.h"
+#include "cli/output_rules.h"
+#include "picture/library_versions.h"
+#include "picture/picture_file.h"
 
 namespace korvel::picture {
 namespace {
 
-const char* const kUsageText =
+const char* const kHelpText =
     "Usage: korvel_picture [--fit cover|contain|stretch] [--no-dither] INPUT OUTPUT.bmp\n"
     "Turns a picture (PNG, JPEG, BMP, GIF or TGA) into the 512x480 256-colour BMP that korvel_0.1 /I takes.\n"
     "A picture of 512x480 keeps every pixel; any other is shown on the 4:3 screen:\n"
     "  --fit cover     its centre, cut to 4:3 (the default)\n"
     "  --fit contain   all of it, with black bars\n"
     "  --fit stretch   all of it, stretched to 4:3\n"
-    "  --no-dither     every pixel in its nearest colour, without error diffusion\n";
+    "  --no-dither     every pixel in its nearest colour, without error diffusion\n"
+    "  -h, --help      this text\n"
+    "  --version       the version and the libraries it was built with\n"
+    "OUTPUT.bmp is written only when the whole conversion succeeds, and never over INPUT.\n";
 
 std::optional<Fit> fitNamed(const std::string& name) {
     if (name == "cover") return Fit::Cover;
@@ -21,40 +29,29 @@ std::optional<Fit> fitNamed(const std::string& name) {
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<Command> parseArguments(const std::vector<std::string>& arguments) {
-    Command command;
-    std::vector<std::string> files;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--fit" && i + 1 < arguments.size()) {
-            const std::optional<Fit> fit = fitNamed(arguments[++i]);
-            if (!fit) return std::nullopt;
-            command.options.fit = *fit;
-        } else if (argument == "--no-dither") {
-            command.options.dither = false;
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            return std::nullopt;  // an option this program does not know; a lone "-" is a file name
-        } else {
-            files.push_back(argument);
+Report run(const cli::Arguments& arguments) {
+    Options options;
+    for (const cli::Arguments::Given& option : arguments.options) {
+        if (option.name == "--no-dither") {
+            options.dither = false;
+        } else if (option.name == "--fit") {
+            const std::optional<Fit> fit = fitNamed(option.value);
+            if (!fit) return cli::invalidValue("--fit", option.value, "cover, contain or stretch");
+            options.fit = *fit;
         }
     }
-    if (files.size() != 2) return std::nullopt;
-    command.input = files[0];
-    command.output = files[1];
-    return command;
+    if (arguments.operands.size() != 2) return cli::operandCount("needs an INPUT picture and an OUTPUT.bmp");
+    const std::string& input = arguments.operands[0];
+    const std::string& output = arguments.operands[1];
+    if (std::optional<Report> refusal = cli::refuseOutput(output, {input})) return *refusal;
+    return convertPicture(input, output, options);
 }
 
+}  // namespace
+
 int runPicture(const std::vector<std::string>& arguments) {
-    const std::optional<Command> command = parseArguments(arguments);
-    if (!command) {
-        std::fputs(kUsageText, stderr);
-        return kStatusUsage;
-    }
-    const Outcome outcome = convertPicture(command->input, command->output, command->options);
-    std::fprintf(outcome.status == kStatusDone ? stdout : stderr, "%s\n", outcome.message.c_str());
-    return outcome.status;
+    return cli::runProgram({"korvel_picture", kHelpText, libraryVersions(), {{"--fit", true}, {"--no-dither", false}}, run},
+                           arguments);
 }
 
 }  // namespace korvel::picture

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "decode.h"
+#include "picture/decode.h"
 
 namespace korvel::picture {
 namespace {

@@ -1,13 +1,13 @@
-#include "quantize.h"
+#include "picture/quantize.h"
 
 #include <cmath>
 
-#include "colour_set.h"
-#include "dither_palette.h"
-#include "error_diffusion.h"
-#include "kmeans_palette.h"
-#include "nearest_colour.h"
-#include "wu_palette.h"
+#include "picture/colour_set.h"
+#include "picture/dither_palette.h"
+#include "picture/error_diffusion.h"
+#include "picture/kmeans_palette.h"
+#include "picture/nearest_colour.h"
+#include "picture/wu_palette.h"
 
 namespace korvel::picture {
 namespace {

@@ -1,11 +1,11 @@
-#include "screen.h"
+#include "picture/screen.h"
 
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <new>
 
-#include "geometry.h"
+#include "picture/geometry.h"
 
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #define STB_IMAGE_RESIZE_STATIC

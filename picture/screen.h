@@ -1,9 +1,9 @@
 // A decoded picture laid out on the 512x480 screen: cut, scaled in linear light, transparent parts over black.
 #pragma once
 
-#include "picture_file.h"
-#include "quantize.h"
-#include "raster.h"
+#include "picture/picture_file.h"
+#include "picture/quantize.h"
+#include "picture/raster.h"
 
 namespace korvel::picture {
 

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <memory>
 
-#include "decode.h"
+#include "picture/decode.h"
 
 namespace korvel::picture {
 namespace {

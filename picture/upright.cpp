@@ -1,4 +1,4 @@
-#include "upright.h"
+#include "picture/upright.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Turns a picture stored sideways or mirrored upright, by its Exif orientation value.
 #pragma once
 
-#include "raster.h"
+#include "picture/raster.h"
 
 namespace korvel::picture {
 

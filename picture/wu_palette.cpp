@@ -1,7 +1,7 @@
 // Xiaolin Wu, "Efficient Statistical Computations for Optimal Color Quantization", Graphics Gems II (1991):
 // cumulative moments of a colour histogram give any box's count, sum and sum of squares in constant time, so
 // each box is cut along the axis and at the plane that most reduce the summed squared error.
-#include "wu_palette.h"
+#include "picture/wu_palette.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "colour_set.h"
-#include "nearest_colour.h"
+#include "picture/colour_set.h"
+#include "picture/nearest_colour.h"
 
 namespace korvel::picture {
 

@@ -1,9 +1,9 @@
-#include "elf_pictures.h"
+#include "preview/elf_pictures.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "elf_map.h"
+#include "rules/elf_map.h"
 
 namespace korvel::preview {
 namespace {

@@ -1,10 +1,10 @@
-#include "elf_summary.h"
+#include "preview/elf_summary.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 
-#include "elf_map.h"
+#include "rules/elf_map.h"
 
 namespace korvel::preview {
 namespace {

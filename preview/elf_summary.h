@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "elf_bytes.h"
+#include "preview/elf_bytes.h"
 
 namespace korvel::preview {
 

@@ -1,10 +1,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "preview_run.h"
+#include "preview/preview_run.h"
 
 #ifdef _WIN32
-#include "platform.h"
+#include "files/platform.h"
 
 // The arguments arrive as UTF-16, so that any path the user can type reaches the file routines; the paths
 // are printed as UTF-8.

@@ -1,4 +1,4 @@
-#include "png_encoding.h"
+#include "preview/png_encoding.h"
 
 // The encoder only writes to memory: the files are written by our own routines, which take wide paths on
 // Windows.

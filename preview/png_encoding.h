@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "elf_pictures.h"
+#include "preview/elf_pictures.h"
 
 namespace korvel::preview {
 

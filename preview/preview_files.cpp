@@ -1,19 +1,21 @@
-#include "preview_files.h"
+#include "preview/preview_files.h"
 
-#include <fstream>
+#include <algorithm>
 #include <system_error>
 
-#include "elf_map.h"
+#include "files/read_file.h"
+#include "files/safe_save.h"
+#include "files/same_file.h"
+#include "rules/elf_map.h"
 
 namespace korvel::preview {
 
 std::optional<ElfBytes> readElf(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    ElfBytes elf(kTargetImageSize, 0);
-    in.read(reinterpret_cast<char*>(elf.data()), std::streamsize(elf.size()));
-    if (in.bad()) return std::nullopt;
-    return elf;
+    // As much as korvel_0.1 reads of it, through the same refusals: a FIFO or a folder is no ELF.
+    files::FileContents contents = files::readFileStart(path.u8string(), kTargetImageSize);
+    if (contents.failure != files::ReadFailure::kNone) return std::nullopt;
+    contents.bytes.resize(kTargetImageSize, 0);
+    return std::move(contents.bytes);
 }
 
 bool makeFolder(const std::filesystem::path& folder) {
@@ -23,16 +25,13 @@ bool makeFolder(const std::filesystem::path& folder) {
 }
 
 bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error);
+    return files::sameFile(a.u8string(), b.u8string());
 }
 
 bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    return !out.fail();
+    SafeSave save;
+    return save.open(path.u8string()) == SaveError::kOk && save.write(bytes.data(), bytes.size()) == SaveError::kOk &&
+           save.commit() == SaveError::kOk;
 }
 
 }  // namespace korvel::preview

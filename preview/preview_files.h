@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "elf_bytes.h"
+#include "preview/elf_bytes.h"
 
 namespace korvel::preview {
 
@@ -19,7 +19,8 @@ bool makeFolder(const std::filesystem::path& folder);
 // True if both paths name one existing file.
 bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
-// Replaces or creates the file; false unless every byte was written.
+// Replaces or creates the file through the safe save; false unless every byte was written, and then what
+// stood there is as it was.
 bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace korvel::preview

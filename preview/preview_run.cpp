@@ -1,13 +1,13 @@
-#include "preview_run.h"
+#include "preview/preview_run.h"
 
 #include <cstdio>
 #include <string>
 
-#include "elf_map.h"
-#include "elf_pictures.h"
-#include "elf_summary.h"
-#include "png_encoding.h"
-#include "preview_files.h"
+#include "rules/elf_map.h"
+#include "preview/elf_pictures.h"
+#include "preview/elf_summary.h"
+#include "preview/png_encoding.h"
+#include "preview/preview_files.h"
 
 namespace korvel::preview {
 namespace {

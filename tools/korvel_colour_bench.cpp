@@ -16,7 +16,7 @@
 #define STBI_ONLY_BMP
 #include <stb_image.h>
 
-#include "quantize.h"
+#include "picture/quantize.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "sample_files.h"
+#include "tools/sample_files.h"
 
 namespace fs = std::filesystem;
 using korvel::sample::Bytes;

@@ -1,4 +1,4 @@
-#include "sample_files.h"
+#include "tools/sample_files.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
 
-#include "elf_map.h"
+#include "rules/elf_map.h"
 
 namespace korvel::sample {
 namespace {

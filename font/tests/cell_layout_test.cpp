@@ -1,10 +1,10 @@
-#include "cell_layout.h"
+#include "font/cell_layout.h"
 
 #include <gtest/gtest.h>
 
-#include "bitmap.h"
-#include "font_patch.h"
-#include "windows_1252.h"
+#include "rules/input_rules.h"
+#include "patcher/font_patch.h"
+#include "font/windows_1252.h"
 
 namespace korvel::font {
 namespace {

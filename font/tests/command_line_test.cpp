@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "font/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,12 @@ TEST(CommandLine, OptionsStandAnywhereBeforeOrBetweenTheTwoFiles) {
         {{"--face", "2", "--size", "1", "a.ttf", "b.bmp"}, 1, 2},
         {{"a.ttf", "--face", "0", "b.bmp"}, 0, 0},
         {{"a.ttf", "b.bmp", "--size", "255"}, 255, 0},
+        {{"--size=9", "--face=3", "a.ttf", "b.bmp"}, 9, 3},
+        {{"--size", "9", "--", "a.ttf", "b.bmp"}, 9, 0},
     };
     for (const auto& c : cases) {
-        const std::optional<Command> command = parseCommandLine(c.arguments);
+        const auto parsed = parseCommandLine(c.arguments);
+        const Command* command = std::get_if<Command>(&parsed);
         ASSERT_TRUE(command) << testing::PrintToString(c.arguments);
         EXPECT_EQ(command->fontPath, "a.ttf");
         EXPECT_EQ(command->outputBmp, "b.bmp");
@@ -36,10 +39,17 @@ TEST(CommandLine, WrongArgumentsAreNoCommand) {
         {"--size", "12px", "a.ttf", "b.bmp"},
         {"--size", "-3", "a.ttf", "b.bmp"},
         {"--face", "", "a.ttf", "b.bmp"},
-        {"--size", "12", "--size", "12", "a.ttf", "b.bmp"},
         {"a.ttf", "b.bmp", "--face"},
+        {"--size=", "a.ttf", "b.bmp"},
+        {"--", "--size", "9", "a.ttf", "b.bmp"},
+        {"--sizes", "9", "a.ttf", "b.bmp"},
     };
-    for (const auto& arguments : cases) EXPECT_FALSE(parseCommandLine(arguments)) << testing::PrintToString(arguments);
+    for (const auto& arguments : cases) {
+        const auto parsed = parseCommandLine(arguments);
+        const Report* usage = std::get_if<Report>(&parsed);
+        ASSERT_TRUE(usage) << testing::PrintToString(arguments);
+        EXPECT_EQ(usage->outcome, Outcome::kUsage);
+    }
 }
 
 }  // namespace

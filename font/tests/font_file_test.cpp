@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "bitmap_fixtures.h"
-#include "command_line.h"
-#include "elf_fixtures.h"
-#include "elf_pictures.h"
-#include "font_file.h"
-#include "run_program.h"
-#include "target_image.h"
-#include "temp_folder.h"
+#include "tests/support/bitmap_fixtures.h"
+#include "font/command_line.h"
+#include "tests/support/elf_fixtures.h"
+#include "preview/elf_pictures.h"
+#include "font/font_file.h"
+#include "tests/support/run_program.h"
+#include "rules/elf_map.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvel::font {
 namespace {
@@ -67,7 +67,7 @@ TEST(FontProgram, ItsPairIsTakenByThePatchToolAndThePreviewShowsTheGlyphs) {
     test::TempFolder folder;
     folder.write("font.bmp", Bytes(10, 1));  // an older picture, replaced
     const test::ProgramRun run = font({kSans, folder.file("font.bmp")});
-    EXPECT_EQ(run.status, kStatusDone) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "Wrote " + folder.file("font.bmp") + " and " + folder.file("font.dat") +
                            ": DejaVu Sans Book at 12 pixels, 218 characters.\n");
@@ -117,38 +117,44 @@ struct Refusal {
 
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
 
-std::string usage(const test::TempFolder&) { return kUsageText; }
+std::string usage(const std::string& problem) {
+    return "korvel_font: " + problem + "\nTry 'korvel_font --help'.\n";
+}
+
+constexpr int kUsage = 1, kRefused = 2, kCannotWrite = -1;
 
 const Refusal kRefusals[] = {
-    {"NoArguments", [](const auto&) { return Arguments{}; }, kStatusUsage, usage},
-    {"OneFile", [](const auto&) { return Arguments{kSans}; }, kStatusUsage, usage},
-    {"SizeNotANumber", [](const auto& f) { return Arguments{"--size", "big", kSans, f.file("out.bmp")}; },
-     kStatusUsage, usage},
-    {"MissingFont", [](const auto& f) { return Arguments{f.file("none.ttf"), f.file("out.bmp")}; }, kStatusRefused,
-     [](const auto& f) { return "ERROR: Couldn't open file " + f.file("none.ttf") + "!\n"; }},
-    {"FontIsAFolder", [](const auto& f) { return Arguments{f.file("sub"), f.file("out.bmp")}; }, kStatusRefused,
-     [](const auto& f) { return "ERROR: Couldn't open file " + f.file("sub") + "!\n"; }},
+    {"NoArguments", [](const auto&) { return Arguments{}; }, kUsage,
+     [](const auto&) { return usage("needs a FONTFILE and an OUTPUT.bmp"); }},
+    {"OneFile", [](const auto&) { return Arguments{kSans}; }, kUsage,
+     [](const auto&) { return usage("needs a FONTFILE and an OUTPUT.bmp"); }},
+    {"SizeNotANumber", [](const auto& f) { return Arguments{"--size", "big", kSans, f.file("out.bmp")}; }, kUsage,
+     [](const auto&) { return usage("invalid value 'big' for --size: a whole number from 1 to 255"); }},
+    {"MissingFont", [](const auto& f) { return Arguments{f.file("none.ttf"), f.file("out.bmp")}; }, kRefused,
+     [](const auto& f) { return "korvel_font: cannot read " + f.file("none.ttf") + ": No such file or directory\n"; }},
+    {"FontIsAFolder", [](const auto& f) { return Arguments{f.file("sub"), f.file("out.bmp")}; }, kRefused,
+     [](const auto& f) { return "korvel_font: cannot read " + f.file("sub") + ": Is a directory\n"; }},
     {"EmptyFont",
      [](const auto& f) {
          f.write("empty.ttf", {});
          return Arguments{f.file("empty.ttf"), f.file("out.bmp")};
      },
-     kStatusRefused, [](const auto& f) { return "ERROR: " + f.file("empty.ttf") + " is not a TrueType or OpenType font!\n"; }},
+     kRefused, [](const auto& f) { return "korvel_font: " + f.file("empty.ttf") + " is not a TrueType or OpenType font\n"; }},
     {"PictureForAFont",
      [](const auto& f) {
          f.write("picture.ttf", test::usualPicture());
          return Arguments{f.file("picture.ttf"), f.file("out.bmp")};
      },
-     kStatusRefused, [](const auto& f) { return "ERROR: " + f.file("picture.ttf") + " is not a TrueType or OpenType font!\n"; }},
-    {"SizeThatCannotFit", [](const auto& f) { return Arguments{"--size", "13", kSans, f.file("out.bmp")}; },
-     kStatusRefused,
-     [](const auto&) { return "ERROR: At 13 pixels " + kSans + " needs 17 rows above and below its baseline; a cell has 15!\n"; }},
-    {"NoSuchFace", [](const auto& f) { return Arguments{"--face", "1", kSans, f.file("out.bmp")}; }, kStatusRefused,
-     [](const auto&) { return "ERROR: " + kSans + " has no face 1: it holds faces 0 to 0!\n"; }},
-    {"OutputNotNamedBmp", [](const auto& f) { return Arguments{kSans, f.file("out.png")}; }, kStatusRefused,
-     [](const auto& f) {
-         return "ERROR: " + f.file("out.png") + " is not named .bmp, so korvel_0.1 would find no width file beside it!\n";
+     kRefused,
+     [](const auto& f) { return "korvel_font: " + f.file("picture.ttf") + " is not a TrueType or OpenType font\n"; }},
+    {"SizeThatCannotFit", [](const auto& f) { return Arguments{"--size", "13", kSans, f.file("out.bmp")}; }, kRefused,
+     [](const auto&) {
+         return "korvel_font: " + kSans + " needs 17 rows above and below its baseline at 13 pixels; a cell has 15\n";
      }},
+    {"NoSuchFace", [](const auto& f) { return Arguments{"--face", "1", kSans, f.file("out.bmp")}; }, kRefused,
+     [](const auto&) { return "korvel_font: " + kSans + " has no face 1: it holds faces 0 to 0\n"; }},
+    {"OutputNotNamedBmp", [](const auto& f) { return Arguments{kSans, f.file("out.png")}; }, kUsage,
+     [](const auto& f) { return usage("the output " + f.file("out.png") + " must be named .bmp, as korvel_0.1 takes it"); }},
     // The width file's name replaces the first ".bmp" of the whole path, here in a folder's name: that folder
     // is missing, so the picture must not be written either.
     {"WidthFileUnwritable",
@@ -156,9 +162,43 @@ const Refusal kRefusals[] = {
          fs::create_directory(f.path() / "fonts.bmp");
          return Arguments{kSans, f.file("fonts.bmp/out.bmp")};
      },
-     kStatusWriteFailed, [](const auto& f) { return "ERROR: Couldn't open file " + f.file("fonts.dat/out.bmp") + "!\n"; }},
-    {"OutputFolderMissing", [](const auto& f) { return Arguments{kSans, f.file("none/out.bmp")}; },
-     kStatusWriteFailed, [](const auto& f) { return "ERROR: Couldn't open file " + f.file("none/out.bmp") + "!\n"; }},
+     kCannotWrite,
+     [](const auto& f) { return "korvel_font: cannot write " + f.file("fonts.dat/out.bmp") + ": No such file or directory\n"; }},
+    {"OutputFolderMissing", [](const auto& f) { return Arguments{kSans, f.file("none/out.bmp")}; }, kCannotWrite,
+     [](const auto& f) { return "korvel_font: cannot write " + f.file("none/out.bmp") + ": No such file or directory\n"; }},
+    // Never over the font, whatever leads there: its own name, a symbolic link, a hard link, the width file.
+    {"OutputIsTheFont",
+     [](const auto& f) {
+         f.write("sans.bmp", test::readFile(kSans));
+         return Arguments{f.file("sans.bmp"), f.file("sub/../sans.bmp")};
+     },
+     kRefused,
+     [](const auto& f) {
+         return "korvel_font: " + f.file("sub/../sans.bmp") + " would overwrite the input " + f.file("sans.bmp") +
+                "; nothing was written\n";
+     }},
+    {"OutputLinksToTheFont",
+     [](const auto& f) {
+         f.write("sans.ttf", test::readFile(kSans));
+         fs::create_symlink("sans.ttf", f.path() / "link.bmp");
+         return Arguments{f.file("sans.ttf"), f.file("link.bmp")};
+     },
+     kRefused,
+     [](const auto& f) {
+         return "korvel_font: " + f.file("link.bmp") + " would overwrite the input " + f.file("sans.ttf") +
+                "; nothing was written\n";
+     }},
+    {"WidthFileIsTheFont",
+     [](const auto& f) {
+         f.write("sans.ttf", test::readFile(kSans));
+         fs::create_hard_link(f.path() / "sans.ttf", f.path() / "my.dat");
+         return Arguments{f.file("sans.ttf"), f.file("my.bmp")};
+     },
+     kRefused,
+     [](const auto& f) {
+         return "korvel_font: " + f.file("my.dat") + " would overwrite the input " + f.file("sans.ttf") +
+                "; nothing was written\n";
+     }},
 };
 
 class FontProgramRefusal : public testing::TestWithParam<Refusal> {};

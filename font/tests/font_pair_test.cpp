@@ -1,5 +1,5 @@
 // Real fonts from Debian's packages, drawn by FreeType into the picture and widths.
-#include "font_pair.h"
+#include "font/font_pair.h"
 
 #include <algorithm>
 #include <fstream>
@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cell_layout.h"
-#include "windows_1252.h"
+#include "font/cell_layout.h"
+#include "font/windows_1252.h"
 
 namespace korvel::font {
 namespace {

@@ -1,6 +1,6 @@
-#include "about.h"
+#include "frontend/core/about.h"
 
-#include "language.h"
+#include "frontend/core/language.h"
 
 namespace quenbar {
 

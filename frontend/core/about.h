@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "services.h"
-#include "texts.h"
+#include "frontend/core/services.h"
+#include "frontend/core/texts.h"
 
 namespace quenbar {
 

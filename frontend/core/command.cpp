@@ -1,6 +1,6 @@
-#include "command.h"
+#include "frontend/core/command.h"
 
-#include "texts.h"
+#include "frontend/core/texts.h"
 
 namespace quenbar {
 

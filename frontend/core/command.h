@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "controls.h"
-#include "patch_request.h"
+#include "frontend/core/controls.h"
+#include "frontend/core/patch_request.h"
 
 namespace quenbar {
 

@@ -1,10 +1,10 @@
-#include "conversions.h"
+#include "frontend/core/conversions.h"
 
 #include <random>
 #include <system_error>
 
-#include "font_file.h"
-#include "picture_file.h"
+#include "font/font_file.h"
+#include "picture/picture_file.h"
 
 namespace quenbar {
 
@@ -68,20 +68,20 @@ PreparedRun prepareRun(const PatchRequest& request) {
     }
     if (picture) {
         const fs::path converted = prepared.folder->path() / "picture.bmp";
-        const auto outcome = korvel::picture::convertPicture(utf8(request.bmpPath), utf8(converted), {});
+        const korvel::Report report = korvel::picture::convertPicture(utf8(request.bmpPath), utf8(converted), {});
         // A picture whose header promised more than it decodes to goes to the tool as it is, which refuses it.
-        if (outcome.status == korvel::picture::kStatusDone) {
+        if (report.outcome == korvel::Outcome::kDone) {
             prepared.request.bmpPath = converted.wstring();
-        } else if (outcome.status != korvel::picture::kStatusBadInput) {
-            prepared.failure = notConverted(false, wide(outcome.message));
+        } else if (report.outcome != korvel::Outcome::kRefusedInput) {
+            prepared.failure = notConverted(false, wide(korvel::describe(report)));
             return prepared;
         }
     }
     if (font) {
         const fs::path converted = prepared.folder->path() / "font.bmp";
-        const auto outcome = korvel::font::makeFont(utf8(request.fontPath), utf8(converted), {});
-        if (outcome.status != korvel::font::kStatusDone) {
-            prepared.failure = notConverted(true, wide(outcome.message));
+        const korvel::Report report = korvel::font::makeFont(utf8(request.fontPath), utf8(converted), {});
+        if (report.outcome != korvel::Outcome::kDone) {
+            prepared.failure = notConverted(true, wide(korvel::describe(report)));
             return prepared;
         }
         prepared.request.fontPath = converted.wstring();

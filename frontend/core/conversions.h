@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "patch_request.h"
-#include "report.h"
+#include "frontend/core/patch_request.h"
+#include "frontend/core/report.h"
 
 namespace quenbar {
 

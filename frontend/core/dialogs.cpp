@@ -1,6 +1,6 @@
-#include "dialogs.h"
+#include "frontend/core/dialogs.h"
 
-#include "language.h"
+#include "frontend/core/language.h"
 
 namespace quenbar {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "controls.h"
-#include "services.h"
-#include "texts.h"
+#include "frontend/core/controls.h"
+#include "frontend/core/services.h"
+#include "frontend/core/texts.h"
 
 namespace quenbar {
 

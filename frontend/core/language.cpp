@@ -1,4 +1,4 @@
-#include "language.h"
+#include "frontend/core/language.h"
 
 namespace quenbar {
 

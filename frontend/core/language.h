@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "controls.h"
-#include "texts.h"
+#include "frontend/core/controls.h"
+#include "frontend/core/texts.h"
 
 namespace quenbar {
 

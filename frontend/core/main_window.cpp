@@ -1,9 +1,9 @@
-#include "main_window.h"
+#include "frontend/core/main_window.h"
 
-#include "about.h"
-#include "dialogs.h"
-#include "language.h"
-#include "position.h"
+#include "frontend/core/about.h"
+#include "frontend/core/dialogs.h"
+#include "frontend/core/language.h"
+#include "frontend/core/position.h"
 
 namespace quenbar {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "controls.h"
-#include "patch_run.h"
-#include "services.h"
+#include "frontend/core/controls.h"
+#include "frontend/core/patch_run.h"
+#include "frontend/core/services.h"
 
 namespace quenbar {
 

@@ -1,8 +1,8 @@
-#include "patch_run.h"
+#include "frontend/core/patch_run.h"
 
-#include "command.h"
-#include "language.h"
-#include "start_checks.h"
+#include "frontend/core/command.h"
+#include "frontend/core/language.h"
+#include "frontend/core/start_checks.h"
 
 namespace quenbar {
 

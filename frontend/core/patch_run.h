@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "controls.h"
-#include "report.h"
-#include "services.h"
+#include "frontend/core/controls.h"
+#include "frontend/core/report.h"
+#include "frontend/core/services.h"
 
 namespace quenbar {
 

@@ -1,4 +1,4 @@
-#include "position.h"
+#include "frontend/core/position.h"
 
 #include <algorithm>
 

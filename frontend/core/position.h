@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "controls.h"
+#include "frontend/core/controls.h"
 
 namespace quenbar {
 

@@ -1,4 +1,4 @@
-#include "report.h"
+#include "frontend/core/report.h"
 
 #include <algorithm>
 #include <vector>

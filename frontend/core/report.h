@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tool_lines.h"
+#include "frontend/core/tool_lines.h"
 
 namespace quenbar {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "patch_request.h"
+#include "frontend/core/patch_request.h"
 
 namespace quenbar {
 

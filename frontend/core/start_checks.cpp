@@ -1,4 +1,4 @@
-#include "start_checks.h"
+#include "frontend/core/start_checks.h"
 
 namespace quenbar {
 

@@ -2,8 +2,8 @@
 // composition. Only emptiness is checked: what a filled-in path names is for the tool to judge and report.
 #pragma once
 
-#include "command.h"
-#include "texts.h"
+#include "frontend/core/command.h"
+#include "frontend/core/texts.h"
 
 namespace quenbar {
 

@@ -1,4 +1,4 @@
-#include "texts.h"
+#include "frontend/core/texts.h"
 
 namespace quenbar {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "controls.h"
+#include "frontend/core/controls.h"
 
 namespace quenbar {
 

@@ -1,4 +1,4 @@
-#include "tool_lines.h"
+#include "frontend/core/tool_lines.h"
 
 #include <string_view>
 #include <utility>

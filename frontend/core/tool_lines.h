@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "texts.h"
+#include "frontend/core/texts.h"
 
 namespace quenbar {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "command.h"
-#include "controls.h"
-#include "main_window.h"
-#include "services.h"
+#include "frontend/core/command.h"
+#include "frontend/core/controls.h"
+#include "frontend/core/main_window.h"
+#include "frontend/core/services.h"
 
 namespace quenbar::testing {
 

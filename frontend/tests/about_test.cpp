@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "about.h"
-#include "fake_window.h"
+#include "frontend/core/about.h"
+#include "frontend/testing/fake_window.h"
 
 namespace quenbar::testing {
 namespace {

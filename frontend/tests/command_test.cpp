@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "command.h"
-#include "fake_window.h"
+#include "frontend/core/command.h"
+#include "frontend/testing/fake_window.h"
 
 namespace quenbar::testing {
 namespace {

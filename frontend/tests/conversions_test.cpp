@@ -5,11 +5,11 @@
 
 #include <png.h>
 
-#include "bitmap_fixtures.h"
-#include "conversions.h"
-#include "file_bytes.h"
-#include "picture_fixtures.h"
-#include "temp_folder.h"
+#include "tests/support/bitmap_fixtures.h"
+#include "frontend/core/conversions.h"
+#include "tests/support/file_bytes.h"
+#include "picture/tests/picture_fixtures.h"
+#include "tests/support/temp_folder.h"
 
 namespace quenbar::testing {
 namespace {

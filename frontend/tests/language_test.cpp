@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "fake_window.h"
-#include "language.h"
+#include "frontend/testing/fake_window.h"
+#include "frontend/core/language.h"
 
 namespace quenbar::testing {
 namespace {

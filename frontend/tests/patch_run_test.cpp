@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fake_window.h"
+#include "frontend/testing/fake_window.h"
 
 namespace quenbar::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "fake_window.h"
-#include "position.h"
+#include "frontend/testing/fake_window.h"
+#include "frontend/core/position.h"
 
 namespace quenbar::testing {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "driver.h"
-#include "report.h"
+#include "patcher/driver.h"
+#include "frontend/core/report.h"
 
 namespace quenbar::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "font.h"
+#include "frontend/win32/font.h"
 
 #include <commctrl.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "layout.h"
-#include "texts.h"
+#include "frontend/win32/layout.h"
+#include "frontend/core/texts.h"
 
 namespace quenbar::win32 {
 

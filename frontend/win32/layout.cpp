@@ -1,4 +1,4 @@
-#include "layout.h"
+#include "frontend/win32/layout.h"
 
 #include <commctrl.h>
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "controls.h"
+#include "frontend/core/controls.h"
 
 namespace quenbar::win32 {
 

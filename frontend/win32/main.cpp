@@ -7,12 +7,12 @@
 #include <optional>
 #include <string_view>
 
-#include "font.h"
-#include "layout.h"
-#include "main_window.h"
-#include "system_services.h"
-#include "tool_run.h"
-#include "window_controls.h"
+#include "frontend/win32/font.h"
+#include "frontend/win32/layout.h"
+#include "frontend/core/main_window.h"
+#include "frontend/win32/system_services.h"
+#include "frontend/win32/tool_run.h"
+#include "frontend/win32/window_controls.h"
 
 namespace quenbar::win32 {
 namespace {

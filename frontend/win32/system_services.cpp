@@ -1,4 +1,4 @@
-#include "system_services.h"
+#include "frontend/win32/system_services.h"
 
 #include <commdlg.h>
 

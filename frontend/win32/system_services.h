@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include "services.h"
-#include "tool_run.h"
+#include "frontend/core/services.h"
+#include "frontend/win32/tool_run.h"
 
 namespace quenbar::win32 {
 

@@ -1,9 +1,9 @@
-#include "tool_run.h"
+#include "frontend/win32/tool_run.h"
 
 #include <vector>
 
-#include "command.h"
-#include "conversions.h"
+#include "frontend/core/command.h"
+#include "frontend/core/conversions.h"
 
 namespace quenbar::win32 {
 

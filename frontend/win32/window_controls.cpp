@@ -1,4 +1,4 @@
-#include "window_controls.h"
+#include "frontend/win32/window_controls.h"
 
 #include <commctrl.h>
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "controls.h"
+#include "frontend/core/controls.h"
 
 namespace quenbar::win32 {
 

@@ -1,4 +1,4 @@
-#include "driver.h"
+#include "patcher/driver.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "bitmap_fixtures.h"
-#include "target_image.h"
-#include "temp_folder.h"
+#include "tests/support/bitmap_fixtures.h"
+#include "patcher/target_image.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvel {
 namespace {

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <set>
 
-#include "bitmap_fixtures.h"
-#include "elf_fixtures.h"
-#include "run_program.h"
-#include "temp_folder.h"
+#include "tests/support/bitmap_fixtures.h"
+#include "tests/support/elf_fixtures.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvel::test {
 namespace {

@@ -1,8 +1,8 @@
-#include "font_patch.h"
+#include "patcher/font_patch.h"
 
 #include <gtest/gtest.h>
 
-#include "bitmap_fixtures.h"
+#include "tests/support/bitmap_fixtures.h"
 
 namespace korvel {
 namespace {
@@ -116,10 +116,11 @@ TEST(FontTests, RefuseWhatTheImageCannotTake) {
 }
 
 TEST(FontBlocks, TextureThenWidthsAtBothOffsets) {
+    std::vector<std::uint8_t> image(kTargetImageSize);
     for (int i = 0; i < 2; ++i) {
-        FontBlock block = fontBlock(i);
-        EXPECT_EQ(block.texture, TargetImage + kFontBlockOffsets[i]);
-        EXPECT_EQ(block.widths - TargetImage, i == 0 ? 0x67D50 : 0x8AFD0);
+        FontBlock block = fontBlock(image.data(), i);
+        EXPECT_EQ(block.texture, image.data() + kFontBlockOffsets[i]);
+        EXPECT_EQ(block.widths - image.data(), i == 0 ? 0x67D50 : 0x8AFD0);
     }
 }
 

@@ -1,9 +1,9 @@
-#include "image_patch.h"
+#include "patcher/image_patch.h"
 
 #include <gtest/gtest.h>
 
-#include "bitmap_fixtures.h"
-#include "target_image.h"
+#include "tests/support/bitmap_fixtures.h"
+#include "patcher/target_image.h"
 
 namespace korvel {
 namespace {

@@ -1,4 +1,4 @@
-#include "target_image.h"
+#include "patcher/target_image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The whole conversion in memory, from encoded bytes of every kind to the screen BMP's bytes.
-#include "conversion.h"
+#include "picture/conversion.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "bmp_encoding.h"
-#include "picture_fixtures.h"
+#include "picture/bmp_encoding.h"
+#include "picture/tests/picture_fixtures.h"
 
 namespace korvel::picture {
 namespace {

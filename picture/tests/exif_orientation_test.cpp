@@ -1,4 +1,4 @@
-#include "exif_orientation.h"
+#include "picture/exif_orientation.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "upright.h"
+#include "picture/upright.h"
 
 namespace korvel::picture {
 namespace {

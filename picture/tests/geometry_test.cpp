@@ -1,4 +1,4 @@
-#include "geometry.h"
+#include "picture/geometry.h"
 
 #include <gtest/gtest.h>
 

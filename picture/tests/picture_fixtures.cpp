@@ -1,4 +1,4 @@
-#include "picture_fixtures.h"
+#include "picture/tests/picture_fixtures.h"
 
 #include <png.h>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "raster.h"
+#include "picture/raster.h"
 
 namespace korvel::picture::test {
 

@@ -2,17 +2,18 @@
 // the usage, refusals and write failures give their status and line and leave no file behind.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "bmp_encoding.h"
-#include "elf_fixtures.h"
-#include "picture_fixtures.h"
-#include "run_program.h"
-#include "temp_folder.h"
+#include "picture/bmp_encoding.h"
+#include "tests/support/elf_fixtures.h"
+#include "picture/tests/picture_fixtures.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvel::picture {
 namespace {
@@ -90,14 +91,25 @@ TEST_F(PictureProgram, UsageRefusalsAndWriteFailuresLeaveNothingBehind) {
     temp.write("cut.png", Bytes(png.begin(), png.begin() + long(png.size() / 2)));
     temp.write("huge.jpg", hugeJpeg);
     std::filesystem::create_directory(folder / "folder.png");
+    std::filesystem::create_directory(folder / "folder.bmp");
+    ASSERT_EQ(mkfifo(temp.file("fifo.png").c_str(), 0600), 0);
+    std::filesystem::create_symlink("picture.png", folder / "link.bmp");
+    std::filesystem::create_hard_link(folder / "picture.png", folder / "hard.bmp");
     const Bytes earlier{'e', 'a', 'r', 'l', 'i', 'e', 'r'};
     temp.write("out.bmp", earlier);
     const std::vector<std::string> before = files();
 
     const std::string out = temp.file("out.bmp");
-    const std::string usage = "Usage: korvel_picture [--fit cover|contain|stretch] [--no-dither] INPUT OUTPUT.bmp\n";
+    const std::string picturePng = temp.file("picture.png");
+    auto usage = [](const std::string& problem) {
+        return "korvel_picture: " + problem + "\nTry 'korvel_picture --help'.\n";
+    };
+    const std::string operands = usage("needs an INPUT picture and an OUTPUT.bmp");
     auto refusal = [](const std::string& path, const std::string& problem) {
-        return "ERROR: " + path + " " + problem;
+        return "korvel_picture: " + path + " " + problem;
+    };
+    auto overwrite = [&](const std::string& output) {
+        return "korvel_picture: " + output + " would overwrite the input " + picturePng + "; nothing was written\n";
     };
     const struct {
         const char* name;
@@ -105,22 +117,36 @@ TEST_F(PictureProgram, UsageRefusalsAndWriteFailuresLeaveNothingBehind) {
         int status;
         std::string errStart;
     } cases[] = {
-        {"no arguments", {}, 1, usage},
-        {"one file", {temp.file("picture.png")}, 1, usage},
-        {"three files", {temp.file("picture.png"), out, out}, 1, usage},
-        {"unknown fit", {"--fit", "wide", temp.file("picture.png"), out}, 1, usage},
-        {"fit without a value", {temp.file("picture.png"), out, "--fit"}, 1, usage},
-        {"unknown option", {"--dither", temp.file("picture.png"), out}, 1, usage},
-        {"missing input", {temp.file("missing.png"), out}, 2, "ERROR: Couldn't open file " + temp.file("missing.png") + "!\n"},
-        {"a folder as input", {temp.file("folder.png"), out}, 2, "ERROR: Couldn't open file " + temp.file("folder.png") + "!\n"},
-        {"empty input", {temp.file("empty.png"), out}, 2, refusal(temp.file("empty.png"), "is empty!\n")},
+        {"no arguments", {}, 1, operands},
+        {"one file", {picturePng}, 1, operands},
+        {"three files", {picturePng, out, out}, 1, operands},
+        {"unknown fit", {"--fit", "wide", picturePng, out}, 1,
+         usage("invalid value 'wide' for --fit: cover, contain or stretch")},
+        {"fit without a value", {picturePng, out, "--fit"}, 1, usage("option '--fit' needs a value")},
+        {"unknown option", {"--dither", picturePng, out}, 1, usage("unknown option '--dither'")},
+        {"value for a flag", {"--no-dither=yes", picturePng, out}, 1, usage("option '--no-dither' takes no value")},
+        {"output not named .bmp", {picturePng, temp.file("out.png")}, 1,
+         usage("the output " + temp.file("out.png") + " must be named .bmp, as korvel_0.1 takes it")},
+        {"missing input", {temp.file("missing.png"), out}, 2,
+         "korvel_picture: cannot read " + temp.file("missing.png") + ": No such file or directory\n"},
+        {"a folder as input", {temp.file("folder.png"), out}, 2,
+         "korvel_picture: cannot read " + temp.file("folder.png") + ": Is a directory\n"},
+        {"a FIFO as input", {temp.file("fifo.png"), out}, 2,
+         "korvel_picture: cannot read " + temp.file("fifo.png") + ": not a regular file\n"},
+        {"an endless device as input", {"/dev/zero", out}, 2, refusal("/dev/zero", "is too large: more than 1 GiB\n")},
+        {"empty input", {temp.file("empty.png"), out}, 2, refusal(temp.file("empty.png"), "is empty\n")},
         {"not a picture", {temp.file("notes.txt"), out}, 2, refusal(temp.file("notes.txt"), "is not a picture")},
         {"cut short", {temp.file("cut.png"), out}, 2, refusal(temp.file("cut.png"), "is a damaged or incomplete PNG (")},
         {"too large", {temp.file("huge.jpg"), out}, 2, refusal(temp.file("huge.jpg"), "is too large: 60000x48 pixels")},
-        {"output in a missing folder", {temp.file("picture.png"), temp.file("missing/out.bmp")}, -1,
-         "ERROR: Couldn't write file " + temp.file("missing/out.bmp") + "!\n"},
-        {"output is a folder", {temp.file("picture.png"), temp.file("folder.png")}, -1,
-         "ERROR: Couldn't write file " + temp.file("folder.png") + "!\n"},
+        {"output is the input by another spelling", {temp.file("hard.bmp"), temp.file("folder.png/../hard.bmp")}, 2,
+         "korvel_picture: " + temp.file("folder.png/../hard.bmp") + " would overwrite the input " +
+             temp.file("hard.bmp") + "; nothing was written\n"},
+        {"output is a link to the input", {picturePng, temp.file("link.bmp")}, 2, overwrite(temp.file("link.bmp"))},
+        {"output is a hard link to the input", {picturePng, temp.file("hard.bmp")}, 2, overwrite(temp.file("hard.bmp"))},
+        {"output in a missing folder", {picturePng, temp.file("missing/out.bmp")}, -1,
+         "korvel_picture: cannot write " + temp.file("missing/out.bmp") + ": No such file or directory\n"},
+        {"output is a folder", {picturePng, temp.file("folder.bmp")}, -1,
+         "korvel_picture: cannot write " + temp.file("folder.bmp") + ": "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,7 +154,7 @@ TEST_F(PictureProgram, UsageRefusalsAndWriteFailuresLeaveNothingBehind) {
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.rfind(c.errStart, 0), 0u) << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.status == 1 ? 7 : 1) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.status == 1 ? 2 : 1) << run.err;
         EXPECT_EQ(files(), before);
         EXPECT_EQ(temp.read("out.bmp"), earlier);
     }

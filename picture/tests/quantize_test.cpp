@@ -1,4 +1,4 @@
-#include "quantize.h"
+#include "picture/quantize.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "elf_pictures.h"
+#include "preview/elf_pictures.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include "bitmap_fixtures.h"
-#include "elf_fixtures.h"
-#include "elf_map.h"
-#include "png_encoding.h"
+#include "tests/support/bitmap_fixtures.h"
+#include "tests/support/elf_fixtures.h"
+#include "rules/elf_map.h"
+#include "preview/png_encoding.h"
 
 namespace korvel::preview {
 namespace {

@@ -1,11 +1,11 @@
-#include "elf_summary.h"
+#include "preview/elf_summary.h"
 
 #include <functional>
 
 #include <gtest/gtest.h>
 
-#include "elf_fixtures.h"
-#include "elf_map.h"
+#include "tests/support/elf_fixtures.h"
+#include "rules/elf_map.h"
 
 namespace korvel::preview {
 namespace {

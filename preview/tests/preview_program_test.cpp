@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "elf_fixtures.h"
-#include "elf_map.h"
-#include "run_program.h"
-#include "temp_folder.h"
+#include "tests/support/elf_fixtures.h"
+#include "rules/elf_map.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvel::preview::test {
 namespace {

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include "bitmap_fixtures.h"
-#include "elf_fixtures.h"
-#include "elf_map.h"
-#include "elf_pictures.h"
-#include "run_program.h"
-#include "temp_folder.h"
+#include "tests/support/bitmap_fixtures.h"
+#include "tests/support/elf_fixtures.h"
+#include "rules/elf_map.h"
+#include "preview/elf_pictures.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvel::preview::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "bitmap_fixtures.h"
+#include "tests/support/bitmap_fixtures.h"
 
 namespace korvel::test {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "file_bytes.h"
+#include "tests/support/file_bytes.h"
 
 namespace korvel::test {
 

@@ -1,4 +1,4 @@
-#include "elf_fixtures.h"
+#include "tests/support/elf_fixtures.h"
 
 #include <algorithm>
 

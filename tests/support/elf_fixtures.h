@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
-#include "elf_map.h"
-#include "file_bytes.h"
+#include "rules/elf_map.h"
+#include "tests/support/file_bytes.h"
 
 namespace korvel::test {
 

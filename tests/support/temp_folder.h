@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "file_bytes.h"
+#include "tests/support/file_bytes.h"
 
 namespace korvel::test {
 

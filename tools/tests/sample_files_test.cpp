@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "sample_files.h"
+#include "tools/sample_files.h"
 
 namespace {
 

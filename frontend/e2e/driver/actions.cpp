@@ -1,10 +1,10 @@
-#include "actions.h"
+#include "frontend/e2e/driver/actions.h"
 
-#include "check.h"
-#include "poll.h"
-#include "quenbar_app.h"
-#include "text.h"
-#include "ui.h"
+#include "frontend/e2e/driver/check.h"
+#include "frontend/e2e/driver/poll.h"
+#include "frontend/e2e/driver/quenbar_app.h"
+#include "frontend/e2e/driver/text.h"
+#include "frontend/e2e/driver/ui.h"
 
 namespace e2e {
 

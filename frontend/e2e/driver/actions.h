@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "controls.h"
+#include "frontend/core/controls.h"
 
 namespace e2e {
 

@@ -1,9 +1,9 @@
-#include "check.h"
+#include "frontend/e2e/driver/check.h"
 
 #include <cstdio>
 
-#include "screen_capture.h"
-#include "text.h"
+#include "frontend/e2e/driver/screen_capture.h"
+#include "frontend/e2e/driver/text.h"
 
 namespace e2e {
 

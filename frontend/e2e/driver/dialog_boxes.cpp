@@ -1,16 +1,16 @@
-#include "dialog_boxes.h"
+#include "frontend/e2e/driver/dialog_boxes.h"
 
 #include <dlgs.h>
 
 #include <cstdlib>
 #include <limits>
 
-#include "check.h"
-#include "poll.h"
-#include "quenbar_app.h"
-#include "screen_capture.h"
-#include "text.h"
-#include "ui.h"
+#include "frontend/e2e/driver/check.h"
+#include "frontend/e2e/driver/poll.h"
+#include "frontend/e2e/driver/quenbar_app.h"
+#include "frontend/e2e/driver/screen_capture.h"
+#include "frontend/e2e/driver/text.h"
+#include "frontend/e2e/driver/ui.h"
 
 namespace e2e {
 

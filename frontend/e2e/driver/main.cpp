@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "check.h"
-#include "scenarios.h"
-#include "text.h"
+#include "frontend/e2e/driver/check.h"
+#include "frontend/e2e/driver/scenarios.h"
+#include "frontend/e2e/driver/text.h"
 
 int main(int argc, char** argv) {
     SetProcessDPIAware();

@@ -1,10 +1,10 @@
-#include "quenbar_app.h"
+#include "frontend/e2e/driver/quenbar_app.h"
 
 #include <tlhelp32.h>
 
-#include "check.h"
-#include "poll.h"
-#include "text.h"
+#include "frontend/e2e/driver/check.h"
+#include "frontend/e2e/driver/poll.h"
+#include "frontend/e2e/driver/text.h"
 
 namespace e2e {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "controls.h"
+#include "frontend/core/controls.h"
 
 namespace e2e {
 

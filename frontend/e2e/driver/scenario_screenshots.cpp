@@ -2,16 +2,16 @@
 // pictures, taken by scripts/screenshots.sh.
 #include <cwchar>
 
-#include "actions.h"
-#include "check.h"
-#include "dialog_boxes.h"
-#include "poll.h"
-#include "quenbar_app.h"
-#include "scenarios.h"
-#include "screen_capture.h"
-#include "text.h"
-#include "ui.h"
-#include "workspace.h"
+#include "frontend/e2e/driver/actions.h"
+#include "frontend/e2e/driver/check.h"
+#include "frontend/e2e/driver/dialog_boxes.h"
+#include "frontend/e2e/driver/poll.h"
+#include "frontend/e2e/driver/quenbar_app.h"
+#include "frontend/e2e/driver/scenarios.h"
+#include "frontend/e2e/driver/screen_capture.h"
+#include "frontend/e2e/driver/text.h"
+#include "frontend/e2e/driver/ui.h"
+#include "frontend/e2e/driver/workspace.h"
 
 namespace e2e {
 

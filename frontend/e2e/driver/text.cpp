@@ -1,4 +1,4 @@
-#include "text.h"
+#include "frontend/e2e/driver/text.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
-#include "tool_record.h"
+#include "frontend/e2e/driver/tool_record.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "text.h"
+#include "frontend/e2e/driver/text.h"
 
 namespace e2e {
 

@@ -1,12 +1,12 @@
-#include "ui.h"
+#include "frontend/e2e/driver/ui.h"
 
 #include <commctrl.h>
 
 #include <cstdlib>
 #include <vector>
 
-#include "check.h"
-#include "poll.h"
+#include "frontend/e2e/driver/check.h"
+#include "frontend/e2e/driver/poll.h"
 
 namespace e2e {
 

@@ -1,8 +1,8 @@
-#include "window_state.h"
+#include "frontend/e2e/driver/window_state.h"
 
-#include "check.h"
-#include "quenbar_app.h"
-#include "ui.h"
+#include "frontend/e2e/driver/check.h"
+#include "frontend/e2e/driver/quenbar_app.h"
+#include "frontend/e2e/driver/ui.h"
 
 namespace e2e {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "controls.h"
+#include "frontend/core/controls.h"
 
 namespace e2e {
 

@@ -1,12 +1,12 @@
-#include "workspace.h"
+#include "frontend/e2e/driver/workspace.h"
 
 #include <windows.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "check.h"
-#include "text.h"
+#include "frontend/e2e/driver/check.h"
+#include "frontend/e2e/driver/text.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "text.h"
+#include "frontend/e2e/driver/text.h"
 
 namespace {
 

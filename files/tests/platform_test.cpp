@@ -1,4 +1,4 @@
-#include "platform.h"
+#include "files/platform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,16 @@
 // Writing a file so that a failure never costs the user the old one: the bytes go to a temporary file beside
 // the destination, which takes the destination's place only once every byte is safely written. Every program
-// of the project writes its outputs through this class; each turns a SaveError into its own message.
+// of the project writes its outputs through this class; each turns a SaveError into its own message. A
+// temporary file is removed on every failure, when the object goes, and when the program is interrupted.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
-#include "platform.h"
+#include "files/platform.h"
 
 namespace korvel {
 
@@ -35,8 +37,11 @@ public:
     SaveError prepare();
     // prepare() if not done yet, then the temporary file takes the destination's place.
     SaveError commit();
+    // The system's words for the last failure; empty when it has none to give.
+    const std::string& failureReason() const { return reason_; }
 
 private:
+    SaveError fail(SaveError error);
     void abandon();
     bool replacing() const { return destination_.kind == platform::DestinationKind::Regular; }
 
@@ -44,7 +49,16 @@ private:
     platform::Destination destination_{};
     std::string temporaryPath_;  // empty while no temporary file exists
     bool prepared_ = false;
+    std::string reason_;
 };
+
+// Commits every save, all prepared first, and lets no interruption fall between their renames: the
+// destinations are all old or all new. Stops at the first failure, which it gives with the failed save.
+struct CommitFailure {
+    SaveError error;
+    const SafeSave* save;  // null when every save was committed
+};
+CommitFailure commitTogether(std::initializer_list<SafeSave*> saves);
 
 // The name of the n-th candidate temporary file for destination: a hidden name in the same folder, so that
 // the final rename never crosses file systems.

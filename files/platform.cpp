@@ -1,6 +1,7 @@
-#include "platform.h"
+#include "files/platform.h"
 
 #include <cerrno>
+#include <cstring>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -59,8 +60,48 @@ std::string narrow(const wchar_t* text) {
 
 const char* const kFolderSeparators = "/\\:";
 
-std::FILE* openForReading(const std::string& path) {
-    return _wfopen(filePath(path).c_str(), L"rb");
+OpenedForReading openForReading(const std::string& path) {
+    std::FILE* file = _wfopen(filePath(path).c_str(), L"rb");
+    if (!file) return {nullptr, lastErrorText()};
+    if (GetFileType(HANDLE(_get_osfhandle(_fileno(file)))) == FILE_TYPE_PIPE) {
+        std::fclose(file);
+        return {nullptr, "not a regular file"};
+    }
+    return {file, {}};
+}
+
+std::optional<FileIdentity> identify(const std::string& path) {
+    // No access asked for: a file that others hold open, or that we may not read, still tells who it is.
+    HANDLE handle = CreateFileW(filePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool known = GetFileInformationByHandle(handle, &information) != 0;
+    CloseHandle(handle);
+    if (!known) return std::nullopt;
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        (unsigned long long)information.nFileIndexHigh << 32 | information.nFileIndexLow};
+}
+
+std::optional<std::uint64_t> regularFileSize(std::FILE* file) {
+    HANDLE handle = HANDLE(_get_osfhandle(_fileno(file)));
+    LARGE_INTEGER size;
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &size)) return std::nullopt;
+    return std::uint64_t(size.QuadPart);
+}
+
+std::string lastErrorText() {
+    const DWORD error = GetLastError();
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string reason = length ? narrow(text) : "error " + std::to_string(error);
+    LocalFree(text);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' ||
+                               reason.back() == '.'))
+        reason.pop_back();
+    return reason;
 }
 
 Destination inspectDestination(const std::string& path) {
@@ -179,15 +220,51 @@ void restoreConsole(unsigned codePage) {
 
 const char* const kFolderSeparators = "/";
 
-std::FILE* openForReading(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    // A folder opens for reading here, though no byte of it can be read; on Windows it does not open at all.
-    struct stat status;
-    if (file && (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode))) {
-        std::fclose(file);
-        return nullptr;
-    }
+namespace {
+
+// Waits for its bytes again once open: the open itself must not wait for a FIFO's other end.
+std::FILE* streamOf(int fd, const char* mode) {
+    const int flags = fcntl(fd, F_GETFL);
+    std::FILE* file = flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1 ? nullptr : fdopen(fd, mode);
+    if (!file) close(fd);
     return file;
+}
+
+}  // namespace
+
+OpenedForReading openForReading(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {nullptr, lastErrorText()};
+    struct stat status;
+    std::string refusal;
+    if (fstat(fd, &status) != 0)
+        refusal = lastErrorText();
+    else if (S_ISDIR(status.st_mode))  // it opens here, though no byte of it can be read
+        refusal = std::strerror(EISDIR);
+    else if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))
+        refusal = "not a regular file";
+    if (!refusal.empty()) {
+        close(fd);
+        return {nullptr, refusal};
+    }
+    std::FILE* file = streamOf(fd, "rb");
+    return {file, file ? std::string() : lastErrorText()};
+}
+
+std::optional<FileIdentity> identify(const std::string& path) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{(unsigned long long)status.st_dev, (unsigned long long)status.st_ino};
+}
+
+std::optional<std::uint64_t> regularFileSize(std::FILE* file) {
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return std::uint64_t(status.st_size);
+}
+
+std::string lastErrorText() {
+    return std::strerror(errno);
 }
 
 Destination inspectDestination(const std::string& path) {
@@ -213,7 +290,8 @@ std::FILE* createExclusive(const std::string& path, bool& alreadyExists) {
 }
 
 std::FILE* openInPlace(const std::string& path) {
-    return std::fopen(path.c_str(), "wb");
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    return fd < 0 ? nullptr : streamOf(fd, "wb");
 }
 
 bool keepPermissions(std::FILE* file, const Destination& destination) {

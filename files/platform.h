@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,31 @@ namespace korvel::platform {
 // Characters that end a folder name in a path.
 extern const char* const kFolderSeparators;
 
-std::FILE* openForReading(const std::string& path);
+// A file opened for reading raw bytes; file is null when it could not be, and reason says why in the system's
+// words. A folder, a FIFO or a socket is refused before any read: nothing comes of reading a folder, and the
+// others could keep the program waiting for a writer forever. A character device opens: its reads are
+// bounded by what the caller asks for.
+struct OpenedForReading {
+    std::FILE* file;
+    std::string reason;
+};
+OpenedForReading openForReading(const std::string& path);
+
+// What identifies a file whatever the path that names it (symbolic links followed, hard links alike): the
+// device and inode on POSIX, the volume serial number and file ID on Windows.
+struct FileIdentity {
+    unsigned long long volume;
+    unsigned long long file;
+    bool operator==(const FileIdentity& other) const { return volume == other.volume && file == other.file; }
+};
+// Nothing when the path names nothing that exists.
+std::optional<FileIdentity> identify(const std::string& path);
+
+// The size of an open regular file; nothing for a device or a file whose size the system does not tell.
+std::optional<std::uint64_t> regularFileSize(std::FILE* file);
+
+// The reason of the last failed system call of this thread, in the system's words, without a closing stop.
+std::string lastErrorText();
 
 enum class DestinationKind { Missing, Regular, ReadOnly, Device };
 
@@ -26,6 +52,7 @@ Destination inspectDestination(const std::string& path);
 // Creates path only if it does not exist, with the permissions a plain create gives; nullptr with
 // alreadyExists set when the name is taken.
 std::FILE* createExclusive(const std::string& path, bool& alreadyExists);
+// A device or a FIFO is written in place. A FIFO that no program reads is refused rather than waited on.
 std::FILE* openInPlace(const std::string& path);
 bool keepPermissions(std::FILE* file, const Destination& destination);
 // Sends the file's written bytes to the disk and waits until they are there.

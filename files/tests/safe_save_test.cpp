@@ -1,4 +1,4 @@
-#include "safe_save.h"
+#include "files/safe_save.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvel {
 namespace {

@@ -1,11 +1,8 @@
-#include "bitmap.h"
-
-#include "driver.h"
+#include "rules/input_rules.h"
 
 #include <gtest/gtest.h>
 
-#include "bitmap_fixtures.h"
-#include "temp_folder.h"
+#include "tests/support/file_bytes.h"
 
 namespace korvel {
 namespace {
@@ -47,20 +44,6 @@ TEST(BitmapHeader, WholeLittleEndianWordsAndLowBytesOnly) {
     EXPECT_EQ(h.height, -480);
     EXPECT_EQ(h.bitCountLow, 24);
     EXPECT_EQ(h.compressionLow, 0);
-}
-
-TEST(ReadInputFile, AShortFileLeavesNoEarlierBytesBehind) {
-    test::TempFolder folder;
-    folder.write("long", Bytes(kInputBufferSize + 100, 0xAA));
-    folder.write("short", Bytes(10, 0x55));
-    EXPECT_EQ(readInputFile(folder.file("long"), 0, kInputBufferSize), kInputBufferSize);
-    EXPECT_EQ(readInputFile(folder.file("short"), kWidthTablePosition, 256), 10u);
-    EXPECT_EQ(InputBuffer[kWidthTablePosition + 9], 0x55);
-    EXPECT_EQ(InputBuffer[kWidthTablePosition + 10], 0);
-    EXPECT_EQ(InputBuffer[kWidthTablePosition + 255], 0);
-    EXPECT_EQ(InputBuffer[kWidthTablePosition + 256], 0xAA);  // outside the read
-    EXPECT_EQ(InputBuffer[kWidthTablePosition - 1], 0xAA);
-    EXPECT_EQ(inputPath, folder.file("short"));
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+#include "cli/command_line.h"
+
+#include <cstdio>
+
+#include "files/interruption.h"
+
+#ifndef KORVEL_VERSION
+#error "KORVEL_VERSION comes from the project's version in CMake"
+#endif
+
+namespace korvel::cli {
+
+namespace {
+
+const OptionSpec kCommonOptions[] = {{"--help", false}, {"-h", false}, {"--version", false}};
+
+const OptionSpec* findOption(const std::string& name, const std::vector<OptionSpec>& options) {
+    for (const OptionSpec& option : kCommonOptions)
+        if (name == option.name) return &option;
+    for (const OptionSpec& option : options)
+        if (name == option.name) return &option;
+    return nullptr;
+}
+
+Report usage(const std::string& detail) {
+    return {Outcome::kUsage, {}, detail};
+}
+
+bool given(const Arguments& arguments, const std::string& name) {
+    for (const Arguments::Given& option : arguments.options)
+        if (option.name == name) return true;
+    return false;
+}
+
+}  // namespace
+
+Parsed parseArguments(const std::vector<std::string>& arguments, const std::vector<OptionSpec>& options) {
+    Parsed parsed;
+    bool operandsOnly = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        // A lone "-" is a file name, as it is to most tools.
+        if (operandsOnly || argument.size() < 2 || argument[0] != '-') {
+            parsed.arguments.operands.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            operandsOnly = true;
+            continue;
+        }
+        const std::size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
+        const std::string name = argument.substr(0, equals);
+        const OptionSpec* option = findOption(name, options);
+        if (!option) {
+            parsed.usageError = usage("unknown option '" + name + "'");
+            return parsed;
+        }
+        Arguments::Given found{name, {}};
+        if (equals != std::string::npos) {
+            if (!option->takesValue) {
+                parsed.usageError = usage("option '" + name + "' takes no value");
+                return parsed;
+            }
+            found.value = argument.substr(equals + 1);
+        } else if (option->takesValue) {
+            if (i + 1 == arguments.size()) {
+                parsed.usageError = usage("option '" + name + "' needs a value");
+                return parsed;
+            }
+            found.value = arguments[++i];
+        }
+        parsed.arguments.options.push_back(found);
+    }
+    return parsed;
+}
+
+Report invalidValue(const std::string& option, const std::string& value, const std::string& expected) {
+    return usage("invalid value '" + value + "' for " + option + ": " + expected);
+}
+
+Report operandCount(const std::string& expected) {
+    return usage(expected);
+}
+
+int runProgram(const Program& program, const std::vector<std::string>& arguments) {
+    files::setInterruptedLine(linesFor(program.name, {Outcome::kInterrupted, {}, {}}));
+    const Parsed parsed = parseArguments(arguments, program.options);
+    Report report;
+    if (parsed.usageError) {
+        report = *parsed.usageError;
+    } else if (given(parsed.arguments, "--help") || given(parsed.arguments, "-h")) {
+        std::fputs(program.help, stdout);
+        return exitStatus(Outcome::kDone);
+    } else if (given(parsed.arguments, "--version")) {
+        std::printf("%s %s\n", program.name, KORVEL_VERSION);
+        if (!program.libraries.empty()) std::printf("Built with %s\n", program.libraries.c_str());
+        return exitStatus(Outcome::kDone);
+    } else {
+        report = program.run(parsed.arguments);
+    }
+    std::fputs(linesFor(program.name, report).c_str(), goesToStandardOutput(report.outcome) ? stdout : stderr);
+    return exitStatus(report.outcome);
+}
+
+}  // namespace korvel::cli

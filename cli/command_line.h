@@ -1,0 +1,55 @@
+// The manners every companion program shares on its command line, as users of command-line tools expect
+// them: --help and -h, --version, "--opt value" and "--opt=value", "--" before operands that begin with a
+// dash, and one line that names a wrong option followed by a pointer to --help.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "outcome/outcome.h"
+
+namespace korvel::cli {
+
+struct OptionSpec {
+    const char* name;  // "--fit"
+    bool takesValue;
+};
+
+struct Arguments {
+    struct Given {
+        std::string name;   // as in its OptionSpec
+        std::string value;  // empty for an option without a value
+    };
+    std::vector<Given> options;  // in the order given
+    std::vector<std::string> operands;
+};
+
+// The arguments after the program's name. A wrong option gives a kUsage report that names it; --help, -h and
+// --version are the caller's to look for, among the options.
+struct Parsed {
+    Arguments arguments;
+    std::optional<Report> usageError;
+};
+Parsed parseArguments(const std::vector<std::string>& arguments, const std::vector<OptionSpec>& options);
+
+// A usage report for a value that an option does not take: "invalid value 'abc' for --size: a whole number
+// from 1 to 64".
+Report invalidValue(const std::string& option, const std::string& value, const std::string& expected);
+// A usage report for a wrong count of operands.
+Report operandCount(const std::string& expected);
+
+struct Program {
+    const char* name;         // "korvel_picture"
+    const char* help;         // the whole --help text, line feed included
+    std::string libraries;    // the versions of the libraries the program is built with, for --version
+    std::vector<OptionSpec> options;  // besides --help, -h and --version
+    std::function<Report(const Arguments&)> run;
+};
+
+// Runs the program on the arguments after its name: --help and --version, or the program's run; prints its
+// lines where they belong and gives the exit status. An interruption ends it with the program's own line.
+int runProgram(const Program& program, const std::vector<std::string>& arguments);
+
+}  // namespace korvel::cli

@@ -1,0 +1,40 @@
+// How a run of a companion program ends, in one vocabulary for all of them and for the window that calls
+// their code: what happened, the file it happened to and the details, turned into words and an exit status
+// in one table.
+#pragma once
+
+#include <string>
+
+namespace korvel {
+
+enum class Outcome {
+    kDone,          // every output written
+    kUsage,         // the command line makes no command
+    kRefusedInput,  // an input that the program does not take
+    kCannotRead,    // an input that cannot be opened or read
+    kCannotWrite,   // an output that cannot be written; what stood there is as it was
+    kInterrupted,   // ended by the user or the system before the outputs took their places
+};
+
+struct Report {
+    Outcome outcome;
+    std::string file;    // the file concerned; empty when none is
+    // kDone: the result. kRefusedInput: what is wrong, going on from the file's name ("is damaged"). kCannotRead
+    // and kCannotWrite: the system's reason.
+    std::string detail;
+};
+
+// The program's exit status for the outcome.
+int exitStatus(Outcome outcome);
+
+// The report in words, without the program's name: "cannot write out.bmp: No space left on device",
+// "photo.png is not a picture korvel_picture reads".
+std::string describe(const Report& report);
+
+// The lines the program prints for the report, each with its line feed: the result as it is for kDone, on
+// standard output; otherwise "program: " and the description, and for kUsage a pointer to --help, on
+// standard error.
+std::string linesFor(const std::string& program, const Report& report);
+bool goesToStandardOutput(Outcome outcome);
+
+}  // namespace korvel

@@ -1,0 +1,123 @@
+#include "patcher/patch_run.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "files/platform.h"
+#include "files/safe_save.h"
+#include "patcher/font_patch.h"
+#include "patcher/image_patch.h"
+#include "patcher/target_image.h"
+
+namespace korvel {
+
+namespace {
+
+using Stream = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// Reads into the buffer once its pages have their memory: a read into untouched memory takes one page fault
+// for every page.
+std::size_t readInto(std::FILE* stream, std::uint8_t* destination, std::size_t count) {
+    platform::populatePages(destination, count);
+    return std::fread(destination, 1, count, stream);
+}
+
+}  // namespace
+
+PatchRun::PatchRun()
+    : buffers_(static_cast<std::uint8_t*>(std::calloc(kTargetImageSize + kInputBufferSize, 1))),
+      TargetImage(buffers_.get()),
+      InputBuffer(TargetImage + kTargetImageSize),
+      WidthTable(InputBuffer + kWidthTablePosition) {
+    if (!buffers_) throw std::bad_alloc();
+}
+
+std::optional<std::size_t> PatchRun::readInputFile(const std::string& path, std::size_t position, std::size_t count,
+                                                   const std::string& otherCasePath) {
+    inputPath = path;
+    Stream stream(platform::openForReading(path).file, std::fclose);
+    if (!stream && !otherCasePath.empty()) stream.reset(platform::openForReading(otherCasePath).file);
+    if (!stream) {
+        failure_ = Failure{FileFailure::kCannotOpen, path};
+        return std::nullopt;
+    }
+    const std::size_t delivered = readInto(stream.get(), InputBuffer + position, count);
+    std::memset(InputBuffer + position + delivered, 0, count - delivered);
+    return delivered;
+}
+
+bool PatchRun::loadTargetImage() {
+    Stream stream(platform::openForReading(inputPath).file, std::fclose);
+    if (!stream) {
+        failure_ = Failure{FileFailure::kCannotOpen, inputPath};
+        return false;
+    }
+    readInto(stream.get(), TargetImage, kTargetImageSize);
+    return true;
+}
+
+// The destination is written through a SafeSave, so a failed run never costs the user the old destination.
+bool PatchRun::save() {
+    SafeSave output;
+    SaveError error = output.open(outputPath);
+    if (error == SaveError::kOk) error = output.write(TargetImage, kTargetImageSize);
+    if (error == SaveError::kOk) error = output.commit();
+    if (error == SaveError::kOk) return true;
+    failure_ = Failure{error == SaveError::kCannotOpen ? FileFailure::kCannotOpen : FileFailure::kCannotWrite,
+                       outputPath};
+    return false;
+}
+
+int PatchRun::failed() const {
+    std::printf(failure_->kind == FileFailure::kCannotOpen ? "ERROR: Couldn't open file %s!\n"
+                                                           : "ERROR: Couldn't write file %s!\n",
+                failure_->path.c_str());
+    return kStatusFatal;
+}
+
+int PatchRun::run(int argc, char** argv) {
+    inputPath = argv[argc - 2];
+    outputPath = argv[argc - 1];
+    std::fputs(kBanner, stdout);
+    if (!loadTargetImage()) return failed();
+    if (!passesIdentityTest(TargetImage)) {
+        std::printf("ERROR: Either %s isn't DMS Explorer or not (properly) unpacked!\n", argv[argc - 2]);
+        return kStatusFatal;
+    }
+
+    bool refused = false;
+    for (int i = 1; i <= argc - 3; ++i) {
+        const Option option = selectOption(makeOptionToken(argv[i]));
+        if (option == Option::None || acted[int(option)]) continue;
+        acted[int(option)] = true;
+        const std::string value = argv[i + 1];
+        switch (option) {
+            case Option::ForcedNtsc: patchForcedNtsc(TargetImage); break;
+            case Option::ScreenPosition: patchScreenPosition(TargetImage, value); break;
+            case Option::LaunchDelay: patchLaunchDelay(TargetImage); break;
+            case Option::Image: {
+                const std::optional<std::size_t> size = readInputFile(value, 0, kPictureReadSize);
+                if (!size) return failed();
+                refused |= !patchImage(InputBuffer, *size, TargetImage);
+                break;
+            }
+            case Option::Font: {
+                const std::optional<std::size_t> pictureSize = readInputFile(value, 0, kFontPictureReadSize);
+                if (!pictureSize) return failed();
+                const std::string datPath = deriveDatPath(value);
+                const std::optional<std::size_t> widthFileSize =
+                    readInputFile(datPath, kWidthTablePosition, kWidthTableSize, capitalDatPath(datPath));
+                if (!widthFileSize) return failed();
+                refused |= !patchFont(InputBuffer, *pictureSize, WidthTable, *widthFileSize, TargetImage);
+                break;
+            }
+            case Option::None: break;
+        }
+    }
+
+    if (!save()) return failed();
+    std::fputs(kDoneLine, stdout);
+    return refused ? kStatusPatchRefused : kStatusDone;
+}
+
+}  // namespace korvel

@@ -1,0 +1,68 @@
+// One patch run of korvel_0.1, from the paths to the written destination: the buffers, the run-wide paths and
+// the once-only flags belong to it, and every file of the run is opened, read and closed through it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "patcher/driver.h"
+#include "rules/input_rules.h"
+
+namespace korvel {
+
+class PatchRun {
+public:
+    PatchRun();
+    PatchRun(const PatchRun&) = delete;
+    PatchRun& operator=(const PatchRun&) = delete;
+
+    // The run for a command line whose argument count chose one: prints every line and gives the status.
+    int run(int argc, char** argv);
+
+    // Reads up to count bytes of path into the InputBuffer from position on and gives how many the file
+    // delivered; what the file does not deliver of the covered part is cleared, so that a short file never
+    // leaves an earlier file's bytes behind. When path cannot be opened, otherCasePath (if not empty) is tried
+    // before the run fails with the open error naming path. Nothing when the run has failed.
+    std::optional<std::size_t> readInputFile(const std::string& path, std::size_t position, std::size_t count,
+                                             const std::string& otherCasePath = {});
+
+private:
+    struct Release {
+        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+    };
+    // One block, zero from the start: the system gives fresh zero pages for it, where clearing the buffers
+    // would touch each of their pages for nothing.
+    std::unique_ptr<std::uint8_t, Release> buffers_;
+
+public:
+    std::string inputPath;
+    std::string outputPath;
+    // The image of the target ELF, kTargetImageSize bytes, patched in place and written out whole.
+    std::uint8_t* const TargetImage;
+    // The one scratch buffer, kInputBufferSize bytes, for the picture, the font picture and its width file.
+    std::uint8_t* const InputBuffer;
+    // The font's glyph widths, directly behind the font picture's bytes.
+    std::uint8_t* const WidthTable;
+    // Each option acts at most once.
+    bool acted[int(Option::Font) + 1] = {};
+
+private:
+    enum class FileFailure { kCannotOpen, kCannotWrite };
+    struct Failure {
+        FileFailure kind;
+        std::string path;
+    };
+
+    bool loadTargetImage();
+    bool save();
+    // The one place where a failed file ends the run: its line, and the status.
+    int failed() const;
+
+    std::optional<Failure> failure_;
+};
+
+}  // namespace korvel
