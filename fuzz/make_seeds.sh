@@ -31,7 +31,7 @@ run_seed help m m m m m '/?'
 run_seed usage m m m m m src.elf out.elf
 
 # bitmap_patch_fuzzer: whole files and their headers alone.
-"$generator" "$out/sample" >/dev/null
+"$generator" --force "$out/sample" >/dev/null
 "$font" /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$out/sample/font.bmp" >/dev/null
 "$converter" "$out/sample/picture.png" "$out/sample/picture.bmp" >/dev/null
 cp "$out/sample/picture.bmp" "$out/sample/font.bmp" "$out/bitmap_patch_fuzzer/"

@@ -18,11 +18,11 @@ quietly() {
 }
 build=build-sample
 echo "Building the tool, the sample generator, the picture and font converters and the preview in $build/ ..."
-quietly cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVEL_WINDOWS=OFF -DKORVEL_FRONTEND=OFF -DKORVEL_PREVIEW=ON
+quietly cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKORVEL_FRONTEND=OFF
 quietly cmake --build "$build" -j 2 --target korvel_0.1 korvel_sample korvel_picture korvel_font korvel_preview
 
 folder=out/sample
-"$build/bin/korvel_sample" "$folder"
+"$build/bin/korvel_sample" --force "$folder"
 picture=("$build/bin/korvel_picture" "$folder/picture.png" "$folder/picture.bmp")
 printf '\n$ %s\n' "${picture[*]}"
 "${picture[@]}"

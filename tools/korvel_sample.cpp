@@ -1,49 +1,69 @@
-// Writes the bundled sample into a folder: korvel_sample FOLDER
+// Writes the bundled sample into a folder: korvel_sample [--force] FOLDER
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
+#include "cli/command_line.h"
+#include "files/safe_save.h"
 #include "tools/sample_files.h"
 
 namespace fs = std::filesystem;
+using korvel::Outcome;
+using korvel::Report;
 using korvel::sample::Bytes;
 
 namespace {
 
-bool writeFile(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "korvel_sample: cannot write %s\n", path.string().c_str());
-        return false;
+const char* const kHelpText =
+    "Usage: korvel_sample [--force] FOLDER\n"
+    "Writes the bundled sample into FOLDER (created if missing): a stand-in for the unpacked DMS Explorer\n"
+    "ELF and a true-colour background picture. Files already there are left alone unless --force is given.\n"
+    "  --force      replace files of the same names\n"
+    "  -h, --help   this text\n"
+    "  --version    the version\n";
+
+Report run(const korvel::cli::Arguments& arguments) {
+    const bool force = !arguments.options.empty();  // --force is the only option of its own
+    if (arguments.operands.size() != 1) return korvel::cli::operandCount("needs one FOLDER");
+    const fs::path folder = fs::u8path(arguments.operands[0]);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return {Outcome::kCannotWrite, arguments.operands[0], error.message()};
+
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } outputs[] = {{korvel::sample::kStandinElfName, korvel::sample::standinElf()},
+                   {korvel::sample::kPictureName, korvel::sample::picturePng()}};
+    // Nothing is written unless every file may be: a picture of the user's own under one of these names stays.
+    for (const auto& output : outputs) {
+        const fs::path path = folder / output.name;
+        if (!force && fs::symlink_status(path, error).type() != fs::file_type::not_found)
+            return {Outcome::kRefusedInput, path.u8string(), "exists: give --force to replace it"};
     }
-    std::printf("  %-26s %7zu bytes\n", path.filename().string().c_str(), bytes.size());
-    return true;
+    std::string lines = "Sample files in " + folder.u8string() + ":\n";
+    for (const auto& output : outputs) {
+        const std::string path = (folder / output.name).u8string();
+        korvel::SafeSave save;
+        if (save.open(path) != korvel::SaveError::kOk ||
+            save.write(output.bytes.data(), output.bytes.size()) != korvel::SaveError::kOk ||
+            save.commit() != korvel::SaveError::kOk)
+            return {Outcome::kCannotWrite, path, save.failureReason()};
+        char line[128];
+        std::snprintf(line, sizeof line, "  %-26s %7zu bytes\n", output.name, output.bytes.size());
+        lines += line;
+    }
+    lines += std::string(korvel::sample::kStandinElfName) +
+             " is a STAND-IN, not DMS Explorer: it has only the size and the two identity bytes of the\n"
+             "unpacked ELF, so that the tool accepts it. Patch your own unpacked ELF for the console.";
+    return {Outcome::kDone, {}, lines};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: korvel_sample FOLDER\n");
-        return 1;
-    }
-    const fs::path folder = argv[1];
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) {
-        std::fprintf(stderr, "korvel_sample: cannot create %s: %s\n", argv[1], error.message().c_str());
-        return 1;
-    }
-    namespace sample = korvel::sample;
-    std::printf("Sample files in %s:\n", folder.string().c_str());
-    const bool written = writeFile(folder / sample::kStandinElfName, sample::standinElf()) &&
-                         writeFile(folder / sample::kPictureName, sample::picturePng());
-    if (!written) return 1;
-    std::printf("%s is a STAND-IN, not DMS Explorer: it has only the size and the two identity bytes of the\n"
-                "unpacked ELF, so that the tool accepts it. Patch your own unpacked ELF for the console.\n",
-                sample::kStandinElfName);
-    return 0;
+    return korvel::cli::runProgram({"korvel_sample", kHelpText, {}, {{"--force", false}}, run},
+                                   std::vector<std::string>(argv + 1, argv + argc));
 }

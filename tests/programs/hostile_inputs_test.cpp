@@ -1,0 +1,92 @@
+// Inputs that are no files to read, or too much of one, given to every program in every input role: each run
+// ends within seconds, with its line, and writes nothing.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/programs/programs.h"
+#include "tests/support/bitmap_fixtures.h"
+#include "tests/support/elf_fixtures.h"
+#include "tests/support/run_program.h"
+
+namespace korvel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file one byte past a cap, sparse: it takes no room on the disk and must not be read.
+void sparseFile(const fs::path& path, off_t size) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(file);
+    ASSERT_EQ(ftruncate(fileno(file), size), 0);
+    std::fclose(file);
+}
+
+TEST(HostileInputs, EndAtOnceWithALineAndNothingWritten) {
+    TempFolder folder;
+    folder.write("in.elf", standInElf());
+    folder.write("picture.bmp", usualPicture());
+    folder.write("font.bmp", usualFont());
+    folder.write("font.dat", Bytes(256, 8));
+    ASSERT_EQ(mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    fs::create_directory(folder.path() / "folder");
+    // Apart, so that the folder's check after each case need not read them.
+    TempFolder large;
+    sparseFile(large.path() / "huge.jpg", (off_t(1) << 30) + 1);
+    sparseFile(large.path() / "huge.ttf", (off_t(256) << 20) + 1);
+    const auto before = folderContents(folder);
+    const std::string out = folder.file("out.bmp"), elfOut = folder.file("out.elf");
+
+    const std::string toolOpen = "ERROR: Couldn't open file ";
+    const struct {
+        const char* what;
+        const char* program;
+        std::vector<std::string> arguments;
+        int status;
+        std::string line;  // in standard error for the companions, standard output for korvel_0.1
+    } cases[] = {
+        {"tool: FIFO as the ELF", KORVEL_TOOL_EXE, {"/N", folder.file("fifo"), elfOut}, -1,
+         toolOpen + folder.file("fifo") + "!\n"},
+        {"tool: folder as the ELF", KORVEL_TOOL_EXE, {"/N", folder.file("folder"), elfOut}, -1,
+         toolOpen + folder.file("folder") + "!\n"},
+        {"tool: endless device as the ELF", KORVEL_TOOL_EXE, {"/N", "/dev/zero", elfOut}, -1,
+         "ERROR: Either /dev/zero isn't DMS Explorer or not (properly) unpacked!\n"},
+        {"tool: FIFO as the picture", KORVEL_TOOL_EXE, {"/I", folder.file("fifo"), folder.file("in.elf"), elfOut}, -1,
+         toolOpen + folder.file("fifo") + "!\n"},
+        {"tool: FIFO as the font", KORVEL_TOOL_EXE, {"/F", folder.file("fifo"), folder.file("in.elf"), elfOut}, -1,
+         toolOpen + folder.file("fifo") + "!\n"},
+        {"picture: FIFO", KORVEL_PICTURE_EXE, {folder.file("fifo"), out}, 2,
+         "korvel_picture: cannot read " + folder.file("fifo") + ": not a regular file\n"},
+        {"picture: endless device", KORVEL_PICTURE_EXE, {"/dev/zero", out}, 2,
+         "korvel_picture: /dev/zero is too large: more than 1 GiB\n"},
+        {"picture: over the cap", KORVEL_PICTURE_EXE, {large.file("huge.jpg"), out}, 2,
+         "korvel_picture: " + large.file("huge.jpg") + " is too large: more than 1 GiB\n"},
+        {"font: FIFO", KORVEL_FONT_EXE, {folder.file("fifo"), out}, 2,
+         "korvel_font: cannot read " + folder.file("fifo") + ": not a regular file\n"},
+        {"font: folder", KORVEL_FONT_EXE, {folder.file("folder"), out}, 2,
+         "korvel_font: cannot read " + folder.file("folder") + ": Is a directory\n"},
+        {"font: endless device", KORVEL_FONT_EXE, {"/dev/zero", out}, 2,
+         "korvel_font: /dev/zero is too large: more than 256 MiB\n"},
+        {"font: over the cap", KORVEL_FONT_EXE, {large.file("huge.ttf"), out}, 2,
+         "korvel_font: " + large.file("huge.ttf") + " is too large: more than 256 MiB\n"},
+        {"preview: FIFO", KORVEL_PREVIEW_EXE, {folder.file("fifo"), folder.file("preview")}, 2,
+         "korvel_preview: cannot read " + folder.file("fifo") + ": not a regular file\n"},
+        {"preview: folder", KORVEL_PREVIEW_EXE, {folder.file("folder"), folder.file("preview")}, 2,
+         "korvel_preview: cannot read " + folder.file("folder") + ": Is a directory\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunOptions limited;
+        limited.timeLimit = std::chrono::seconds(20);
+        const ProgramRun run = runProgram(c.program, c.arguments, limited);
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.status, c.status);
+        const bool tool = std::string(c.program) == KORVEL_TOOL_EXE;
+        EXPECT_NE((tool ? run.out : run.err).find(c.line), std::string::npos) << run.out << run.err;
+        EXPECT_EQ(folderContents(folder), before);
+    }
+}
+
+}  // namespace
+}  // namespace korvel::test

@@ -1,0 +1,83 @@
+// The companions' command-line manners, one table for all of them: --help and --version on standard output
+// with status 0, and a wrong option named on one line of standard error with a pointer to --help, status 1.
+#include <gtest/gtest.h>
+
+#include "tests/programs/programs.h"
+#include "tests/support/run_program.h"
+
+namespace korvel::test {
+namespace {
+
+const struct {
+    const char* name;
+    const char* path;
+    const char* aValueOption;  // an option that takes a value, or null
+} kCompanions[] = {
+    {"korvel_picture", KORVEL_PICTURE_EXE, "--fit"},
+    {"korvel_font", KORVEL_FONT_EXE, "--size"},
+    {"korvel_preview", KORVEL_PREVIEW_EXE, "--background"},
+    {"korvel_sample", KORVEL_SAMPLE_EXE, nullptr},
+};
+
+TEST(Manners, HelpVersionAndWrongOptionsAlike) {
+    for (const auto& program : kCompanions) {
+        SCOPED_TRACE(program.name);
+        TempFolder folder;
+        RunOptions inFolder;
+        inFolder.folder = folder.path().string();
+        const std::string name = program.name;
+        const std::string tryHelp = "Try '" + name + " --help'.\n";
+        const struct {
+            std::vector<std::string> arguments;
+            int status;
+            std::string outStart;
+            std::string err;
+        } cases[] = {
+            {{"--help"}, 0, "Usage: " + name + " ", ""},
+            {{"-h"}, 0, "Usage: " + name + " ", ""},
+            {{"x", "--help", "y"}, 0, "Usage: " + name + " ", ""},
+            {{"--version"}, 0, name + " " + KORVEL_VERSION + "\n", ""},
+            {{"--frob", "a", "b"}, 1, "", name + ": unknown option '--frob'\n" + tryHelp},
+            {{"-x"}, 1, "", name + ": unknown option '-x'\n" + tryHelp},
+            {{"--help=yes"}, 1, "", name + ": option '--help' takes no value\n" + tryHelp},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::PrintToString(c.arguments));
+            const ProgramRun run = runProgram(program.path, c.arguments, inFolder);
+            EXPECT_EQ(run.status, c.status);
+            EXPECT_EQ(run.out.rfind(c.outStart, 0), 0u) << run.out;
+            EXPECT_EQ(run.err, c.err);
+        }
+        if (program.aValueOption) {
+            const ProgramRun run = runProgram(program.path, {program.aValueOption}, inFolder);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, name + ": option '" + program.aValueOption + "' needs a value\n" + tryHelp);
+        }
+        // "--" ends the options: a file may be named like one, and no folder of that name was made.
+        EXPECT_TRUE(folderContents(folder).empty());
+    }
+}
+
+TEST(Manners, VersionNamesTheLibraries) {
+    EXPECT_NE(runProgram(KORVEL_PICTURE_EXE, {"--version"}).out.find("Built with libpng "), std::string::npos);
+    EXPECT_NE(runProgram(KORVEL_PICTURE_EXE, {"--version"}).out.find("libjpeg-turbo "), std::string::npos);
+    EXPECT_NE(runProgram(KORVEL_FONT_EXE, {"--version"}).out.find("Built with FreeType "), std::string::npos);
+}
+
+TEST(Manners, SampleNeverReplacesAFileUnlessForced) {
+    TempFolder folder;
+    folder.write("picture.png", Bytes{'m', 'i', 'n', 'e'});
+    const ProgramRun refused = runProgram(KORVEL_SAMPLE_EXE, {folder.path().string()});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "korvel_sample: " + folder.file("picture.png") + " exists: give --force to replace it\n");
+    EXPECT_EQ(folderContents(folder), (std::map<std::string, Bytes>{{"picture.png", Bytes{'m', 'i', 'n', 'e'}}}));
+    const ProgramRun forced = runProgram(KORVEL_SAMPLE_EXE, {"--force", folder.path().string()});
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_NE(folder.read("picture.png"), (Bytes{'m', 'i', 'n', 'e'}));
+    const ProgramRun dashName = runProgram(KORVEL_SAMPLE_EXE, {"--", (folder.path() / "--help").string()});
+    EXPECT_EQ(dashName.status, 0) << dashName.err;
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "--help"));
+}
+
+}  // namespace
+}  // namespace korvel::test
