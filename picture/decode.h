@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "picture_file.h"
 #include "raster.h"
@@ -27,6 +28,7 @@ struct Decoded {
     int width = 0;                 // as stored in the file, when its header was read
     int height = 0;
     std::string problem;           // otherwise: what is wrong, to follow the file's name
+    std::vector<std::string> warnings;  // damage the decoder went past, when the file was read nonetheless
 };
 
 // fit lets a JPEG decoder scale down while decoding, no further than the screen needs.

@@ -99,10 +99,12 @@ Outcome convertPicture(const std::string& input, const std::string& output, cons
         save.commit() != SaveError::kOk) {
         return {kStatusCannotWrite, "ERROR: Couldn't write file " + output + "!"};
     }
-    return {kStatusDone, "Wrote " + output + ": 512x480, " + std::to_string(conversion.colours) +
-                             (conversion.colours == 1 ? " colour, from " : " colours, from ") +
-                             input + " (" + std::to_string(conversion.sourceWidth) + "x" +
-                             std::to_string(conversion.sourceHeight) + ")"};
+    Outcome done{kStatusDone, "Wrote " + output + ": 512x480, " + std::to_string(conversion.colours) +
+                                  (conversion.colours == 1 ? " colour, from " : " colours, from ") +
+                                  input + " (" + std::to_string(conversion.sourceWidth) + "x" +
+                                  std::to_string(conversion.sourceHeight) + ")"};
+    for (const std::string& warning : conversion.warnings) done.warnings.push_back("warning: " + input + ": " + warning);
+    return done;
 }
 
 }  // namespace korvel::picture

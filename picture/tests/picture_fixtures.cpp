@@ -45,6 +45,12 @@ void appendBytes(void* context, void* data, int size) {
     bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
 }
 
+// A big-endian TIFF structure whose first directory holds one entry: Orientation, SHORT, count 1.
+Bytes exifTiff(int orientation) {
+    return {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, std::uint8_t(orientation), 0, 0,
+            0, 0, 0, 0};
+}
+
 void pngWrite(png_structp png, png_bytep data, png_size_t size) {
     auto* bytes = static_cast<Bytes*>(png_get_io_ptr(png));
     bytes->insert(bytes->end(), data, data + size);
@@ -88,6 +94,8 @@ Bytes encodePng(const Raster& raster, const PngKind& kind) {
         png_set_PLTE(png, info, palette.data(), int(palette.size()));
         if (raster.channels == 4) png_set_tRNS(png, info, alphas.data(), int(alphas.size()), nullptr);
     }
+    Bytes exif = exifTiff(kind.exifOrientation);
+    if (kind.exifOrientation) png_set_eXIf_1(png, info, png_uint_32(exif.size()), exif.data());
     png_write_info(png, info);
     if (kind.bitDepth < 8) png_set_packing(png);
     if (kind.bitDepth == 16) png_set_swap(png);  // the rows below are little-endian 16-bit samples
@@ -147,11 +155,10 @@ Bytes encodeJpeg(const Raster& raster, const JpegKind& kind) {
     if (kind.progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     if (kind.exifOrientation) {
-        // "Exif\0\0", a big-endian TIFF header, IFD0 at 8 with one entry: Orientation, SHORT, count 1.
-        const std::uint8_t exif[] = {'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1,
-                                     0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, std::uint8_t(kind.exifOrientation), 0, 0,
-                                     0, 0, 0, 0};
-        jpeg_write_marker(&info, JPEG_APP0 + 1, exif, sizeof exif);
+        Bytes exif = {'E', 'x', 'i', 'f', 0, 0};
+        const Bytes tiff = exifTiff(kind.exifOrientation);
+        exif.insert(exif.end(), tiff.begin(), tiff.end());
+        jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), unsigned(exif.size()));
     }
     std::vector<std::uint8_t> row(std::size_t(raster.width) * 3);
     while (info.next_scanline < info.image_height) {
@@ -171,6 +178,14 @@ Bytes encodeJpeg(const Raster& raster, const JpegKind& kind) {
     Bytes bytes(buffer, buffer + size);
     std::free(buffer);
     return bytes;
+}
+
+Bytes encodeJpegWithStrayBytes(const Raster& raster) {
+    Bytes jpeg = encodeJpeg(raster, {});
+    constexpr long kAfterJfif = 2 + 18;  // the start of image and the JFIF segment
+    if (jpeg[kAfterJfif] != 0xFF) throw std::runtime_error("libjpeg wrote no JFIF segment of the usual size");
+    jpeg.insert(jpeg.begin() + kAfterJfif, {'x', 'y', 'z'});
+    return jpeg;
 }
 
 Bytes encodeBmp(const Raster& raster) {

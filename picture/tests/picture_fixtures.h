@@ -23,6 +23,7 @@ struct PngKind {
     int colourType;  // PNG_COLOR_TYPE_*
     int bitDepth;
     bool interlaced = false;
+    int exifOrientation = 0;  // 0: no eXIf chunk
 };
 // Grey types take the red channel; palette types need at most 2^bitDepth colours; alpha goes to tRNS for palettes.
 Bytes encodePng(const Raster& raster, const PngKind& kind);
@@ -33,6 +34,8 @@ struct JpegKind {
     int exifOrientation = 0;  // 0: no Exif block
 };
 Bytes encodeJpeg(const Raster& raster, const JpegKind& kind);
+// A baseline JPEG with three stray bytes after its JFIF segment: damage that decoders go past with a warning.
+Bytes encodeJpegWithStrayBytes(const Raster& raster);
 
 // 24-bit, or 32-bit when raster has alpha, by stb_image_write.
 Bytes encodeBmp(const Raster& raster);
