@@ -15,6 +15,7 @@
 #include "run_program.h"
 #include "target_image.h"
 #include "temp_folder.h"
+#include "tiny_font.h"
 
 namespace korvel::font {
 namespace {
@@ -140,6 +141,15 @@ const Refusal kRefusals[] = {
          return Arguments{f.file("picture.ttf"), f.file("out.bmp")};
      },
      kStatusRefused, [](const auto& f) { return "ERROR: " + f.file("picture.ttf") + " is not a TrueType or OpenType font!\n"; }},
+    {"NoAsciiGlyphs",
+     [](const auto& f) {
+         f.write("symbols.ttf", test::tinyTrueTypeFont({U' ', U'\u2603'}));
+         return Arguments{f.file("symbols.ttf"), f.file("out.bmp")};
+     },
+     kStatusRefused,
+     [](const auto& f) {
+         return "ERROR: " + f.file("symbols.ttf") + " has no glyphs for the printable ASCII characters (! to ~)!\n";
+     }},
     {"SizeThatCannotFit", [](const auto& f) { return Arguments{"--size", "13", kSans, f.file("out.bmp")}; },
      kStatusRefused,
      [](const auto&) { return "ERROR: At 13 pixels " + kSans + " needs 17 rows above and below its baseline; a cell has 15!\n"; }},
