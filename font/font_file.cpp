@@ -53,7 +53,8 @@ Outcome refusal(const FontPair& pair, const std::string& fontPath, const Options
                            "ERROR: At %d pixels %s needs %d rows above and below its baseline; a cell has %d!",
                            pair.size, path, pair.rowsNeeded, kGlyphRows);
         case BuildError::kNoAsciiGlyphs:
-            return outcome(kStatusRefused, "ERROR: %s has no glyphs for the printable ASCII characters (! to ~)!", path);
+            return outcome(kStatusRefused,
+                           "ERROR: %s has no glyphs for the printable ASCII characters (! to ~)!", path);
         case BuildError::kNone: break;
     }
     return {kStatusDone, ""};

@@ -54,9 +54,8 @@ FontPair buildFontPair(const std::vector<std::uint8_t>& fontFile, const Options&
         pair.widths[std::size_t(code)] = glyphWidth(glyph->advance, shift);
         ++pair.drawnGlyphs;
         const std::vector<std::uint8_t>& ink = glyph->image.coverage;
-        if (code > ' ' && code < 0x7F && std::any_of(ink.begin(), ink.end(), [](std::uint8_t grey) { return grey; })) {
-            asciiDrawn = true;
-        }
+        const bool inked = std::any_of(ink.begin(), ink.end(), [](std::uint8_t grey) { return grey != 0; });
+        if (code > ' ' && code < 0x7F && inked) asciiDrawn = true;
     }
     // A symbol font would make text in the game blank.
     if (!asciiDrawn) {

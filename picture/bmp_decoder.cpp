@@ -1,9 +1,9 @@
 // BMP by hand, following Microsoft's documentation of the device-independent bitmap: BITMAPFILEHEADER, then
 // one of BITMAPCOREHEADER (12 bytes, as OS/2 1.x wrote it), BITMAPINFOHEADER (40), its extensions with the
 // colour masks inside (52 and 56), BITMAPV4HEADER (108) or BITMAPV5HEADER (124), or OS/2 2.x's
-// BITMAPINFOHEADER2 (64 bytes, or 16 with the fields it leaves out taken as zero); then the masks of BI_BITFIELDS
-// after a 40-byte header, the colour table, and the pixels at bfOffBits. The run-length encodings follow
-// Microsoft's "Bitmap Compression" description of BI_RLE8 and BI_RLE4.
+// BITMAPINFOHEADER2 (64 bytes, or 16 with the fields it leaves out taken as zero); then the masks of
+// BI_BITFIELDS after a 40-byte header, the colour table, and the pixels at bfOffBits. The run-length
+// encodings follow Microsoft's "Bitmap Compression" description of BI_RLE8 and BI_RLE4.
 //
 // Every count, offset and run comes from a file that may be hostile: each is checked against the file and the
 // picture before it is used, and the size against the limits before anything of that size is allocated.
@@ -21,8 +21,9 @@ namespace {
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kCoreHeaderSize = 12;
 constexpr std::size_t kInfoHeaderSize = 40;
-constexpr std::size_t kMasksInHeader = 52;      // from this size on the header holds the red, green and blue masks
-constexpr std::size_t kAlphaMaskInHeader = 56;  // and the alpha mask
+// From these sizes on the header holds the red, green and blue masks, and the alpha mask.
+constexpr std::size_t kMasksInHeader = 52;
+constexpr std::size_t kAlphaMaskInHeader = 56;
 constexpr std::size_t kV4HeaderSize = 108;
 constexpr std::size_t kV5HeaderSize = 124;
 constexpr std::size_t kShortOs2Header = 16;
@@ -57,9 +58,13 @@ public:
     Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
     std::size_t size() const { return size_; }
-    bool has(std::uint64_t offset, std::uint64_t count) const { return offset <= size_ && count <= size_ - offset; }
+    bool has(std::uint64_t offset, std::uint64_t count) const {
+        return offset <= size_ && count <= size_ - offset;
+    }
     std::uint8_t u8(std::size_t offset) const { return data_[offset]; }
-    std::uint16_t u16(std::size_t offset) const { return std::uint16_t(data_[offset] | data_[offset + 1] << 8); }
+    std::uint16_t u16(std::size_t offset) const {
+        return std::uint16_t(data_[offset] | data_[offset + 1] << 8);
+    }
     std::uint32_t u32(std::size_t offset) const { return u16(offset) | std::uint32_t(u16(offset + 2)) << 16; }
     std::int32_t i32(std::size_t offset) const {
         const std::uint32_t value = u32(offset);
@@ -81,7 +86,7 @@ struct Channel {
         for (std::uint32_t m = mask; m != 0 && !(m & 1); m >>= 1) ++shift;
         for (std::uint32_t m = mask >> shift; m & 1; m >>= 1) ++bits;
     }
-    bool contiguous() const { return bits == 0 || (mask >> shift) >> bits == 0; }
+    bool contiguous() const { return std::uint64_t(mask) >> shift >> bits == 0; }
     std::uint8_t of(std::uint32_t pixel) const {
         if (bits == 0) return 0;
         const std::uint32_t value = (pixel & mask) >> shift;
@@ -186,7 +191,9 @@ std::optional<Refusal> checkKind(Header& header) {
             }
             seen |= mask;
         }
-        if ((header.masks[0] | header.masks[1] | header.masks[2]) == 0) return damaged("colour masks of no bits");
+        if ((header.masks[0] | header.masks[1] | header.masks[2]) == 0) {
+            return damaged("colour masks of no bits");
+        }
         return std::nullopt;
     }
     case kJpeg: return unsupported("a JPEG inside");
@@ -204,7 +211,8 @@ std::vector<Colour> readTable(const Reader& file, const Header& header, std::siz
     const std::size_t entrySize = header.core ? 3 : 4;
     const std::size_t start = tableStart(header);
     const std::size_t depthAllows = std::size_t(1) << header.bitCount;
-    std::size_t count = header.coloursUsed == 0 ? depthAllows : std::min<std::size_t>(header.coloursUsed, depthAllows);
+    std::size_t count =
+        header.coloursUsed == 0 ? depthAllows : std::min<std::size_t>(header.coloursUsed, depthAllows);
     count = std::min(count, pixelsAt > start ? (pixelsAt - start) / entrySize : 0);
     std::vector<Colour> table(depthAllows, Colour{0, 0, 0});
     for (std::size_t i = 0; i < count; ++i) {
@@ -228,10 +236,11 @@ private:
     std::vector<std::uint8_t> indices_;
 };
 
-// BI_RLE8 and BI_RLE4: pairs of a count and a value; a count of zero escapes to the end of a line (0), the end
-// of the picture (1), a move right and up (2, then the two distances) or a stretch of literal pixels (3 to
-// 255 of them, padded to a 16-bit boundary).
-std::optional<Refusal> decodeRunLengths(const Reader& file, std::size_t at, const Header& header, IndexGrid& grid) {
+// BI_RLE8 and BI_RLE4: pairs of a count and a value; a count of zero escapes to the end of a line (0), the
+// end of the picture (1), a move right and up (2, then the two distances) or a stretch of literal pixels (3
+// to 255 of them, padded to a 16-bit boundary).
+std::optional<Refusal> decodeRunLengths(const Reader& file, std::size_t at, const Header& header,
+                                        IndexGrid& grid) {
     const bool fourBit = header.compression == kRle4;
     const std::size_t width = std::size_t(header.width), height = std::size_t(std::abs(header.height));
     std::size_t x = 0, y = 0;
@@ -336,7 +345,8 @@ std::optional<Refusal> decodeInto(const Reader& file, Decoded& result, const Lim
 
     const std::uint32_t pixelsAt = file.u32(10);
     if (pixelsAt < tableStart(header)) {
-        return damaged("its pixels said to start at byte " + std::to_string(pixelsAt) + ", inside its header");
+        return damaged("its pixels said to start at byte " + std::to_string(pixelsAt) +
+                       ", inside its header");
     }
     if (pixelsAt >= file.size()) {
         return damaged("its pixels said to start at byte " + std::to_string(pixelsAt) + ", past its end");
@@ -367,7 +377,8 @@ std::optional<Refusal> decodeInto(const Reader& file, Decoded& result, const Lim
             const std::size_t stored = std::size_t(topDown ? y : raster.height - 1 - y);
             for (int x = 0; x < raster.width; ++x) {
                 const Colour& colour = table[grid.at(std::size_t(x), stored)];
-                std::copy(colour.begin(), colour.end(), &raster.pixels[raster.rowBytes() * std::size_t(y) + 3 * std::size_t(x)]);
+                std::copy(colour.begin(), colour.end(),
+                          &raster.pixels[raster.rowBytes() * std::size_t(y) + 3 * std::size_t(x)]);
             }
         }
         return std::nullopt;

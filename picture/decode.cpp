@@ -62,7 +62,8 @@ std::string damagedProblem(Format format, const std::string& reason) {
 }
 
 std::string unsupportedProblem(Format format, const std::string& reason) {
-    return std::string("is a ") + formatName(format) + " of a kind korvel_picture does not support (" + reason + ")";
+    return std::string("is a ") + formatName(format) + " of a kind korvel_picture does not support (" +
+           reason + ")";
 }
 
 }  // namespace korvel::picture

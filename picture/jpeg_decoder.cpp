@@ -26,8 +26,8 @@ struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
-    bool unsupported;                     // the file is valid, of a kind this decoder was built without
-    char firstWarning[JMSG_LENGTH_MAX];   // the first corruption the decoder went past
+    bool unsupported;                    // the file is valid, of a kind this decoder was built without
+    char firstWarning[JMSG_LENGTH_MAX];  // the first corruption the decoder went past
     int warnings;
 };
 
@@ -35,7 +35,7 @@ struct ErrorManager {
 bool isUnsupported(const jpeg_error_mgr& error) {
     switch (error.msg_code) {
     case JERR_BAD_PRECISION: return error.msg_parm.i[0] == 12 || error.msg_parm.i[0] == 16;
-    case JERR_SOF_UNSUPPORTED:  // lossless and hierarchical
+    case JERR_SOF_UNSUPPORTED:     // lossless and hierarchical
     case JERR_CONVERSION_NOTIMPL:  // CMYK and YCCK to RGB
     case JERR_ARITH_NOTIMPL:
     case JERR_NOT_COMPILED:
@@ -156,7 +156,9 @@ Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Fit fit, const Li
     jpeg_destroy_decompress(&info);
     if (read.result.raster && errors.warnings > 0) {
         std::string warning = errors.firstWarning;
-        if (errors.warnings > 1) warning += " (and " + std::to_string(errors.warnings - 1) + " more such warnings)";
+        if (errors.warnings > 1) {
+            warning += " (and " + std::to_string(errors.warnings - 1) + " more such warnings)";
+        }
         read.result.warnings.push_back(warning);
     }
     if (read.result.raster) read.result.raster = upright(std::move(*read.result.raster), read.orientation);

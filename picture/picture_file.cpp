@@ -103,7 +103,9 @@ Outcome convertPicture(const std::string& input, const std::string& output, cons
                                   (conversion.colours == 1 ? " colour, from " : " colours, from ") +
                                   input + " (" + std::to_string(conversion.sourceWidth) + "x" +
                                   std::to_string(conversion.sourceHeight) + ")"};
-    for (const std::string& warning : conversion.warnings) done.warnings.push_back("warning: " + input + ": " + warning);
+    for (const std::string& warning : conversion.warnings) {
+        done.warnings.push_back("warning: " + input + ": " + warning);
+    }
     return done;
 }
 

@@ -35,7 +35,7 @@ constexpr int kStatusCannotWrite = -1;
 struct Outcome {
     int status;           // korvel_picture's exit status
     std::string message;  // its one line, without the line feed
-    std::vector<std::string> warnings = {};  // lines before it: damage in the input that the conversion went past
+    std::vector<std::string> warnings = {};  // lines before it: damage in the input the conversion went past
 };
 // Writes output only when the whole conversion succeeded; an existing output is otherwise left as it was.
 Outcome convertPicture(const std::string& input, const std::string& output, const Options& options);

@@ -53,7 +53,9 @@ int runPicture(const std::vector<std::string>& arguments) {
         return kStatusUsage;
     }
     const Outcome outcome = convertPicture(command->input, command->output, command->options);
-    for (const std::string& warning : outcome.warnings) std::fprintf(stderr, "korvel_picture: %s\n", warning.c_str());
+    for (const std::string& warning : outcome.warnings) {
+        std::fprintf(stderr, "korvel_picture: %s\n", warning.c_str());
+    }
     std::fprintf(outcome.status == kStatusDone ? stdout : stderr, "%s\n", outcome.message.c_str());
     return outcome.status;
 }

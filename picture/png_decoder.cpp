@@ -56,9 +56,9 @@ void decodeInto(PngRead& read, png_structp png, png_infop info) {
         read.result.raster.reset();
         // libpng has stored the size its header claims before refusing it.
         const std::optional<std::string> tooLarge =
-            read.beyondUserLimits ? sizeProblem(png_get_image_width(png, info), png_get_image_height(png, info),
-                                                *read.limits)
-                                  : std::nullopt;
+            read.beyondUserLimits
+                ? sizeProblem(png_get_image_width(png, info), png_get_image_height(png, info), *read.limits)
+                : std::nullopt;
         read.result.problem = tooLarge ? *tooLarge : damagedProblem(Format::Png, read.message);
         return;
     }
@@ -74,7 +74,9 @@ void decodeInto(PngRead& read, png_structp png, png_infop info) {
     }
     png_uint_32 exifSize = 0;
     png_bytep exif = nullptr;
-    if (png_get_eXIf_1(png, info, &exifSize, &exif) != 0 && exif) read.orientation = tiffOrientation(exif, exifSize);
+    if (png_get_eXIf_1(png, info, &exifSize, &exif) != 0 && exif) {
+        read.orientation = tiffOrientation(exif, exifSize);
+    }
     png_set_expand(png);  // palette to RGB, grey below 8 bits to 8, a transparent colour to alpha
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);

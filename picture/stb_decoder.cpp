@@ -1,7 +1,7 @@
 // GIF (its first frame) and TGA through stb_image, built with those two formats alone; the size their header
-// claims meets the limits before stb_image allocates anything. stb_image is not made for hostile input, so the
-// fuzz harness runs over it, and every read goes through callbacks that notice when the decoder wants bytes
-// past the end: stb_image itself would take zeros for them and never say that the file was cut short.
+// claims meets the limits before stb_image allocates anything. stb_image is not made for hostile input, so
+// the fuzz harness runs over it, and every read goes through callbacks that notice when the decoder wants
+// bytes past the end: stb_image itself would take zeros for them and never say that the file was cut short.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_GIF

@@ -1,6 +1,6 @@
-// The tables a TrueType font needs (OpenType 1.9, "Required tables" and "Tables related to TrueType outlines"):
-// cmap with one format 4 subtable for Unicode, glyf and loca with an empty .notdef and a square, head, hhea,
-// hmtx and maxp. Without name, OS/2 and post, which FreeType does without.
+// The tables a TrueType font needs (OpenType 1.9, "Required tables" and "Tables related to TrueType
+// outlines"): cmap with one format 4 subtable for Unicode, glyf and loca with an empty .notdef and a square,
+// head, hhea, hmtx and maxp. Without name, OS/2 and post, which FreeType does without.
 #include "tiny_font.h"
 
 #include <algorithm>
@@ -44,9 +44,9 @@ Bytes unicodeCmap(std::vector<char32_t> characters) {
     put16(cmap, 2 * segments - searchRange);
     for (char32_t c : characters) put16(cmap, int(c));  // end codes
     put16(cmap, 0);
-    for (char32_t c : characters) put16(cmap, int(c));  // start codes
+    for (char32_t c : characters) put16(cmap, int(c));                                   // start codes
     for (char32_t c : characters) put16(cmap, c == 0xFFFF ? 1 : int((1 - c) & 0xFFFF));  // deltas to glyph 1
-    for (std::size_t i = 0; i < characters.size(); ++i) put16(cmap, 0);  // no range offsets
+    for (std::size_t i = 0; i < characters.size(); ++i) put16(cmap, 0);                  // no range offsets
     return cmap;
 }
 
@@ -56,7 +56,7 @@ Bytes squareGlyph() {
     for (int value : {1, 100, 0, 500, 700}) put16(glyph, value);  // contours, bounds
     put16(glyph, 3);                                              // the last point of the contour
     put16(glyph, 0);                                              // no instructions
-    glyph.insert(glyph.end(), 4, 0x01);                           // on the curve, coordinates as 16-bit deltas
+    glyph.insert(glyph.end(), 4, 0x01);  // on the curve, coordinates as 16-bit deltas
     for (int dx : {100, 400, 0, -400}) put16(glyph, dx);
     for (int dy : {0, 0, 700, 0}) put16(glyph, dy);
     return glyph;
@@ -72,10 +72,11 @@ std::vector<std::uint8_t> tinyTrueTypeFont(std::vector<char32_t> characters) {
     put32(head, 0x00010000);  // font revision
     put32(head, 0);           // checksum adjustment
     put32(head, 0x5F0F3CF5);
-    put16(head, 3);     // flags: baseline and left side bearing at 0
-    put16(head, 1000);  // units a em
+    put16(head, 3);                 // flags: baseline and left side bearing at 0
+    put16(head, 1000);              // units a em
     head.resize(head.size() + 16);  // created and modified
-    for (int value : {100, 0, 500, 700, 0, 8, 2, 0, 0}) put16(head, value);  // bounds, style, ppem, hint, short loca
+    // Bounds, style, smallest size, direction, short loca offsets, glyph format.
+    for (int value : {100, 0, 500, 700, 0, 8, 2, 0, 0}) put16(head, value);
     Bytes hhea;
     put32(hhea, 0x00010000);
     for (int value : {800, -200, 0, 600, 0, 100, 500, 1, 0, 0, 0, 0, 0, 0, 0, 2}) put16(hhea, value);
@@ -85,10 +86,16 @@ std::vector<std::uint8_t> tinyTrueTypeFont(std::vector<char32_t> characters) {
     for (int value : {0, 0, int(glyph.size() / 2)}) put16(loca, value);
     Bytes maxp;
     put32(maxp, 0x00010000);
-    for (int value : {2, 4, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0}) put16(maxp, value);  // 2 glyphs, 4 points, 1 contour
+    // Two glyphs, of at most four points and one contour, and no instructions.
+    for (int value : {2, 4, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0}) put16(maxp, value);
 
-    const std::pair<const char*, Bytes> tables[] = {{"cmap", unicodeCmap(characters)}, {"glyf", glyph}, {"head", head},
-                                                    {"hhea", hhea}, {"hmtx", hmtx}, {"loca", loca}, {"maxp", maxp}};
+    const std::pair<const char*, Bytes> tables[] = {{"cmap", unicodeCmap(characters)},
+                                                    {"glyf", glyph},
+                                                    {"head", head},
+                                                    {"hhea", hhea},
+                                                    {"hmtx", hmtx},
+                                                    {"loca", loca},
+                                                    {"maxp", maxp}};
     const int count = int(std::size(tables));
     Bytes font;
     put32(font, 0x00010000);
@@ -100,7 +107,8 @@ std::vector<std::uint8_t> tinyTrueTypeFont(std::vector<char32_t> characters) {
     for (const auto& [tag, table] : tables) {
         font.insert(font.end(), tag, tag + 4);
         std::uint32_t checksum = 0;
-        for (std::size_t i = 0; i < table.size(); ++i) checksum += std::uint32_t(table[i]) << (24 - 8 * (i % 4));
+        for (std::size_t i = 0; i < table.size(); ++i)
+            checksum += std::uint32_t(table[i]) << (24 - 8 * (i % 4));
         put32(font, checksum);
         put32(font, offset);
         put32(font, std::uint32_t(table.size()));

@@ -139,7 +139,8 @@ TEST(Conversion, ExifOrientationTurnsAPhotoUpright) {
             const Raster screen = convertToScreen(file.bytes);
             ASSERT_EQ(screen.width, 512);
             for (int q = 0; q < 4; ++q) {
-                EXPECT_TRUE(near(pixel(screen, kProbes[q][0], kProbes[q][1]), colours[std::size_t(q)], file.tolerance))
+                EXPECT_TRUE(near(pixel(screen, kProbes[q][0], kProbes[q][1]), colours[std::size_t(q)],
+                                 file.tolerance))
                     << "quadrant " << q;
             }
         }
@@ -263,7 +264,8 @@ Bytes claiming(Bytes bytes, std::size_t at, int fieldSize, std::uint32_t width, 
 TEST(Conversion, EveryFormatHasTheSameSizeLimit) {
     const Raster picture = test::quadrants(64, 48, 3, {kRed, kGreen, kBlue, kWhite});
     const Bytes jpeg = test::encodeJpeg(picture, {});
-    const Bytes bmp = test::encodeBmp(picture), gif = test::encodeGif(picture), tga = test::encodeTga(picture);
+    const Bytes bmp = test::encodeBmp(picture), gif = test::encodeGif(picture),
+                tga = test::encodeTga(picture);
     constexpr std::size_t kBmpSize = 18, kGifSize = 6, kTgaSize = 12;
     const std::string limits = " pixels (at most 30000 a side and 200 megapixels)";
     const struct {
@@ -277,11 +279,14 @@ TEST(Conversion, EveryFormatHasTheSameSizeLimit) {
         {"JPEG wider than 30000", jpegClaiming(jpeg, 40000, 100), "is too large: 40000x100" + limits},
         {"JPEG of 400 megapixels", jpegClaiming(jpeg, 20000, 20000), "is too large: 20000x20000" + limits},
         {"BMP wider than 30000", claiming(bmp, kBmpSize, 4, 30001, 10), "is too large: 30001x10" + limits},
-        {"BMP of 400 megapixels", claiming(bmp, kBmpSize, 4, 20000, 20000), "is too large: 20000x20000" + limits},
+        {"BMP of 400 megapixels", claiming(bmp, kBmpSize, 4, 20000, 20000),
+         "is too large: 20000x20000" + limits},
         {"GIF wider than 30000", claiming(gif, kGifSize, 2, 30001, 10), "is too large: 30001x10" + limits},
-        {"GIF of 400 megapixels", claiming(gif, kGifSize, 2, 20000, 20000), "is too large: 20000x20000" + limits},
+        {"GIF of 400 megapixels", claiming(gif, kGifSize, 2, 20000, 20000),
+         "is too large: 20000x20000" + limits},
         {"TGA higher than 30000", claiming(tga, kTgaSize, 2, 10, 30001), "is too large: 10x30001" + limits},
-        {"TGA of 400 megapixels", claiming(tga, kTgaSize, 2, 20000, 20000), "is too large: 20000x20000" + limits},
+        {"TGA of 400 megapixels", claiming(tga, kTgaSize, 2, 20000, 20000),
+         "is too large: 20000x20000" + limits},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,12 +318,14 @@ TEST(Conversion, BrokenOrHugeInputsAreRefusedWithTheirReason) {
         {"PNG signature alone", cut(png, 8), "is a damaged or incomplete PNG"},
         {"PNG cut in its image data", cut(png, png.size() - 20), "is a damaged or incomplete PNG"},
         {"PNG with a broken checksum", badChecksum, "is a damaged or incomplete PNG"},
-        {"JPEG cut in its scan", cutInFirstScan(jpeg), "is a damaged or incomplete JPEG (the picture's data ends early)"},
+        {"JPEG cut in its scan", cutInFirstScan(jpeg),
+         "is a damaged or incomplete JPEG (the picture's data ends early)"},
         {"JPEG cut in its scan, then its end marker", followedBy(cutInFirstScan(jpeg), endMarker),
          "is a damaged or incomplete JPEG (the picture's data ends early)"},
         {"progressive JPEG cut", cutInFirstScan(progressive),
          "is a damaged or incomplete JPEG (the picture's data ends early)"},
-        {"progressive JPEG cut in a scan, then its end marker", followedBy(cutInFirstScan(progressive), endMarker),
+        {"progressive JPEG cut in a scan, then its end marker",
+         followedBy(cutInFirstScan(progressive), endMarker),
          "is a damaged or incomplete JPEG (the picture's data ends early)"},
         {"JPEG cut in its tables", cut(jpeg, jpeg.size() / 2), "is a damaged or incomplete JPEG"},
         {"JPEG markers alone", Bytes{0xFF, 0xD8, 0xFF, 0xD9}, "is a damaged or incomplete JPEG"},
@@ -340,11 +347,13 @@ TEST(Conversion, DamageTheDecoderGoesPastIsToldAndTheConversionGoesOn) {
     const std::array<Rgba, 4> colours{kRed, kGreen, kBlue, kWhite};
     const Bytes jpeg = test::encodeJpegWithStrayBytes(test::quadrants(64, 48, 3, colours));
     const Conversion conversion = convertBytes(jpeg.data(), jpeg.size(), {});
-    EXPECT_EQ(conversion.warnings, std::vector<std::string>{"Corrupt JPEG data: 3 extraneous bytes before marker 0xdb"});
+    EXPECT_EQ(conversion.warnings,
+              std::vector<std::string>{"Corrupt JPEG data: 3 extraneous bytes before marker 0xdb"});
     const Raster screen = test::readScreenBmp(conversion.bmp);
     ASSERT_EQ(screen.width, 512);
     for (int q = 0; q < 4; ++q) {
-        EXPECT_TRUE(near(pixel(screen, kProbes[q][0], kProbes[q][1]), colours[std::size_t(q)], 12)) << "quadrant " << q;
+        EXPECT_TRUE(near(pixel(screen, kProbes[q][0], kProbes[q][1]), colours[std::size_t(q)], 12))
+            << "quadrant " << q;
     }
 }
 

@@ -47,8 +47,8 @@ void appendBytes(void* context, void* data, int size) {
 
 // A big-endian TIFF structure whose first directory holds one entry: Orientation, SHORT, count 1.
 Bytes exifTiff(int orientation) {
-    return {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, std::uint8_t(orientation), 0, 0,
-            0, 0, 0, 0};
+    const std::uint8_t value = std::uint8_t(orientation);
+    return {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, value, 0, 0, 0, 0, 0, 0};
 }
 
 void pngWrite(png_structp png, png_bytep data, png_size_t size) {
@@ -204,11 +204,14 @@ void putLittle(Bytes& bytes, std::uint32_t value, int size) {
 Bytes assembleBmp(const BmpKind& kind, int width, int height, std::uint32_t compression,
                   const std::vector<Rgba>& table, const Bytes& pixels) {
     using Header = BmpKind::Header;
-    const std::uint32_t headerSize = kind.header == Header::Core ? 12 : kind.header == Header::Info ? 40
-                                     : kind.header == Header::V4 ? 108 : 124;
+    const std::uint32_t headerSize = kind.header == Header::Core   ? 12
+                                     : kind.header == Header::Info ? 40
+                                     : kind.header == Header::V4   ? 108
+                                                                   : 124;
     const bool masksAfterHeader = kind.header == Header::Info && compression == 3;
     const std::uint32_t entrySize = kind.header == Header::Core ? 3 : 4;
-    const std::uint32_t pixelsAt = 14 + headerSize + (masksAfterHeader ? 12 : 0) + entrySize * std::uint32_t(table.size());
+    const std::uint32_t pixelsAt =
+        14 + headerSize + (masksAfterHeader ? 12 : 0) + entrySize * std::uint32_t(table.size());
     Bytes bmp = {'B', 'M'};
     putLittle(bmp, pixelsAt + std::uint32_t(pixels.size()), 4);
     putLittle(bmp, 0, 4);
@@ -236,7 +239,7 @@ Bytes assembleBmp(const BmpKind& kind, int width, int height, std::uint32_t comp
     }
     if (kind.header == Header::V4 || kind.header == Header::V5) {
         for (std::uint32_t mask : kind.masks) putLittle(bmp, mask, 4);
-        putLittle(bmp, 0x73524742, 4);  // LCS_sRGB
+        putLittle(bmp, 0x73524742, 4);     // LCS_sRGB
         bmp.resize(bmp.size() + 36 + 12);  // end points and gamma, unused with sRGB
         if (kind.header == Header::V5) {
             putLittle(bmp, 4, 4);  // LCS_GM_IMAGES
@@ -251,8 +254,8 @@ Bytes assembleBmp(const BmpKind& kind, int width, int height, std::uint32_t comp
     return bmp;
 }
 
-// BI_RLE8 or BI_RLE4 of rows of indices as stored: repeats as runs, stretches of three or more differing pixels
-// in absolute mode, the end of each line and of the picture marked.
+// BI_RLE8 or BI_RLE4 of rows of indices as stored: repeats as runs, stretches of three or more differing
+// pixels in absolute mode, the end of each line and of the picture marked.
 Bytes encodeRunLengths(const std::vector<Bytes>& rows, bool fourBit) {
     Bytes data;
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -266,7 +269,8 @@ Bytes encodeRunLengths(const std::vector<Bytes>& rows, bool fourBit) {
         for (std::size_t x = 0; x < width;) {
             const std::size_t run = runAt(x);
             if (run >= 3) {
-                data.insert(data.end(), {std::uint8_t(run), std::uint8_t(fourBit ? row[x] << 4 | row[x] : row[x])});
+                data.insert(data.end(),
+                            {std::uint8_t(run), std::uint8_t(fourBit ? row[x] << 4 | row[x] : row[x])});
                 x += run;
                 continue;
             }
@@ -274,7 +278,9 @@ Bytes encodeRunLengths(const std::vector<Bytes>& rows, bool fourBit) {
             while (end < width && end - x < 255 && runAt(end) < 3) ++end;
             const std::size_t count = end - x;
             if (count < 3) {
-                for (; x < end; ++x) data.insert(data.end(), {1, std::uint8_t(fourBit ? row[x] << 4 : row[x])});
+                for (; x < end; ++x) {
+                    data.insert(data.end(), {1, std::uint8_t(fourBit ? row[x] << 4 : row[x])});
+                }
                 continue;
             }
             data.insert(data.end(), {0, std::uint8_t(count)});
@@ -318,10 +324,13 @@ Bytes encodeBmpAs(const Raster& raster, const BmpKind& kind) {
         indices = colourIndices(raster);
         table.resize(kind.header == BmpKind::Header::Core ? std::size_t(1) << bits : indices.size());
         for (const auto& [colour, index] : indices) {
-            table.at(std::size_t(index)) = {std::uint8_t(colour >> 24), std::uint8_t(colour >> 16), std::uint8_t(colour >> 8), 255};
+            table.at(std::size_t(index)) = {std::uint8_t(colour >> 24), std::uint8_t(colour >> 16),
+                                            std::uint8_t(colour >> 8), 255};
         }
     } else {
-        for (int i = 0; i < kind.tableEntries; ++i) table.push_back({std::uint8_t(i), std::uint8_t(i), std::uint8_t(i), 255});
+        for (int i = 0; i < kind.tableEntries; ++i) {
+            table.push_back({std::uint8_t(i), std::uint8_t(i), std::uint8_t(i), 255});
+        }
     }
     std::array<std::uint32_t, 4> masks = kind.masks;
     if (!bitfields && bits == 16) masks = {0x7C00, 0x03E0, 0x001F, 0};
@@ -339,7 +348,11 @@ Bytes encodeBmpAs(const Raster& raster, const BmpKind& kind) {
                 row.push_back(std::uint8_t(indices.at(key(raster, x, y))));
             } else if (palette) {
                 bitBuffer = bitBuffer << bits | std::uint32_t(indices.at(key(raster, x, y)));
-                if ((bitCount += bits) == 8) row.push_back(std::uint8_t(bitBuffer)), bitBuffer = 0, bitCount = 0;
+                if ((bitCount += bits) == 8) {
+                    row.push_back(std::uint8_t(bitBuffer));
+                    bitBuffer = 0;
+                    bitCount = 0;
+                }
             } else if (bits == 24) {
                 row.insert(row.end(), {p[2], p[1], p[0]});
             } else {
