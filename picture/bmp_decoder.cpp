@@ -165,7 +165,7 @@ std::size_t tableStart(const Header& header) {
     return start;
 }
 
-std::optional<Refusal> checkKind(Header& header) {
+std::optional<Refusal> checkKind(const Header& header) {
     const std::string depth = std::to_string(header.bitCount) + " bits a pixel";
     switch (header.compression) {
     case kRgb:

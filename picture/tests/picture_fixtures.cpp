@@ -148,8 +148,8 @@ Bytes encodeJpeg(const Raster& raster, const JpegKind& kind) {
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = JDIMENSION(raster.width);
     info.image_height = JDIMENSION(raster.height);
-    info.input_components = kind.grey ? 1 : 3;
-    info.in_color_space = kind.grey ? JCS_GRAYSCALE : JCS_RGB;
+    info.input_components = kind.grey ? 1 : kind.cmyk ? 4 : 3;
+    info.in_color_space = kind.grey ? JCS_GRAYSCALE : kind.cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
     if (kind.progressive) jpeg_simple_progression(&info);
@@ -160,12 +160,17 @@ Bytes encodeJpeg(const Raster& raster, const JpegKind& kind) {
         exif.insert(exif.end(), tiff.begin(), tiff.end());
         jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), unsigned(exif.size()));
     }
-    std::vector<std::uint8_t> row(std::size_t(raster.width) * 3);
+    std::vector<std::uint8_t> row(std::size_t(raster.width) * 4);
     while (info.next_scanline < info.image_height) {
         for (int x = 0; x < raster.width; ++x) {
             const std::uint8_t* p = at(raster, x, int(info.next_scanline));
             if (kind.grey) {
                 row[std::size_t(x)] = p[0];
+            } else if (kind.cmyk) {
+                // Each byte 255 less the ink, as Adobe stores CMYK: cyan, magenta and yellow from the red,
+                // green and blue, and no black.
+                const std::uint8_t inverted[] = {p[0], p[1], p[2], 255};
+                std::copy(inverted, inverted + 4, &row[4 * std::size_t(x)]);
             } else {
                 std::copy(p, p + 3, &row[3 * std::size_t(x)]);
             }

@@ -32,6 +32,7 @@ struct JpegKind {
     bool progressive = false;
     bool grey = false;
     int exifOrientation = 0;  // 0: no Exif block
+    bool cmyk = false;        // Adobe's inverted CMYK, as print workflows write it
 };
 Bytes encodeJpeg(const Raster& raster, const JpegKind& kind);
 // A baseline JPEG with three stray bytes after its JFIF segment: damage that decoders go past with a warning.
