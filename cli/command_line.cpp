@@ -98,6 +98,7 @@ int runProgram(const Program& program, const std::vector<std::string>& arguments
     } else {
         report = program.run(parsed.arguments);
     }
+    std::fputs(warningLines(program.name, report).c_str(), stderr);
     std::fputs(linesFor(program.name, report).c_str(), goesToStandardOutput(report.outcome) ? stdout : stderr);
     return exitStatus(report.outcome);
 }

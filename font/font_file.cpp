@@ -41,6 +41,7 @@ Report refusal(const FontPair& pair, const std::string& fontPath, const Options&
         case BuildError::kSizeDoesNotFit:
             return refused(format("needs %d rows above and below its baseline at %d pixels; a cell has %d",
                                   pair.rowsNeeded, pair.size, kGlyphRows));
+        case BuildError::kNoAsciiGlyphs: return refused("has no glyphs for the printable ASCII characters (! to ~)");
         case BuildError::kNone: break;
     }
     return {Outcome::kDone, {}, {}};

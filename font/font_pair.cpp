@@ -1,5 +1,6 @@
 #include "font/font_pair.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "font/cell_layout.h"
@@ -43,6 +44,7 @@ FontPair buildFontPair(const std::vector<std::uint8_t>& fontFile, const Options&
     auto texture = std::make_unique<FontTexture>();
     texture->fill(0);
     pair.widths.assign(kCodeCount, 0);
+    bool asciiDrawn = false;
     for (int code = 0; code < kCodeCount; ++code) {
         const char32_t character = windows1252Character(code);
         if (character == 0) continue;
@@ -51,6 +53,14 @@ FontPair buildFontPair(const std::vector<std::uint8_t>& fontFile, const Options&
         const int shift = placeGlyph(*texture, code, extent.ascent, glyph->image);
         pair.widths[std::size_t(code)] = glyphWidth(glyph->advance, shift);
         ++pair.drawnGlyphs;
+        const std::vector<std::uint8_t>& ink = glyph->image.coverage;
+        const bool inked = std::any_of(ink.begin(), ink.end(), [](std::uint8_t grey) { return grey != 0; });
+        if (code > ' ' && code < 0x7F && inked) asciiDrawn = true;
+    }
+    // A symbol font would make text in the game blank.
+    if (!asciiDrawn) {
+        pair.error = BuildError::kNoAsciiGlyphs;
+        return pair;
     }
     pair.bmp = encodeFontBmp(*texture);
     return pair;

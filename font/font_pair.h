@@ -15,7 +15,8 @@ enum class BuildError {
     kNoSuchFace,     // the face index is not in the file
     kNotScalable,    // bitmaps only, or no Unicode character map
     kNoSizeFits,     // ascent and descent need more than a cell's glyph rows even at one pixel
-    kSizeDoesNotFit  // at the size asked for
+    kSizeDoesNotFit,  // at the size asked for
+    kNoAsciiGlyphs    // none of the printable ASCII characters but the space has a glyph to draw
 };
 
 struct FontPair {

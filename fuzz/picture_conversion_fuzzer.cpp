@@ -1,7 +1,8 @@
 // korvel_picture's whole conversion on arbitrary file bytes: format detection, the decoders (libpng,
-// libjpeg-turbo, stb_image for BMP, GIF and TGA), the Exif orientation, the fit, the resampling, the palette and
-// the BMP. The input's length picks the fit and the dithering, so that the file's own bytes stay as they are.
-// Every accepted input must give the exact file korvel_0.1 takes; every refused one a reason.
+// libjpeg-turbo, the BMP decoder, stb_image for GIF and TGA), the Exif orientation, the fit, the resampling,
+// the palette and the BMP. The input's length picks the fit and the dithering, so that the file's own bytes
+// stay as they are. Every accepted input must give the exact file korvel_0.1 takes; every refused one a
+// reason.
 // The pixel limit is lower than the program's, so that a small input claiming a large picture costs the
 // fuzzer milliseconds rather than seconds; the checks before allocating are the same.
 #include <cstdint>

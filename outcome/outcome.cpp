@@ -48,6 +48,12 @@ std::string describe(const Report& report) {
     return text;
 }
 
+std::string warningLines(const std::string& program, const Report& report) {
+    std::string lines;
+    for (const std::string& warning : report.warnings) lines += program + ": warning: " + report.file + ": " + warning + "\n";
+    return lines;
+}
+
 std::string linesFor(const std::string& program, const Report& report) {
     if (report.outcome == Outcome::kDone) return report.detail + "\n";
     std::string lines = program + ": " + describe(report) + "\n";

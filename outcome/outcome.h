@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace korvel {
 
@@ -22,6 +23,8 @@ struct Report {
     // kDone: the result. kRefusedInput: what is wrong, going on from the file's name ("is damaged"). kCannotRead
     // and kCannotWrite: the system's reason.
     std::string detail;
+    // Damage in an input that the run went past, each told on a line of its own before the result.
+    std::vector<std::string> warnings = {};
 };
 
 // The program's exit status for the outcome.
@@ -33,7 +36,8 @@ std::string describe(const Report& report);
 
 // The lines the program prints for the report, each with its line feed: the result as it is for kDone, on
 // standard output; otherwise "program: " and the description, and for kUsage a pointer to --help, on
-// standard error.
+// standard error. Warnings go to standard error before them: "program: warning: file: text".
+std::string warningLines(const std::string& program, const Report& report);
 std::string linesFor(const std::string& program, const Report& report);
 bool goesToStandardOutput(Outcome outcome);
 

@@ -11,6 +11,7 @@ Conversion convertBytes(const std::uint8_t* data, std::size_t size, const Option
     Decoded decoded = decodePicture(data, size, options.fit, limits);
     conversion.sourceWidth = decoded.width;
     conversion.sourceHeight = decoded.height;
+    conversion.warnings = std::move(decoded.warnings);
     if (!decoded.raster) {
         conversion.problem = decoded.problem;
         return conversion;

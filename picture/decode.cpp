@@ -34,7 +34,7 @@ Decoded decodePicture(const std::uint8_t* data, std::size_t size, Fit fit, const
     switch (format) {
     case Format::Png: return decodePng(data, size, limits);
     case Format::Jpeg: return decodeJpeg(data, size, fit, limits);
-    case Format::Bmp:
+    case Format::Bmp: return decodeBmp(data, size, limits);
     case Format::Gif:
     case Format::Tga: return decodeWithStb(data, size, format, limits);
     case Format::Unknown: break;
@@ -59,6 +59,11 @@ std::optional<std::string> sizeProblem(std::int64_t width, std::int64_t height, 
 
 std::string damagedProblem(Format format, const std::string& reason) {
     return std::string("is a damaged or incomplete ") + formatName(format) + " (" + reason + ")";
+}
+
+std::string unsupportedProblem(Format format, const std::string& reason) {
+    return std::string("is a ") + formatName(format) + " of a kind korvel_picture does not support (" +
+           reason + ")";
 }
 
 }  // namespace korvel::picture

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "picture/picture_file.h"
 #include "picture/raster.h"
@@ -27,6 +28,7 @@ struct Decoded {
     int width = 0;                 // as stored in the file, when its header was read
     int height = 0;
     std::string problem;           // otherwise: what is wrong, to follow the file's name
+    std::vector<std::string> warnings;  // damage the decoder went past, when the file was read nonetheless
 };
 
 // fit lets a JPEG decoder scale down while decoding, no further than the screen needs.
@@ -35,6 +37,7 @@ Decoded decodePicture(const std::uint8_t* data, std::size_t size, Fit fit, const
 // The decoders of the single formats, for decodePicture.
 Decoded decodePng(const std::uint8_t* data, std::size_t size, const Limits& limits);
 Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Fit fit, const Limits& limits);
+Decoded decodeBmp(const std::uint8_t* data, std::size_t size, const Limits& limits);
 Decoded decodeWithStb(const std::uint8_t* data, std::size_t size, Format format, const Limits& limits);
 bool stbRecognisesTga(const std::uint8_t* data, std::size_t size);
 
@@ -42,5 +45,7 @@ bool stbRecognisesTga(const std::uint8_t* data, std::size_t size);
 std::optional<std::string> sizeProblem(std::int64_t width, std::int64_t height, const Limits& limits);
 // The refusal of a file the decoder of format gave up on, with the decoder's reason.
 std::string damagedProblem(Format format, const std::string& reason);
+// The refusal of a valid file of a kind this program does not read, such as a 12-bit JPEG.
+std::string unsupportedProblem(Format format, const std::string& reason);
 
 }  // namespace korvel::picture

@@ -1,7 +1,8 @@
 // Reads the Orientation tag (0x0112) from the first image file directory of an Exif APP1 segment, following the
 // layout of Exif 2.32 (CIPA DC-008), section 4.5.4 and 4.6.2, which takes the file structure of TIFF 6.0,
 // section 2: "Exif\0\0", then a TIFF header (byte order "II" or "MM", 42, offset of IFD0), then IFD0 (a count
-// and 12-byte entries: tag, type, count, value). Every offset is checked against the segment before use.
+// and 12-byte entries: tag, type, count, value). A PNG's eXIf chunk holds the same from the TIFF header on.
+// Every offset is checked against the segment before use.
 #include "picture/exif_orientation.h"
 
 #include <cstring>
@@ -13,6 +14,7 @@ constexpr std::uint16_t kOrientationTag = 0x0112;
 constexpr std::uint16_t kTypeShort = 3;
 constexpr std::size_t kExifIdSize = 6;  // "Exif\0\0"
 constexpr std::size_t kEntrySize = 12;
+constexpr int kAsStored = 1;
 
 class TiffReader {
 public:
@@ -38,10 +40,12 @@ private:
 }  // namespace
 
 int exifOrientation(const std::uint8_t* segment, std::size_t size) {
-    constexpr int kAsStored = 1;
-    if (size < kExifIdSize + 8 || std::memcmp(segment, "Exif\0\0", kExifIdSize) != 0) return kAsStored;
-    const std::uint8_t* tiff = segment + kExifIdSize;
-    const std::size_t tiffSize = size - kExifIdSize;
+    if (size < kExifIdSize || std::memcmp(segment, "Exif\0\0", kExifIdSize) != 0) return kAsStored;
+    return tiffOrientation(segment + kExifIdSize, size - kExifIdSize);
+}
+
+int tiffOrientation(const std::uint8_t* tiff, std::size_t tiffSize) {
+    if (tiffSize < 8) return kAsStored;
     bool bigEndian;
     if (std::memcmp(tiff, "II", 2) == 0) {
         bigEndian = false;

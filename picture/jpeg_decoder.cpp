@@ -26,18 +26,44 @@ struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    bool unsupported;                    // the file is valid, of a kind this decoder was built without
+    char firstWarning[JMSG_LENGTH_MAX];  // the first corruption the decoder went past
+    int warnings;
 };
+
+// Features libjpeg-turbo (as built here) does not have, as opposed to files it finds broken.
+bool isUnsupported(const jpeg_error_mgr& error) {
+    switch (error.msg_code) {
+    case JERR_BAD_PRECISION: return error.msg_parm.i[0] == 12 || error.msg_parm.i[0] == 16;
+    case JERR_SOF_UNSUPPORTED:     // lossless and hierarchical
+    case JERR_CONVERSION_NOTIMPL:  // CMYK and YCCK to RGB
+    case JERR_ARITH_NOTIMPL:
+    case JERR_NOT_COMPILED:
+    case JERR_NOTIMPL: return true;
+    default: return false;
+    }
+}
 
 [[noreturn]] void giveUp(j_common_ptr info) {
     ErrorManager& errors = *reinterpret_cast<ErrorManager*>(info->err);
     errors.base.format_message(info, errors.message);
+    errors.unsupported = isUnsupported(errors.base);
     std::longjmp(errors.jump, 1);
 }
 
-// Warnings about damaged data are let pass, as every viewer does, except the end of the file coming before the
-// picture's: libjpeg would fill the rest with grey.
+// The data ends before the picture does when the file ends (the source then makes up an end marker) or when a
+// scan meets the end marker while it still needs bits; libjpeg would fill the rest with grey. Other damage is
+// let pass, as every viewer does, and told.
 void onMessage(j_common_ptr info, int level) {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) giveUp(info);
+    if (level >= 0) return;  // trace messages
+    ErrorManager& errors = *reinterpret_cast<ErrorManager*>(info->err);
+    const int code = errors.base.msg_code;
+    if (code == JWRN_JPEG_EOF ||
+        (code == JWRN_HIT_MARKER && reinterpret_cast<j_decompress_ptr>(info)->unread_marker == JPEG_EOI)) {
+        std::snprintf(errors.message, sizeof errors.message, "the picture's data ends early");
+        std::longjmp(errors.jump, 1);
+    }
+    if (errors.warnings++ == 0) errors.base.format_message(info, errors.firstWarning);
 }
 
 void limitScans(j_common_ptr info) {
@@ -77,7 +103,8 @@ struct JpegRead {
 void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& errors) {
     if (setjmp(errors.jump)) {
         read.result.raster.reset();
-        read.result.problem = damagedProblem(Format::Jpeg, errors.message);
+        read.result.problem = errors.unsupported ? unsupportedProblem(Format::Jpeg, errors.message)
+                                                 : damagedProblem(Format::Jpeg, errors.message);
         return;
     }
     jpeg_create_decompress(&info);
@@ -127,6 +154,13 @@ Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Fit fit, const Li
     errors.base.emit_message = onMessage;
     decodeInto(read, info, errors);
     jpeg_destroy_decompress(&info);
+    if (read.result.raster && errors.warnings > 0) {
+        std::string warning = errors.firstWarning;
+        if (errors.warnings > 1) {
+            warning += " (and " + std::to_string(errors.warnings - 1) + " more such warnings)";
+        }
+        read.result.warnings.push_back(warning);
+    }
     if (read.result.raster) read.result.raster = upright(std::move(*read.result.raster), read.orientation);
     return std::move(read.result);
 }

@@ -58,10 +58,12 @@ Report convertPicture(const std::string& input, const std::string& output, const
         save.commit() != SaveError::kOk) {
         return {Outcome::kCannotWrite, output, save.failureReason()};
     }
-    return {Outcome::kDone, output,
-            "Wrote " + output + ": 512x480, " + std::to_string(conversion.colours) +
-                (conversion.colours == 1 ? " colour, from " : " colours, from ") + input + " (" +
-                std::to_string(conversion.sourceWidth) + "x" + std::to_string(conversion.sourceHeight) + ")"};
+    Report done{Outcome::kDone, input,
+                "Wrote " + output + ": 512x480, " + std::to_string(conversion.colours) +
+                    (conversion.colours == 1 ? " colour, from " : " colours, from ") + input + " (" +
+                    std::to_string(conversion.sourceWidth) + "x" + std::to_string(conversion.sourceHeight) + ")"};
+    done.warnings = conversion.warnings;
+    return done;
 }
 
 }  // namespace korvel::picture

@@ -1,5 +1,6 @@
 // PNG through libpng: every colour type and depth is turned into 8-bit RGB, or RGBA when the file carries
-// transparency, by libpng's own transformations.
+// transparency, by libpng's own transformations, and turned upright by the Exif orientation of an eXIf chunk
+// before the image data.
 #include <png.h>
 
 #include <cstdio>
@@ -7,6 +8,8 @@
 #include <string>
 
 #include "picture/decode.h"
+#include "picture/exif_orientation.h"
+#include "picture/upright.h"
 
 namespace korvel::picture {
 namespace {
@@ -23,6 +26,7 @@ struct PngRead {
     std::size_t position = 0;
     const Limits* limits;
     Decoded result;
+    int orientation = 1;
     std::vector<png_bytep> rows;
     char message[200] = "";
     bool beyondUserLimits = false;  // libpng warns so before it refuses the header
@@ -50,9 +54,12 @@ void onWarning(png_structp png, png_const_charp message) {
 void decodeInto(PngRead& read, png_structp png, png_infop info) {
     if (setjmp(png_jmpbuf(png))) {
         read.result.raster.reset();
-        read.result.problem = read.beyondUserLimits
-                                  ? "is too large: more than " + std::to_string(read.limits->maxSide) + " pixels a side"
-                                  : damagedProblem(Format::Png, read.message);
+        // libpng has stored the size its header claims before refusing it.
+        const std::optional<std::string> tooLarge =
+            read.beyondUserLimits
+                ? sizeProblem(png_get_image_width(png, info), png_get_image_height(png, info), *read.limits)
+                : std::nullopt;
+        read.result.problem = tooLarge ? *tooLarge : damagedProblem(Format::Png, read.message);
         return;
     }
     png_set_user_limits(png, png_uint_32(read.limits->maxSide), png_uint_32(read.limits->maxSide));
@@ -64,6 +71,11 @@ void decodeInto(PngRead& read, png_structp png, png_infop info) {
     if (auto problem = sizeProblem(read.result.width, read.result.height, *read.limits)) {
         read.result.problem = *problem;
         return;
+    }
+    png_uint_32 exifSize = 0;
+    png_bytep exif = nullptr;
+    if (png_get_eXIf_1(png, info, &exifSize, &exif) != 0 && exif) {
+        read.orientation = tiffOrientation(exif, exifSize);
     }
     png_set_expand(png);  // palette to RGB, grey below 8 bits to 8, a transparent colour to alpha
     png_set_scale_16(png);
@@ -94,6 +106,7 @@ Decoded decodePng(const std::uint8_t* data, std::size_t size, const Limits& limi
     }
     decodeInto(read, png, info);
     png_destroy_read_struct(&png, &info, nullptr);
+    if (read.result.raster) read.result.raster = upright(std::move(*read.result.raster), read.orientation);
     return std::move(read.result);
 }
 

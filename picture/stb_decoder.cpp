@@ -1,16 +1,14 @@
-// BMP, GIF (its first frame) and TGA through stb_image, built with those three formats alone and a small
-// dimension limit. stb_image is not made for hostile input, so the fuzz harness runs over it, and every read
-// goes through callbacks that notice when the decoder wants bytes past the end: stb_image itself would take
-// zeros for them and never say that the file was cut short.
+// GIF (its first frame) and TGA through stb_image, built with those two formats alone; the size their header
+// claims meets the limits before stb_image allocates anything. stb_image is not made for hostile input, so
+// the fuzz harness runs over it, and every read goes through callbacks that notice when the decoder wants
+// bytes past the end: stb_image itself would take zeros for them and never say that the file was cut short.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
-#define STBI_ONLY_BMP
 #define STBI_ONLY_GIF
 #define STBI_ONLY_TGA
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
-#define STBI_MAX_DIMENSIONS (1 << 14)
 #include <stb_image.h>
 
 #include <algorithm>

@@ -15,6 +15,7 @@
 #include "tests/support/run_program.h"
 #include "rules/elf_map.h"
 #include "tests/support/temp_folder.h"
+#include "font/tests/tiny_font.h"
 
 namespace korvel::font {
 namespace {
@@ -147,6 +148,15 @@ const Refusal kRefusals[] = {
      },
      kRefused,
      [](const auto& f) { return "korvel_font: " + f.file("picture.ttf") + " is not a TrueType or OpenType font\n"; }},
+    {"NoAsciiGlyphs",
+     [](const auto& f) {
+         f.write("symbols.ttf", test::tinyTrueTypeFont({U' ', U'\u2603'}));
+         return Arguments{f.file("symbols.ttf"), f.file("out.bmp")};
+     },
+     kRefused,
+     [](const auto& f) {
+         return "korvel_font: " + f.file("symbols.ttf") + " has no glyphs for the printable ASCII characters (! to ~)\n";
+     }},
     {"SizeThatCannotFit", [](const auto& f) { return Arguments{"--size", "13", kSans, f.file("out.bmp")}; }, kRefused,
      [](const auto&) {
          return "korvel_font: " + kSans + " needs 17 rows above and below its baseline at 13 pixels; a cell has 15\n";

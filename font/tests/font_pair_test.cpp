@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "font/cell_layout.h"
+#include "font/tests/tiny_font.h"
 #include "font/windows_1252.h"
 
 namespace korvel::font {
@@ -144,9 +145,11 @@ TEST(FontPair, AMonospaceFaceOfACollectionGivesEqualWidths) {
     EXPECT_EQ(missing.faceCount, 2);
 }
 
-TEST(FontPair, SizesThatDoNotFitAndFilesThatAreNoFontsAreRefused) {
+TEST(FontPair, SizesThatDoNotFitFilesThatAreNoFontsAndFontsWithoutAsciiAreRefused) {
     const Bytes sans = fontFile("truetype/dejavu/DejaVuSans.ttf");
     Bytes truncated(sans.begin(), sans.begin() + 200);
+    const Bytes onlyA = test::tinyTrueTypeFont({U'A'});
+    const Bytes noAscii = test::tinyTrueTypeFont({U' ', U'\u00E9', U'\u2603'});  // space, e acute, snowman
     Bytes bitmapFile(100, 0);
     bitmapFile[0] = 'B';
     bitmapFile[1] = 'M';
@@ -162,6 +165,8 @@ TEST(FontPair, SizesThatDoNotFitAndFilesThatAreNoFontsAreRefused) {
         {"empty", {}, 0, BuildError::kNotAFont},
         {"a bitmap", bitmapFile, 0, BuildError::kNotAFont},
         {"cut short", truncated, 0, BuildError::kNotAFont},
+        {"one ASCII glyph", onlyA, 0, BuildError::kNone},
+        {"glyphs, none of them printable ASCII", noAscii, 0, BuildError::kNoAsciiGlyphs},
     };
     for (const auto& c : cases) {
         Options options;

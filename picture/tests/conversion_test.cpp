@@ -126,11 +126,23 @@ TEST(Conversion, ExifOrientationTurnsAPhotoUpright) {
         {8, test::makeRaster(48, 64, 3, [&](int x, int y) { return seen(y, 47 - x); })},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.orientation);
-        const Raster screen = convertToScreen(test::encodeJpeg(c.stored, {false, false, c.orientation}));
-        ASSERT_EQ(screen.width, 512);
-        for (int q = 0; q < 4; ++q) {
-            EXPECT_TRUE(near(pixel(screen, kProbes[q][0], kProbes[q][1]), colours[std::size_t(q)], 12)) << "quadrant " << q;
+        const struct {
+            const char* format;
+            Bytes bytes;
+            int tolerance;
+        } files[] = {
+            {"JPEG", test::encodeJpeg(c.stored, {false, false, c.orientation}), 12},
+            {"PNG", test::encodePng(c.stored, {PNG_COLOR_TYPE_RGB, 8, false, c.orientation}), 2},
+        };
+        for (const auto& file : files) {
+            SCOPED_TRACE(std::string(file.format) + " " + std::to_string(c.orientation));
+            const Raster screen = convertToScreen(file.bytes);
+            ASSERT_EQ(screen.width, 512);
+            for (int q = 0; q < 4; ++q) {
+                EXPECT_TRUE(near(pixel(screen, kProbes[q][0], kProbes[q][1]), colours[std::size_t(q)],
+                                 file.tolerance))
+                    << "quadrant " << q;
+            }
         }
     }
 }
@@ -193,38 +205,107 @@ TEST(Conversion, APictureOfAtMost256ColoursComesOutExactly) {
     }
 }
 
+Bytes cut(const Bytes& bytes, std::size_t keep) { return Bytes(bytes.begin(), bytes.begin() + long(keep)); }
+
+Bytes followedBy(Bytes bytes, const Bytes& more) {
+    bytes.insert(bytes.end(), more.begin(), more.end());
+    return bytes;
+}
+
+// A PNG whose header claims a size, with a correct checksum, and the start of its image data.
+Bytes pngClaiming(std::uint32_t width, std::uint32_t height) {
+    Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (std::uint32_t v : {width, height}) {
+        for (int shift : {24, 16, 8, 0}) b.push_back(std::uint8_t(v >> shift));
+    }
+    b.insert(b.end(), {8, 2, 0, 0, 0});
+    const std::uint32_t crc = png_uint_32(crc32(0, b.data() + 12, 17));
+    for (int shift : {24, 16, 8, 0}) b.push_back(std::uint8_t(crc >> shift));
+    b.insert(b.end(), {0, 0, 0x10, 0, 'I', 'D', 'A', 'T'});
+    return b;
+}
+
+// The offset of a baseline JPEG's frame header marker.
+std::size_t frameHeader(const Bytes& jpeg) {
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) return i;
+    }
+    ADD_FAILURE() << "no frame header";
+    return 0;
+}
+
+// The JPEG cut in the middle of the entropy-coded data of its first scan.
+Bytes cutInFirstScan(const Bytes& jpeg) {
+    std::size_t scan = 2;
+    while (scan + 4 < jpeg.size() && !(jpeg[scan] == 0xFF && jpeg[scan + 1] == 0xDA)) ++scan;
+    const std::size_t data = scan + 2 + (std::size_t(jpeg[scan + 2]) << 8 | jpeg[scan + 3]);
+    std::size_t end = data;
+    while (end + 1 < jpeg.size() && !(jpeg[end] == 0xFF && jpeg[end + 1] != 0)) ++end;
+    return cut(jpeg, (data + end) / 2);
+}
+
+// The JPEG with its frame header claiming another size.
+Bytes jpegClaiming(Bytes jpeg, int width, int height) {
+    const std::size_t at = frameHeader(jpeg);
+    jpeg[at + 5] = std::uint8_t(height >> 8), jpeg[at + 6] = std::uint8_t(height);
+    jpeg[at + 7] = std::uint8_t(width >> 8), jpeg[at + 8] = std::uint8_t(width);
+    return jpeg;
+}
+
+// A little-endian width and height written over a header's at the given offset, each of the given size.
+Bytes claiming(Bytes bytes, std::size_t at, int fieldSize, std::uint32_t width, std::uint32_t height) {
+    for (int i = 0; i < fieldSize; ++i) {
+        bytes[at + std::size_t(i)] = std::uint8_t(width >> (8 * i));
+        bytes[at + std::size_t(fieldSize + i)] = std::uint8_t(height >> (8 * i));
+    }
+    return bytes;
+}
+
+TEST(Conversion, EveryFormatHasTheSameSizeLimit) {
+    const Raster picture = test::quadrants(64, 48, 3, {kRed, kGreen, kBlue, kWhite});
+    const Bytes jpeg = test::encodeJpeg(picture, {});
+    const Bytes bmp = test::encodeBmp(picture), gif = test::encodeGif(picture),
+                tga = test::encodeTga(picture);
+    constexpr std::size_t kBmpSize = 18, kGifSize = 6, kTgaSize = 12;
+    const std::string limits = " pixels (at most 30000 a side and 200 megapixels)";
+    const struct {
+        const char* name;
+        Bytes input;
+        std::string problem;
+    } cases[] = {
+        {"PNG wider than 30000", pngClaiming(30001, 10), "is too large: 30001x10" + limits},
+        {"PNG far wider than 30000", pngClaiming(2'000'000'000, 10), "is too large: 2000000000x10" + limits},
+        {"PNG of 400 megapixels", pngClaiming(20000, 20000), "is too large: 20000x20000" + limits},
+        {"JPEG wider than 30000", jpegClaiming(jpeg, 40000, 100), "is too large: 40000x100" + limits},
+        {"JPEG of 400 megapixels", jpegClaiming(jpeg, 20000, 20000), "is too large: 20000x20000" + limits},
+        {"BMP wider than 30000", claiming(bmp, kBmpSize, 4, 30001, 10), "is too large: 30001x10" + limits},
+        {"BMP of 400 megapixels", claiming(bmp, kBmpSize, 4, 20000, 20000),
+         "is too large: 20000x20000" + limits},
+        {"GIF wider than 30000", claiming(gif, kGifSize, 2, 30001, 10), "is too large: 30001x10" + limits},
+        {"GIF of 400 megapixels", claiming(gif, kGifSize, 2, 20000, 20000),
+         "is too large: 20000x20000" + limits},
+        {"TGA higher than 30000", claiming(tga, kTgaSize, 2, 10, 30001), "is too large: 10x30001" + limits},
+        {"TGA of 400 megapixels", claiming(tga, kTgaSize, 2, 20000, 20000),
+         "is too large: 20000x20000" + limits},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Conversion conversion = convertBytes(c.input.data(), c.input.size(), {});
+        EXPECT_TRUE(conversion.bmp.empty());
+        EXPECT_EQ(conversion.problem, c.problem);
+    }
+}
+
 TEST(Conversion, BrokenOrHugeInputsAreRefusedWithTheirReason) {
     const Raster picture = test::quadrants(64, 48, 3, {kRed, kGreen, kBlue, kWhite});
     const Bytes png = test::encodePng(picture, {PNG_COLOR_TYPE_RGB, 8});
     const Bytes jpeg = test::encodeJpeg(picture, {});
     const Bytes progressive = test::encodeJpeg(picture, {true});
-    auto cut = [](const Bytes& bytes, std::size_t keep) { return Bytes(bytes.begin(), bytes.begin() + long(keep)); };
-    // A PNG whose header claims a size, with a correct checksum, and the start of its image data.
-    auto pngClaiming = [](std::uint32_t width, std::uint32_t height) {
-        Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-        for (std::uint32_t v : {width, height}) {
-            for (int shift : {24, 16, 8, 0}) b.push_back(std::uint8_t(v >> shift));
-        }
-        b.insert(b.end(), {8, 2, 0, 0, 0});
-        const std::uint32_t crc = png_uint_32(crc32(0, b.data() + 12, 17));
-        for (int shift : {24, 16, 8, 0}) b.push_back(std::uint8_t(crc >> shift));
-        b.insert(b.end(), {0, 0, 0x10, 0, 'I', 'D', 'A', 'T'});
-        return b;
-    };
-    // The JPEG with its frame header claiming another size.
-    auto jpegClaiming = [&](int width, int height) {
-        Bytes b = jpeg;
-        for (std::size_t i = 2; i + 9 < b.size(); ++i) {
-            if (b[i] == 0xFF && b[i + 1] == 0xC0) {
-                b[i + 5] = std::uint8_t(height >> 8), b[i + 6] = std::uint8_t(height);
-                b[i + 7] = std::uint8_t(width >> 8), b[i + 8] = std::uint8_t(width);
-                break;
-            }
-        }
-        return b;
-    };
-    Bytes bmpClaiming = test::encodeBmp(picture);
-    bmpClaiming[18] = 0x20, bmpClaiming[19] = 0x4E, bmpClaiming[22] = 0x20, bmpClaiming[23] = 0x4E;  // 20000x20000
+    const Bytes endMarker{0xFF, 0xD9};
+    // The same samples said to be of 12 bits, in the extended sequential frame header that such files have.
+    Bytes twelveBit = jpeg;
+    twelveBit[frameHeader(jpeg) + 1] = 0xC1;
+    twelveBit[frameHeader(jpeg) + 4] = 12;
     Bytes badChecksum = png;
     badChecksum[40] ^= 0xFF;  // inside the image data
 
@@ -237,22 +318,44 @@ TEST(Conversion, BrokenOrHugeInputsAreRefusedWithTheirReason) {
         {"PNG signature alone", cut(png, 8), "is a damaged or incomplete PNG"},
         {"PNG cut in its image data", cut(png, png.size() - 20), "is a damaged or incomplete PNG"},
         {"PNG with a broken checksum", badChecksum, "is a damaged or incomplete PNG"},
-        {"JPEG cut in its scan", cut(jpeg, jpeg.size() / 2), "is a damaged or incomplete JPEG"},
-        {"progressive JPEG cut", cut(progressive, progressive.size() / 2), "is a damaged or incomplete JPEG"},
+        {"JPEG cut in its scan", cutInFirstScan(jpeg),
+         "is a damaged or incomplete JPEG (the picture's data ends early)"},
+        {"JPEG cut in its scan, then its end marker", followedBy(cutInFirstScan(jpeg), endMarker),
+         "is a damaged or incomplete JPEG (the picture's data ends early)"},
+        {"progressive JPEG cut", cutInFirstScan(progressive),
+         "is a damaged or incomplete JPEG (the picture's data ends early)"},
+        {"progressive JPEG cut in a scan, then its end marker",
+         followedBy(cutInFirstScan(progressive), endMarker),
+         "is a damaged or incomplete JPEG (the picture's data ends early)"},
+        {"JPEG cut in its tables", cut(jpeg, jpeg.size() / 2), "is a damaged or incomplete JPEG"},
         {"JPEG markers alone", Bytes{0xFF, 0xD8, 0xFF, 0xD9}, "is a damaged or incomplete JPEG"},
+        {"JPEG of 12-bit samples", twelveBit,
+         "is a JPEG of a kind korvel_picture does not support (Unsupported JPEG data precision 12)"},
+        {"CMYK JPEG", test::encodeJpeg(picture, {false, false, 0, true}),
+         "is a JPEG of a kind korvel_picture does not support (Unsupported color conversion request)"},
         {"BMP cut in its rows", cut(test::encodeBmp(picture), 3000), "is a damaged or incomplete BMP"},
         {"GIF cut in its data", cut(test::encodeGif(picture), 2000), "is a damaged or incomplete GIF"},
         {"TGA cut in its data", cut(test::encodeTga(picture), 100), "is a damaged or incomplete TGA"},
-        {"PNG wider than 30000", pngClaiming(30001, 10), "is too large"},
-        {"PNG of 400 megapixels", pngClaiming(20000, 20000), "is too large: 20000x20000 pixels"},
-        {"JPEG wider than 30000", jpegClaiming(40000, 100), "is too large: 40000x100 pixels"},
-        {"BMP of 400 megapixels", bmpClaiming, "is too large: 20000x20000 pixels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Conversion conversion = convertBytes(c.input.data(), c.input.size(), {});
         EXPECT_TRUE(conversion.bmp.empty());
         EXPECT_NE(conversion.problem.find(c.problem), std::string::npos) << conversion.problem;
+    }
+}
+
+TEST(Conversion, DamageTheDecoderGoesPastIsToldAndTheConversionGoesOn) {
+    const std::array<Rgba, 4> colours{kRed, kGreen, kBlue, kWhite};
+    const Bytes jpeg = test::encodeJpegWithStrayBytes(test::quadrants(64, 48, 3, colours));
+    const Conversion conversion = convertBytes(jpeg.data(), jpeg.size(), {});
+    EXPECT_EQ(conversion.warnings,
+              std::vector<std::string>{"Corrupt JPEG data: 3 extraneous bytes before marker 0xdb"});
+    const Raster screen = test::readScreenBmp(conversion.bmp);
+    ASSERT_EQ(screen.width, 512);
+    for (int q = 0; q < 4; ++q) {
+        EXPECT_TRUE(near(pixel(screen, kProbes[q][0], kProbes[q][1]), colours[std::size_t(q)], 12))
+            << "quadrant " << q;
     }
 }
 

@@ -45,6 +45,12 @@ void appendBytes(void* context, void* data, int size) {
     bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
 }
 
+// A big-endian TIFF structure whose first directory holds one entry: Orientation, SHORT, count 1.
+Bytes exifTiff(int orientation) {
+    const std::uint8_t value = std::uint8_t(orientation);
+    return {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, value, 0, 0, 0, 0, 0, 0};
+}
+
 void pngWrite(png_structp png, png_bytep data, png_size_t size) {
     auto* bytes = static_cast<Bytes*>(png_get_io_ptr(png));
     bytes->insert(bytes->end(), data, data + size);
@@ -88,6 +94,8 @@ Bytes encodePng(const Raster& raster, const PngKind& kind) {
         png_set_PLTE(png, info, palette.data(), int(palette.size()));
         if (raster.channels == 4) png_set_tRNS(png, info, alphas.data(), int(alphas.size()), nullptr);
     }
+    Bytes exif = exifTiff(kind.exifOrientation);
+    if (kind.exifOrientation) png_set_eXIf_1(png, info, png_uint_32(exif.size()), exif.data());
     png_write_info(png, info);
     if (kind.bitDepth < 8) png_set_packing(png);
     if (kind.bitDepth == 16) png_set_swap(png);  // the rows below are little-endian 16-bit samples
@@ -140,25 +148,29 @@ Bytes encodeJpeg(const Raster& raster, const JpegKind& kind) {
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = JDIMENSION(raster.width);
     info.image_height = JDIMENSION(raster.height);
-    info.input_components = kind.grey ? 1 : 3;
-    info.in_color_space = kind.grey ? JCS_GRAYSCALE : JCS_RGB;
+    info.input_components = kind.grey ? 1 : kind.cmyk ? 4 : 3;
+    info.in_color_space = kind.grey ? JCS_GRAYSCALE : kind.cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
     if (kind.progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     if (kind.exifOrientation) {
-        // "Exif\0\0", a big-endian TIFF header, IFD0 at 8 with one entry: Orientation, SHORT, count 1.
-        const std::uint8_t exif[] = {'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1,
-                                     0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, std::uint8_t(kind.exifOrientation), 0, 0,
-                                     0, 0, 0, 0};
-        jpeg_write_marker(&info, JPEG_APP0 + 1, exif, sizeof exif);
+        Bytes exif = {'E', 'x', 'i', 'f', 0, 0};
+        const Bytes tiff = exifTiff(kind.exifOrientation);
+        exif.insert(exif.end(), tiff.begin(), tiff.end());
+        jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), unsigned(exif.size()));
     }
-    std::vector<std::uint8_t> row(std::size_t(raster.width) * 3);
+    std::vector<std::uint8_t> row(std::size_t(raster.width) * 4);
     while (info.next_scanline < info.image_height) {
         for (int x = 0; x < raster.width; ++x) {
             const std::uint8_t* p = at(raster, x, int(info.next_scanline));
             if (kind.grey) {
                 row[std::size_t(x)] = p[0];
+            } else if (kind.cmyk) {
+                // Each byte 255 less the ink, as Adobe stores CMYK: cyan, magenta and yellow from the red,
+                // green and blue, and no black.
+                const std::uint8_t inverted[] = {p[0], p[1], p[2], 255};
+                std::copy(inverted, inverted + 4, &row[4 * std::size_t(x)]);
             } else {
                 std::copy(p, p + 3, &row[3 * std::size_t(x)]);
             }
@@ -173,10 +185,206 @@ Bytes encodeJpeg(const Raster& raster, const JpegKind& kind) {
     return bytes;
 }
 
+Bytes encodeJpegWithStrayBytes(const Raster& raster) {
+    Bytes jpeg = encodeJpeg(raster, {});
+    constexpr long kAfterJfif = 2 + 18;  // the start of image and the JFIF segment
+    if (jpeg[kAfterJfif] != 0xFF) throw std::runtime_error("libjpeg wrote no JFIF segment of the usual size");
+    jpeg.insert(jpeg.begin() + kAfterJfif, {'x', 'y', 'z'});
+    return jpeg;
+}
+
 Bytes encodeBmp(const Raster& raster) {
     Bytes bytes;
     stbi_write_bmp_to_func(appendBytes, &bytes, raster.width, raster.height, raster.channels, raster.pixels.data());
     return bytes;
+}
+
+namespace {
+
+void putLittle(Bytes& bytes, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(std::uint8_t(value >> (8 * i)));
+}
+
+// Headers, masks, table and pixels, in the order Microsoft's BITMAPFILEHEADER describes.
+Bytes assembleBmp(const BmpKind& kind, int width, int height, std::uint32_t compression,
+                  const std::vector<Rgba>& table, const Bytes& pixels) {
+    using Header = BmpKind::Header;
+    const std::uint32_t headerSize = kind.header == Header::Core   ? 12
+                                     : kind.header == Header::Info ? 40
+                                     : kind.header == Header::V4   ? 108
+                                                                   : 124;
+    const bool masksAfterHeader = kind.header == Header::Info && compression == 3;
+    const std::uint32_t entrySize = kind.header == Header::Core ? 3 : 4;
+    const std::uint32_t pixelsAt =
+        14 + headerSize + (masksAfterHeader ? 12 : 0) + entrySize * std::uint32_t(table.size());
+    Bytes bmp = {'B', 'M'};
+    putLittle(bmp, pixelsAt + std::uint32_t(pixels.size()), 4);
+    putLittle(bmp, 0, 4);
+    putLittle(bmp, pixelsAt, 4);
+    putLittle(bmp, headerSize, 4);
+    if (kind.header == Header::Core) {
+        putLittle(bmp, std::uint32_t(width), 2);
+        putLittle(bmp, std::uint32_t(height), 2);
+        putLittle(bmp, 1, 2);
+        putLittle(bmp, std::uint32_t(kind.bitCount), 2);
+    } else {
+        putLittle(bmp, std::uint32_t(width), 4);
+        putLittle(bmp, std::uint32_t(kind.topDown ? -height : height), 4);
+        putLittle(bmp, 1, 2);
+        putLittle(bmp, std::uint32_t(kind.bitCount), 2);
+        putLittle(bmp, compression, 4);
+        putLittle(bmp, std::uint32_t(pixels.size()), 4);
+        putLittle(bmp, 2835, 4);  // 72 dots an inch
+        putLittle(bmp, 2835, 4);
+        putLittle(bmp, std::uint32_t(table.size()), 4);
+        putLittle(bmp, 0, 4);
+    }
+    if (masksAfterHeader) {
+        for (int i = 0; i < 3; ++i) putLittle(bmp, kind.masks[std::size_t(i)], 4);
+    }
+    if (kind.header == Header::V4 || kind.header == Header::V5) {
+        for (std::uint32_t mask : kind.masks) putLittle(bmp, mask, 4);
+        putLittle(bmp, 0x73524742, 4);     // LCS_sRGB
+        bmp.resize(bmp.size() + 36 + 12);  // end points and gamma, unused with sRGB
+        if (kind.header == Header::V5) {
+            putLittle(bmp, 4, 4);  // LCS_GM_IMAGES
+            bmp.resize(bmp.size() + 12);
+        }
+    }
+    for (const Rgba& colour : table) {
+        bmp.insert(bmp.end(), {colour[2], colour[1], colour[0]});
+        if (entrySize == 4) bmp.push_back(0);
+    }
+    bmp.insert(bmp.end(), pixels.begin(), pixels.end());
+    return bmp;
+}
+
+// BI_RLE8 or BI_RLE4 of rows of indices as stored: repeats as runs, stretches of three or more differing
+// pixels in absolute mode, the end of each line and of the picture marked.
+Bytes encodeRunLengths(const std::vector<Bytes>& rows, bool fourBit) {
+    Bytes data;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Bytes& row = rows[r];
+        const std::size_t width = row.size();
+        auto runAt = [&](std::size_t x) {
+            std::size_t run = 1;
+            while (x + run < width && row[x + run] == row[x] && run < 255) ++run;
+            return run;
+        };
+        for (std::size_t x = 0; x < width;) {
+            const std::size_t run = runAt(x);
+            if (run >= 3) {
+                data.insert(data.end(),
+                            {std::uint8_t(run), std::uint8_t(fourBit ? row[x] << 4 | row[x] : row[x])});
+                x += run;
+                continue;
+            }
+            std::size_t end = x + 1;
+            while (end < width && end - x < 255 && runAt(end) < 3) ++end;
+            const std::size_t count = end - x;
+            if (count < 3) {
+                for (; x < end; ++x) {
+                    data.insert(data.end(), {1, std::uint8_t(fourBit ? row[x] << 4 : row[x])});
+                }
+                continue;
+            }
+            data.insert(data.end(), {0, std::uint8_t(count)});
+            const std::size_t start = data.size();
+            for (std::size_t i = 0; i < count; ++i) {
+                if (!fourBit) {
+                    data.push_back(row[x + i]);
+                } else if (i % 2 == 0) {
+                    data.push_back(std::uint8_t(row[x + i] << 4));
+                } else {
+                    data.back() |= row[x + i];
+                }
+            }
+            if ((data.size() - start) % 2) data.push_back(0);
+            x = end;
+        }
+        data.insert(data.end(), {0, std::uint8_t(r + 1 < rows.size() ? 0 : 1)});
+    }
+    return data;
+}
+
+// A colour's 8-bit channel in the bits of a mask, rounded.
+std::uint32_t inMask(std::uint8_t value, std::uint32_t mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (!(mask >> shift & 1)) ++shift;
+    const std::uint32_t largest = mask >> shift;
+    return (value * largest + 127) / 255 << shift;
+}
+
+}  // namespace
+
+Bytes encodeBmpAs(const Raster& raster, const BmpKind& kind) {
+    const int bits = kind.bitCount;
+    const bool palette = bits <= 8;
+    const bool bitfields = kind.masks != std::array<std::uint32_t, 4>{};
+    const std::uint32_t compression = kind.runLengths ? (bits == 8 ? 1 : 2) : bitfields ? 3 : 0;
+    std::vector<Rgba> table;
+    std::map<std::uint32_t, int> indices;
+    if (palette) {
+        indices = colourIndices(raster);
+        table.resize(kind.header == BmpKind::Header::Core ? std::size_t(1) << bits : indices.size());
+        for (const auto& [colour, index] : indices) {
+            table.at(std::size_t(index)) = {std::uint8_t(colour >> 24), std::uint8_t(colour >> 16),
+                                            std::uint8_t(colour >> 8), 255};
+        }
+    } else {
+        for (int i = 0; i < kind.tableEntries; ++i) {
+            table.push_back({std::uint8_t(i), std::uint8_t(i), std::uint8_t(i), 255});
+        }
+    }
+    std::array<std::uint32_t, 4> masks = kind.masks;
+    if (!bitfields && bits == 16) masks = {0x7C00, 0x03E0, 0x001F, 0};
+    if (!bitfields && bits == 32) masks = {0xFF0000, 0xFF00, 0xFF, raster.channels == 4 ? 0xFF000000 : 0};
+
+    std::vector<Bytes> rows;  // as stored
+    for (int r = 0; r < raster.height; ++r) {
+        const int y = kind.topDown ? r : raster.height - 1 - r;
+        Bytes row;
+        std::uint32_t bitBuffer = 0;
+        int bitCount = 0;
+        for (int x = 0; x < raster.width; ++x) {
+            const std::uint8_t* p = at(raster, x, y);
+            if (kind.runLengths) {
+                row.push_back(std::uint8_t(indices.at(key(raster, x, y))));
+            } else if (palette) {
+                bitBuffer = bitBuffer << bits | std::uint32_t(indices.at(key(raster, x, y)));
+                if ((bitCount += bits) == 8) {
+                    row.push_back(std::uint8_t(bitBuffer));
+                    bitBuffer = 0;
+                    bitCount = 0;
+                }
+            } else if (bits == 24) {
+                row.insert(row.end(), {p[2], p[1], p[0]});
+            } else {
+                std::uint32_t pixel = 0;
+                for (int c = 0; c < 4; ++c) {
+                    pixel |= inMask(c < 3 ? p[c] : alphaAt(raster, x, y), masks[std::size_t(c)]);
+                }
+                putLittle(row, pixel, bits / 8);
+            }
+        }
+        if (bitCount > 0) row.push_back(std::uint8_t(bitBuffer << (8 - bitCount)));
+        if (!kind.runLengths) row.resize((row.size() + 3) / 4 * 4);
+        rows.push_back(row);
+    }
+    Bytes pixels;
+    if (kind.runLengths) {
+        pixels = encodeRunLengths(rows, bits == 4);
+    } else {
+        for (const Bytes& row : rows) pixels.insert(pixels.end(), row.begin(), row.end());
+    }
+    return assembleBmp(kind, raster.width, raster.height, compression, table, pixels);
+}
+
+Bytes runLengthBmp(int width, int height, int bitCount, const std::vector<Rgba>& table, const Bytes& data) {
+    BmpKind kind;
+    kind.bitCount = bitCount;
+    return assembleBmp(kind, width, height, bitCount == 8 ? 1 : 2, table, data);
 }
 
 Bytes encodeTga(const Raster& raster) {

@@ -23,6 +23,7 @@ struct PngKind {
     int colourType;  // PNG_COLOR_TYPE_*
     int bitDepth;
     bool interlaced = false;
+    int exifOrientation = 0;  // 0: no eXIf chunk
 };
 // Grey types take the red channel; palette types need at most 2^bitDepth colours; alpha goes to tRNS for palettes.
 Bytes encodePng(const Raster& raster, const PngKind& kind);
@@ -31,11 +32,28 @@ struct JpegKind {
     bool progressive = false;
     bool grey = false;
     int exifOrientation = 0;  // 0: no Exif block
+    bool cmyk = false;        // Adobe's inverted CMYK, as print workflows write it
 };
 Bytes encodeJpeg(const Raster& raster, const JpegKind& kind);
+// A baseline JPEG with three stray bytes after its JFIF segment: damage that decoders go past with a warning.
+Bytes encodeJpegWithStrayBytes(const Raster& raster);
 
-// 24-bit, or 32-bit when raster has alpha.
+// 24-bit, or 32-bit when raster has alpha, by stb_image_write.
 Bytes encodeBmp(const Raster& raster);
+
+// The BMP layouts a user may have, written from Microsoft's description of the format.
+struct BmpKind {
+    enum class Header { Core, Info, V4, V5 };  // 12 (OS/2), 40, 108 and 124 bytes
+    Header header = Header::Info;
+    int bitCount = 24;  // 1, 2, 4 and 8 take the raster's colours, in order of first appearance, as the table
+    bool runLengths = false;               // RLE8 or RLE4, by bitCount
+    std::array<std::uint32_t, 4> masks{};  // red, green, blue, alpha: BI_BITFIELDS when any is set
+    bool topDown = false;
+    int tableEntries = 0;  // for 16, 24 and 32 bits: a colour table before the pixels nonetheless
+};
+Bytes encodeBmpAs(const Raster& raster, const BmpKind& kind);
+// A BMP of a 40-byte header, the colour table given and the run-length data given: RLE8 or RLE4 by bitCount.
+Bytes runLengthBmp(int width, int height, int bitCount, const std::vector<Rgba>& table, const Bytes& data);
 Bytes encodeTga(const Raster& raster);
 // GIF89a with at most 255 colours; pixels of alpha 0 get the transparent index.
 Bytes encodeGif(const Raster& raster);

@@ -76,6 +76,15 @@ TEST_F(PictureProgram, EveryKindOfInputBecomesABackgroundTheToolTakes) {
     }
 }
 
+TEST_F(PictureProgram, DamageTheDecoderWentPastIsToldOnStderr) {
+    temp.write("stray.jpg", test::encodeJpegWithStrayBytes(test::quadrants(64, 48, 3, kColours)));
+    const korvel::test::ProgramRun run = picture({temp.file("stray.jpg"), temp.file("background.bmp")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "korvel_picture: warning: " + temp.file("stray.jpg") +
+                           ": Corrupt JPEG data: 3 extraneous bytes before marker 0xdb\n");
+    EXPECT_EQ(run.out.rfind("Wrote " + temp.file("background.bmp"), 0), 0u) << run.out;
+}
+
 TEST_F(PictureProgram, UsageRefusalsAndWriteFailuresLeaveNothingBehind) {
     const Bytes png = test::encodePng(test::quadrants(64, 48, 3, kColours), {PNG_COLOR_TYPE_RGB, 8});
     Bytes hugeJpeg = test::encodeJpeg(test::quadrants(64, 48, 3, kColours), {});

@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
     const korvel::picture::Raster opaque = quadrants(16, 12, 3, colours);
     const korvel::picture::Raster clear = quadrants(16, 12, 4, colours);
     const korvel::picture::Raster sideways = quadrants(12, 16, 3, colours);
+    const korvel::picture::Raster twoColours =
+        quadrants(16, 12, 3, {colours[0], colours[1], colours[1], colours[0]});
     const struct {
         const char* name;
         Bytes bytes;
@@ -31,8 +33,18 @@ int main(int argc, char** argv) {
         {"baseline.jpg", encodeJpeg(opaque, {})},
         {"progressive-exif6.jpg", encodeJpeg(sideways, {true, false, 6})},
         {"grey.jpg", encodeJpeg(opaque, {false, true})},
+        {"stray-bytes.jpg", encodeJpegWithStrayBytes(opaque)},
+        {"exif6.png", encodePng(sideways, {PNG_COLOR_TYPE_RGB, 8, false, 6})},
         {"rgb.bmp", encodeBmp(opaque)},
         {"rgba.bmp", encodeBmp(clear)},
+        {"os2-8bit.bmp", encodeBmpAs(opaque, {BmpKind::Header::Core, 8})},
+        {"1bit.bmp", encodeBmpAs(twoColours, {BmpKind::Header::Info, 1})},
+        {"rle8.bmp", encodeBmpAs(opaque, {BmpKind::Header::Info, 8, true})},
+        {"rle4.bmp", encodeBmpAs(opaque, {BmpKind::Header::Info, 4, true})},
+        {"565-table.bmp",
+         encodeBmpAs(opaque, {BmpKind::Header::Info, 16, false, {0xF800, 0x07E0, 0x1F, 0}, false, 4})},
+        {"v5-4444-top-down.bmp",
+         encodeBmpAs(clear, {BmpKind::Header::V5, 16, false, {0xF00, 0xF0, 0xF, 0xF000}, true})},
         {"transparent.gif", encodeGif(clear)},
         {"rgb.tga", encodeTga(opaque)},
         {"rgba.tga", encodeTga(clear)},

@@ -27,6 +27,14 @@ cases=(
   "grey.jpg|--no-dither"
   "transparent.gif|"
   "rgba.bmp|--fit contain --no-dither"
+  "os2-8bit.bmp|"
+  "1bit.bmp|"
+  "rle8.bmp|"
+  "rle4.bmp|--no-dither"
+  "565-table.bmp|"
+  "v5-4444-top-down.bmp|--fit contain"
+  "exif6.png|"
+  "stray-bytes.jpg|"
   "rgba.tga|"
 )
 for entry in "${cases[@]}"; do

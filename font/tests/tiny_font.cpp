@@ -1,0 +1,124 @@
+// The tables a TrueType font needs (OpenType 1.9, "Required tables" and "Tables related to TrueType
+// outlines"): cmap with one format 4 subtable for Unicode, glyf and loca with an empty .notdef and a square,
+// head, hhea, hmtx and maxp. Without name, OS/2 and post, which FreeType does without.
+#include "font/tests/tiny_font.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace korvel::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void put16(Bytes& bytes, int value) {
+    bytes.push_back(std::uint8_t(value >> 8));
+    bytes.push_back(std::uint8_t(value));
+}
+
+void put32(Bytes& bytes, std::uint32_t value) {
+    put16(bytes, int(value >> 16));
+    put16(bytes, int(value & 0xFFFF));
+}
+
+// Characters one a segment, all on glyph 1, and the closing segment of 0xFFFF.
+Bytes unicodeCmap(std::vector<char32_t> characters) {
+    characters.push_back(0xFFFF);
+    const int segments = int(characters.size());
+    int entrySelector = 0;
+    while ((2 << entrySelector) <= segments) ++entrySelector;
+    const int searchRange = 2 << entrySelector;
+    Bytes cmap;
+    put16(cmap, 0);  // version
+    put16(cmap, 1);  // one subtable
+    put16(cmap, 3);  // Windows
+    put16(cmap, 1);  // Unicode BMP
+    put32(cmap, 12);
+    put16(cmap, 4);
+    put16(cmap, 16 + 8 * segments);
+    put16(cmap, 0);  // language
+    put16(cmap, 2 * segments);
+    put16(cmap, searchRange);
+    put16(cmap, entrySelector);
+    put16(cmap, 2 * segments - searchRange);
+    for (char32_t c : characters) put16(cmap, int(c));  // end codes
+    put16(cmap, 0);
+    for (char32_t c : characters) put16(cmap, int(c));                                   // start codes
+    for (char32_t c : characters) put16(cmap, c == 0xFFFF ? 1 : int((1 - c) & 0xFFFF));  // deltas to glyph 1
+    for (std::size_t i = 0; i < characters.size(); ++i) put16(cmap, 0);                  // no range offsets
+    return cmap;
+}
+
+// A square from (100, 0) to (500, 700) in units of 1/1000 em: one contour of four points on the curve.
+Bytes squareGlyph() {
+    Bytes glyph;
+    for (int value : {1, 100, 0, 500, 700}) put16(glyph, value);  // contours, bounds
+    put16(glyph, 3);                                              // the last point of the contour
+    put16(glyph, 0);                                              // no instructions
+    glyph.insert(glyph.end(), 4, 0x01);  // on the curve, coordinates as 16-bit deltas
+    for (int dx : {100, 400, 0, -400}) put16(glyph, dx);
+    for (int dy : {0, 0, 700, 0}) put16(glyph, dy);
+    return glyph;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> tinyTrueTypeFont(std::vector<char32_t> characters) {
+    std::sort(characters.begin(), characters.end());
+    const Bytes glyph = squareGlyph();
+    Bytes head;
+    put32(head, 0x00010000);  // version 1.0
+    put32(head, 0x00010000);  // font revision
+    put32(head, 0);           // checksum adjustment
+    put32(head, 0x5F0F3CF5);
+    put16(head, 3);                 // flags: baseline and left side bearing at 0
+    put16(head, 1000);              // units a em
+    head.resize(head.size() + 16);  // created and modified
+    // Bounds, style, smallest size, direction, short loca offsets, glyph format.
+    for (int value : {100, 0, 500, 700, 0, 8, 2, 0, 0}) put16(head, value);
+    Bytes hhea;
+    put32(hhea, 0x00010000);
+    for (int value : {800, -200, 0, 600, 0, 100, 500, 1, 0, 0, 0, 0, 0, 0, 0, 2}) put16(hhea, value);
+    Bytes hmtx;
+    for (int value : {500, 0, 600, 100}) put16(hmtx, value);  // advance and left side bearing of each glyph
+    Bytes loca;
+    for (int value : {0, 0, int(glyph.size() / 2)}) put16(loca, value);
+    Bytes maxp;
+    put32(maxp, 0x00010000);
+    // Two glyphs, of at most four points and one contour, and no instructions.
+    for (int value : {2, 4, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0}) put16(maxp, value);
+
+    const std::pair<const char*, Bytes> tables[] = {{"cmap", unicodeCmap(characters)},
+                                                    {"glyf", glyph},
+                                                    {"head", head},
+                                                    {"hhea", hhea},
+                                                    {"hmtx", hmtx},
+                                                    {"loca", loca},
+                                                    {"maxp", maxp}};
+    const int count = int(std::size(tables));
+    Bytes font;
+    put32(font, 0x00010000);
+    put16(font, count);
+    put16(font, 64);  // search range, entry selector and range shift for 7 tables
+    put16(font, 2);
+    put16(font, 16 * count - 64);
+    std::uint32_t offset = 12 + 16 * std::uint32_t(count);
+    for (const auto& [tag, table] : tables) {
+        font.insert(font.end(), tag, tag + 4);
+        std::uint32_t checksum = 0;
+        for (std::size_t i = 0; i < table.size(); ++i)
+            checksum += std::uint32_t(table[i]) << (24 - 8 * (i % 4));
+        put32(font, checksum);
+        put32(font, offset);
+        put32(font, std::uint32_t(table.size()));
+        offset += (std::uint32_t(table.size()) + 3) / 4 * 4;
+    }
+    for (const auto& entry : tables) {
+        font.insert(font.end(), entry.second.begin(), entry.second.end());
+        font.resize((font.size() + 3) / 4 * 4);
+    }
+    return font;
+}
+
+}  // namespace korvel::test
