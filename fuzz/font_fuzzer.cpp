@@ -10,7 +10,6 @@
 #include "rules/input_rules.h"
 #include "font/cell_layout.h"
 #include "font/font_pair.h"
-#include "patcher/font_patch.h"
 #include "font/windows_1252.h"
 
 namespace {

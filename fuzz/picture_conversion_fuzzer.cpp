@@ -11,7 +11,6 @@
 
 #include "rules/input_rules.h"
 #include "picture/conversion.h"
-#include "patcher/image_patch.h"
 
 namespace {
 
