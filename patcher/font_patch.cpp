@@ -12,15 +12,6 @@ char lowered(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-// The same path with a capital extension, for file systems where letter case matters.
-std::string capitalDatPath(const std::string& datPath) {
-    const std::string extension = ".dat";
-    if (datPath.size() < extension.size() ||
-        datPath.compare(datPath.size() - extension.size(), extension.size(), extension) != 0)
-        return {};
-    return datPath.substr(0, datPath.size() - extension.size()) + ".DAT";
-}
-
 void fillWhiteRow(std::uint8_t* row, const std::uint8_t* alphaSource) {
     for (int x = 0; x < kFontTextureWidth; ++x) {
         std::uint8_t* texel = row + 4 * x;
@@ -34,6 +25,14 @@ void fillWhiteRow(std::uint8_t* row, const std::uint8_t* alphaSource) {
 FontBlock fontBlock(int index) {
     std::uint8_t* texture = TargetImage + kFontBlockOffsets[index];
     return {texture, texture + kFontTextureSize};
+}
+
+std::string capitalDatPath(const std::string& datPath) {
+    const std::string extension = ".dat";
+    if (datPath.size() < extension.size() ||
+        datPath.compare(datPath.size() - extension.size(), extension.size(), extension) != 0)
+        return {};
+    return datPath.substr(0, datPath.size() - extension.size()) + ".DAT";
 }
 
 std::string deriveDatPath(const std::string& fontPath) {

@@ -39,6 +39,9 @@ FontBlock fontBlock(int index);
 // The width file's path: the last three characters of the font path lowered (all of a shorter path, which has
 // no fourth-last character to keep), then the first ".bmp" replaced by ".dat".
 std::string deriveDatPath(const std::string& fontPath);
+// The same path with a capital extension, for file systems where letter case matters; empty unless datPath
+// ends in ".dat".
+std::string capitalDatPath(const std::string& datPath);
 
 // Widths 1 to 9 grow by one.
 void adjustWidths(std::uint8_t* widths);

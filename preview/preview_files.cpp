@@ -8,12 +8,19 @@
 namespace korvel::preview {
 
 std::optional<ElfBytes> readElf(const std::filesystem::path& path) {
+    std::optional<ElfBytes> elf = readFileStart(path, kTargetImageSize);
+    if (elf) elf->resize(kTargetImageSize, 0);
+    return elf;
+}
+
+std::optional<std::vector<std::uint8_t>> readFileStart(const std::filesystem::path& path, std::size_t count) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    ElfBytes elf(kTargetImageSize, 0);
-    in.read(reinterpret_cast<char*>(elf.data()), std::streamsize(elf.size()));
+    std::vector<std::uint8_t> bytes(count, 0);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(count));
     if (in.bad()) return std::nullopt;
-    return elf;
+    bytes.resize(std::size_t(in.gcount()));
+    return bytes;
 }
 
 bool makeFolder(const std::filesystem::path& folder) {

@@ -13,6 +13,9 @@ namespace korvel::preview {
 // The first kTargetImageSize bytes of the file, zero where it is shorter; nothing if it cannot be read.
 std::optional<ElfBytes> readElf(const std::filesystem::path& path);
 
+// Up to count bytes from the start of the file, as many as it holds; nothing if it cannot be read.
+std::optional<std::vector<std::uint8_t>> readFileStart(const std::filesystem::path& path, std::size_t count);
+
 // Creates the folder and any missing parents; false if it is not a folder afterwards.
 bool makeFolder(const std::filesystem::path& folder);
 

@@ -1,4 +1,5 @@
-// One run of korvel_preview: read the ELF, write the pictures and the width list, print the report.
+// One run of korvel_preview: read the ELF, write the pictures, the screen view and the width list, print the
+// report; or, before any ELF is patched, the screen view of the tool's inputs on their own.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +14,7 @@ constexpr int kStatusRefused = 2;
 constexpr const char* kBackgroundFileName = "background.png";
 constexpr const char* kFontFileName = "font.png";
 constexpr const char* kFontWidthsFileName = "font-widths.txt";
+constexpr const char* kScreenFileName = "screen.png";
 
 // The arguments after the program's name; gives the exit status.
 int runPreview(const std::vector<std::filesystem::path>& arguments);

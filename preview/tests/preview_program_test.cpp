@@ -32,9 +32,10 @@ TEST_F(PreviewProgram, ReportsAnUnpatchedStandInAndWritesItsFiles) {
               "Launch delay:  not removed (0x025D0 not zero, 0x025F8 not zero, 0x0261C not zero)\n"
               "Font textures: identical\n"
               "Font widths:   identical\n"
-              "Wrote background.png, font.png and font-widths.txt into " +
+              "Screen view:   screen.png, display the console's own (PAL or NTSC), position X 0x7F Y 0x24\n"
+              "Wrote background.png, font.png, font-widths.txt and screen.png into " +
                   (folder / "out" / "sub").string() + "\n");
-    for (const char* name : {"background.png", "font.png", "font-widths.txt"}) {
+    for (const char* name : {"background.png", "font.png", "font-widths.txt", "screen.png"}) {
         EXPECT_GT(fs::file_size(folder / "out" / "sub" / name), 0u) << name;
     }
     EXPECT_EQ(readFile(folder / "in.elf"), elf);
