@@ -21,9 +21,9 @@ const char* const kUsageText =
     "Usage: korvel_preview ELF FOLDER\n"
     "       korvel_preview [--background PICTURE.bmp] [--font FONT.bmp] FOLDER\n"
     "Reports what an unpacked DMS Explorer ELF holds at every place Korvel patches, and writes its\n"
-    "background.png, font.png, font-widths.txt and screen.png (what a 4:3 TV shows: the background stretched\n"
-    "to 640x480 with lines of text in the ELF's font, the band a TV may cut off darkened) into FOLDER\n"
-    "(created if missing). The ELF is only read.\n"
+    "background.png, font.png, font-widths.txt and screen.png (what a 4:3 TV shows: the background\n"
+    "stretched to 640x480 with lines of text in the ELF's font, the band a TV may cut off darkened) into\n"
+    "FOLDER (created if missing). The ELF is only read.\n"
     "With --background and --font instead of an ELF, writes screen.png for the files korvel_0.1 /I and /F\n"
     "would take, before patching; either alone shows the picture without text, or the text over mid-grey.\n";
 
@@ -84,9 +84,8 @@ int previewInputs(const InputsArguments& arguments) {
         return kStatusRefused;
     }
     if (!makeFolder(arguments.folder)) return refuse("ERROR: Couldn't create folder %s!\n", arguments.folder);
-    if (const int status = writeOutputs(arguments.folder, {{kScreenFileName, encodePng(*view.screen)}}, nullptr)) {
-        return status;
-    }
+    const int status = writeOutputs(arguments.folder, {{kScreenFileName, encodePng(*view.screen)}}, nullptr);
+    if (status != kStatusDone) return status;
     std::printf("Screen view:   %s%s\n", arguments.background ? "background" : "no background (mid-grey)",
                 arguments.font ? ", text in the font" : ", no text");
     std::printf("Wrote %s into %s\n", kScreenFileName, arguments.folder.u8string().c_str());
@@ -96,10 +95,10 @@ int previewInputs(const InputsArguments& arguments) {
 // The display mode and position the screen view stands for: the ELF's frame is drawn as it is, and these
 // decide where and how the TV shows it.
 std::string screenViewLine(const ElfSummary& summary) {
+    const char* mode = summary.forcedNtscByte == 0 ? "forced NTSC" : "the console's own (PAL or NTSC)";
     char line[160];
-    std::snprintf(line, sizeof line, "Screen view:   %s, display %s, position X 0x%02X Y 0x%02X", kScreenFileName,
-                  summary.forcedNtscByte == 0 ? "forced NTSC" : "the console's own (PAL or NTSC)",
-                  unsigned(summary.screenX[0]), unsigned(summary.screenY[0]));
+    std::snprintf(line, sizeof line, "Screen view:   %s, display %s, position X 0x%02X Y 0x%02X",
+                  kScreenFileName, mode, unsigned(summary.screenX[0]), unsigned(summary.screenY[0]));
     return line;
 }
 
@@ -113,16 +112,14 @@ int previewElf(const fs::path& elfPath, const fs::path& folder) {
 
     const std::string widths = fontWidthsText(*elf);
     const FontView font = firstFont(*elf);
-    if (const int status = writeOutputs(folder,
-                                        {
-                                            {kBackgroundFileName, encodePng(backgroundPicture(*elf))},
-                                            {kFontFileName, encodePng(fontPicture(*elf))},
-                                            {kFontWidthsFileName, std::vector<std::uint8_t>(widths.begin(), widths.end())},
-                                            {kScreenFileName, encodePng(screenView(backgroundPicture(*elf), &font))},
-                                        },
-                                        &elfPath)) {
-        return status;
-    }
+    const std::vector<Output> outputs = {
+        {kBackgroundFileName, encodePng(backgroundPicture(*elf))},
+        {kFontFileName, encodePng(fontPicture(*elf))},
+        {kFontWidthsFileName, std::vector<std::uint8_t>(widths.begin(), widths.end())},
+        {kScreenFileName, encodePng(screenView(backgroundPicture(*elf), &font))},
+    };
+    const int status = writeOutputs(folder, outputs, &elfPath);
+    if (status != kStatusDone) return status;
 
     const ElfSummary summary = summarize(*elf);
     for (const std::string& line : reportLines(summary)) std::printf("%s\n", line.c_str());
@@ -136,7 +133,8 @@ int previewElf(const fs::path& elfPath, const fs::path& folder) {
 
 int runPreview(const std::vector<fs::path>& arguments) {
     if (!arguments.empty() && startsAsOption(arguments[0])) {
-        if (const std::optional<InputsArguments> inputs = inputsArguments(arguments)) return previewInputs(*inputs);
+        const std::optional<InputsArguments> inputs = inputsArguments(arguments);
+        if (inputs) return previewInputs(*inputs);
     } else if (arguments.size() == 2) {
         return previewElf(arguments[0], arguments[1]);
     }

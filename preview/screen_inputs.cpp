@@ -70,14 +70,16 @@ std::optional<std::string> placeFont(const fs::path& path, ElfBytes& image) {
 InputsView screenFromInputs(const std::optional<fs::path>& background, const std::optional<fs::path>& font) {
     ElfBytes image(kTargetImageSize, 0);
     if (background) {
-        if (std::optional<std::string> line = placePicture(*background, image)) return refused(std::move(*line));
+        std::optional<std::string> line = placePicture(*background, image);
+        if (line) return refused(std::move(*line));
     }
     if (font) {
-        if (std::optional<std::string> line = placeFont(*font, image)) return refused(std::move(*line));
+        std::optional<std::string> line = placeFont(*font, image);
+        if (line) return refused(std::move(*line));
     }
     const FontView fontView = firstFont(image);
-    return {screenView(background ? backgroundPicture(image) : plainFrame(kNoBackground), font ? &fontView : nullptr),
-            {}};
+    RgbPicture frame = background ? backgroundPicture(image) : plainFrame(kNoBackground);
+    return {screenView(std::move(frame), font ? &fontView : nullptr), {}};
 }
 
 }  // namespace korvel::preview

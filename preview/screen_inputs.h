@@ -1,6 +1,6 @@
-// The screen view from the patch tool's own inputs, before any ELF is patched: the background picture and the
-// font picture with its width file go through the tool's own tests and conversions into the places of an empty
-// image, which the view then reads as it reads a patched ELF.
+// The screen view from the patch tool's own inputs, before any ELF is patched: the background picture and
+// the font picture with its width file go through the tool's own tests and conversions into the places of an
+// empty image, which the view then reads as it reads a patched ELF.
 #pragma once
 
 #include <filesystem>

@@ -84,7 +84,7 @@ int drawText(RgbPicture& frame, const FontView& font, int x, int top, std::strin
 }
 
 RgbPicture stretchToFourThree(const RgbPicture& frame) {
-    // In fifths of a frame column, result column x covers [4x, 4x + 4) and frame column i covers [5i, 5i + 5).
+    // In fifths of a frame column, result column x covers [4x, 4x + 4), frame column i [5i, 5i + 5).
     RgbPicture screen{kScreenWidth, frame.height, {}};
     screen.bytes.resize(std::size_t(kScreenWidth) * frame.height * 3);
     for (int x = 0; x < kScreenWidth; ++x) {

@@ -38,11 +38,11 @@ FontView firstFont(const ElfBytes& elf);
 // A 512x480 frame of one colour.
 RgbPicture plainFrame(Rgb colour);
 
-// Draws text onto a 512x480 frame with its first cell's top-left corner at x, top, clipped to the frame, and
-// gives the pen's place after the last glyph. Each glyph's whole cell is blended in (blendTexel), then the pen
-// moves right by the glyph's width as the width table holds it: a width wider than the cell leaves a gap, a
-// width of 0 draws the next glyph over this one. The texture holds 8 rows of cells, codes 0 to 127; a code
-// above 127 has no cell, so nothing is drawn for it, but the pen still moves by its width.
+// Draws text onto a 512x480 frame with its first cell's top-left corner at x, top, clipped to the frame,
+// and gives the pen's place after the last glyph. Each glyph's whole cell is blended in (blendTexel), then
+// the pen moves right by the glyph's width as the width table holds it: a width wider than the cell leaves a
+// gap, a width of 0 draws the next glyph over this one. The texture holds 8 rows of cells, codes 0 to 127; a
+// code above 127 has no cell, so nothing is drawn for it, but the pen still moves by its width.
 int drawText(RgbPicture& frame, const FontView& font, int x, int top, std::string_view text);
 
 // The frame stretched across the width of a 4:3 TV: each column of the result averages the part of the
@@ -53,9 +53,9 @@ RgbPicture stretchToFourThree(const RgbPicture& frame);
 // the part every TV shows with a thin light line.
 void markOverscan(RgbPicture& screen);
 
-// The whole view: a launcher's lines of text (a title, device paths and file names of different lengths, the
-// printable ASCII range) on the upper and the lower part of the frame when a font is given, the frame stretched
-// to 4:3 and the overscan band marked.
+// The whole view: a launcher's lines of text (a title, device paths and file names of different lengths,
+// the printable ASCII range) on the upper and the lower part of the frame when a font is given, the frame
+// stretched to 4:3 and the overscan band marked.
 RgbPicture screenView(RgbPicture frame, const FontView* font);
 
 }  // namespace korvel::preview

@@ -62,7 +62,8 @@ TEST_F(Preview, ShowsTheFilesTheToolTakesAsTheyAre) {
 
 // A PNG and a TrueType font go through the converters' own code, as a press of Patch takes them.
 TEST_F(Preview, ConvertsAPictureAndAFontAsPatchDoes) {
-    ASSERT_EQ(korvel::picture::convertPicture((folder / "photo.png").string(), (folder / "photo.bmp").string(), {}).status,
+    const fs::path photo = folder / "photo.png";
+    ASSERT_EQ(korvel::picture::convertPicture(photo.string(), (folder / "photo.bmp").string(), {}).status,
               korvel::picture::kStatusDone);
     ASSERT_EQ(korvel::font::makeFont((folder / "sans.ttf").string(), (folder / "sans.bmp").string(), {}).status,
               korvel::font::kStatusDone);
@@ -104,7 +105,8 @@ TEST_F(Preview, SaysWhyInsteadOfAViewTheToolWouldNotMake) {
         Language language;
         std::wstring noteStart;
     } cases[] = {
-        {"notes.txt", nullptr, Language::english, L"The picture \"" + path("notes.txt") + L"\" was not used: korvel_0.1"},
+        {"notes.txt", nullptr, Language::english,
+         L"The picture \"" + path("notes.txt") + L"\" was not used: korvel_0.1"},
         {nullptr, "ready.bmp", Language::italian, L"Il font \"" + path("ready.bmp") + L"\" non \u00E8 stato usato"},
         {nullptr, "lone.bmp", Language::english, L"korvel_0.1 could not open \"" + path("lone.dat") + L"\""},
         {"missing.bmp", "font.bmp", Language::english, L"korvel_0.1 could not open \"" + path("missing.bmp") + L"\""},

@@ -105,14 +105,15 @@ TEST_F(RoundTrip, TheInputsScreenViewIsThePatchedElfsScreenView) {
     writeFile(folder / "font.dat", fontWidths());
     const std::string picture = (folder / "picture.bmp").string();
     const std::string font = (folder / "font.bmp").string();
-    const ProgramRun tool = runProgram(KORVEL_TOOL_EXE, {"/I", picture, "/F", font, (folder / "standin.elf").string(),
+    const ProgramRun tool = runProgram(KORVEL_TOOL_EXE, {"/I", picture, "/F", font,
+                                                        (folder / "standin.elf").string(),
                                                         (folder / "patched.elf").string()});
     ASSERT_EQ(tool.status, 0) << tool.out;
     const ProgramRun fromElf =
         runProgram(KORVEL_PREVIEW_EXE, {(folder / "patched.elf").string(), (folder / "elf").string()});
     ASSERT_EQ(fromElf.status, 0) << fromElf.err;
-    const ProgramRun fromInputs =
-        runProgram(KORVEL_PREVIEW_EXE, {"--background", picture, "--font", font, (folder / "inputs").string()});
+    const ProgramRun fromInputs = runProgram(
+        KORVEL_PREVIEW_EXE, {"--background", picture, "--font", font, (folder / "inputs").string()});
     ASSERT_EQ(fromInputs.status, 0) << fromInputs.err;
     EXPECT_EQ(fromInputs.out, "Screen view:   background, text in the font\nWrote screen.png into " +
                                   (folder / "inputs").string() + "\n");

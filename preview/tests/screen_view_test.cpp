@@ -162,7 +162,7 @@ TEST(MarkOverscan, DarkensTheOuterFivePercentAndOutlinesTheRest) {
 TEST(ScreenView, PutsTextOnTheUpperAndLowerPartsOnlyWhenAFontIsGiven) {
     TestFont font;
     for (int code = 32; code < 127; ++code) {
-        for (int i = 0; i < 16; ++i) font.mark(code, i, 8, 0x80);  // a white stroke through each printable cell
+        for (int i = 0; i < 16; ++i) font.mark(code, i, 8, 0x80);  // a white stroke through each cell
         font.widths[code] = 8;
     }
     const RgbPicture without = screenView(plainFrame(kGround), nullptr);

@@ -168,7 +168,8 @@ void fileDrop() {
     dropFiles(app, {files.red, files.text});
     const MessageBoxView refusal = takeMessageBox(app, "the refusal of a dropped text file");
     expectEqual("refusal of a dropped text file",
-                L"\"" + files.text + L"\" is not an unpacked DMS Explorer ELF, a picture or a font: nothing was changed.",
+                L"\"" + files.text +
+                    L"\" is not an unpacked DMS Explorer ELF, a picture or a font: nothing was changed.",
                 refusal.text);
     expectSameUserState(before, readUserState(app), "after a refused drop");
 
@@ -208,7 +209,8 @@ void screenPreview() {
                 L"The background and the font as the TV shows them; the darkened band may fall outside the screen.",
                 previewNote(preview));
     dropInto(app, {files.blue}, Control::txtbmp, files.blue);
-    expect(waitUntil([&] { return centreIs(preview, DropFiles::kBlue); }), "the preview does not follow the new picture");
+    expect(waitUntil([&] { return centreIs(preview, DropFiles::kBlue); }),
+           "the preview does not follow the new picture");
     const Image withoutText = captureView(preview);
     dropInto(app, {files.font}, Control::txtfont, files.font);
     expect(waitUntil([&] { return upperTextDifference(withoutText, captureView(preview)) > 0; }),
@@ -223,8 +225,9 @@ void screenPreview() {
     SendMessageW(app.control(Control::txtbmp), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(files.text.c_str()));
     app.sync();
     expectEqual("preview note for a file that is no picture",
-                L"L'immagine \"" + files.text + L"\" non \u00E8 stata usata: korvel_0.1 accetta un BMP di 512x480 pixel a 256 "
-                L"colori (8 bit), non compresso.",
+                L"L'immagine \"" + files.text +
+                    L"\" non \u00E8 stata usata: korvel_0.1 accetta un BMP di 512x480 pixel a 256 colori (8 bit), "
+                    L"non compresso.",
                 previewNote(preview));
 
     // Closed, it stays closed.
