@@ -124,8 +124,8 @@ std::vector<std::wstring> droppedPaths(HDROP drop) {
     return paths;
 }
 
-// Each notification of a control, a drop of files, and the end of a run, goes to its one handler; the window procedure's answer
-// when the message was one of them.
+// Each notification of a control, a drop of files, and the end of a run, goes to its one handler; the window
+// procedure's answer when the message was one of them.
 std::optional<LRESULT> route(Frame& frame, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND: {

@@ -57,7 +57,6 @@ void PreviewWindow::create() {
     note_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 0, 0, window_,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(previewNoteId)), GetModuleHandleW(nullptr),
                             nullptr);
-    SendMessageW(note_, WM_SETFONT, reinterpret_cast<WPARAM>(ownerFont(owner_)), FALSE);
     placeControls();
 
     // Beside the main window where the screen has room, else as far right as it fits.
@@ -70,8 +69,10 @@ void PreviewWindow::create() {
     SetWindowPos(window_, nullptr, left, ownerRect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The client area: the view, then the note under it.
+// The client area: the view, then the note under it, in the main window's font of the moment (a change of DPI
+// makes it anew).
 void PreviewWindow::placeControls() {
+    SendMessageW(note_, WM_SETFONT, reinterpret_cast<WPARAM>(ownerFont(owner_)), FALSE);
     const int width = scaled(korvel::preview::kScreenWidth);
     const int height = scaled(korvel::preview::kScreenHeight);
     const int margin = scaled(6);
@@ -84,7 +85,10 @@ void PreviewWindow::placeControls() {
 }
 
 void PreviewWindow::show(const ScreenPreview& preview) {
-    if (!window_) create();
+    if (window_)
+        placeControls();
+    else
+        create();
     if (!window_) return;
     pixels_.clear();
     if (preview.screen) {
