@@ -42,13 +42,19 @@ void buildFontTexture(const std::uint8_t* file, std::uint32_t offBits, std::uint
 
 bool patchFont(const std::uint8_t* file, std::size_t pictureSize, std::uint8_t* widths, std::size_t widthFileSize,
                std::uint8_t* image) {
-    adjustWidths(widths);
-    const BitmapHeader header = readBitmapHeader(file);
-    if (!fontAcceptable(header, pictureSize, widthFileSize)) {
+    if (!fontAcceptable(readBitmapHeader(file), pictureSize, widthFileSize)) {
         std::fputs("ERROR: Incorrect font file!\n", stdout);
         return false;
     }
     std::fputs("Patching fonts...\n", stdout);
+    return placeFont(file, pictureSize, widths, widthFileSize, image);
+}
+
+bool placeFont(const std::uint8_t* file, std::size_t pictureSize, std::uint8_t* widths, std::size_t widthFileSize,
+               std::uint8_t* image) {
+    adjustWidths(widths);
+    const BitmapHeader header = readBitmapHeader(file);
+    if (!fontAcceptable(header, pictureSize, widthFileSize)) return false;
     const FontBlock first = fontBlock(image, 0);
     buildFontTexture(file, header.offBits, first.texture);
     copyBytes(first.widths, std::int32_t(kWidthTableSize), widths);

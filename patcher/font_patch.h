@@ -24,8 +24,12 @@ void adjustWidths(std::uint8_t* widths);
 void buildFontTexture(const std::uint8_t* file, std::uint32_t offBits, std::uint8_t* texture);
 
 // The font picture's pictureSize bytes are at file, the width file's widthFileSize bytes (the rest of its
-// kWidthTableSize zero) at widths, which the patch adjusts. Gives false when the font was refused, and the
-// image is then unchanged.
+// kWidthTableSize zero) at widths, which are adjusted first. Puts the font into both font blocks when the tool
+// takes it; false, and the image unchanged, when it does not.
+bool placeFont(const std::uint8_t* file, std::size_t pictureSize, std::uint8_t* widths, std::size_t widthFileSize,
+               std::uint8_t* image);
+
+// placeFont with the tool's line before it: its progress line, or its refusal.
 bool patchFont(const std::uint8_t* file, std::size_t pictureSize, std::uint8_t* widths, std::size_t widthFileSize,
                std::uint8_t* image);
 

@@ -25,16 +25,21 @@ void copyPictureRows(const std::uint8_t* file, std::uint32_t offBits, std::uint8
                   file + offBits + (kPictureHeight - 1 - row) * kPictureWidth);
 }
 
-bool patchImage(const std::uint8_t* file, std::size_t fileSize, std::uint8_t* image) {
+bool placePicture(const std::uint8_t* file, std::size_t fileSize, std::uint8_t* image) {
     const BitmapHeader header = readBitmapHeader(file);
-    if (!pictureAcceptable(header, fileSize)) {
+    if (!pictureAcceptable(header, fileSize)) return false;
+    convertPalette(file, header.offBits, image + kPaletteOffset);
+    copyPictureRows(file, header.offBits, image + kPixelsOffset);
+    return true;
+}
+
+bool patchImage(const std::uint8_t* file, std::size_t fileSize, std::uint8_t* image) {
+    if (!pictureAcceptable(readBitmapHeader(file), fileSize)) {
         std::fputs("ERROR: Incorrect imagefile!\n", stdout);
         return false;
     }
     std::fputs("Patching image...\n", stdout);
-    convertPalette(file, header.offBits, image + kPaletteOffset);
-    copyPictureRows(file, header.offBits, image + kPixelsOffset);
-    return true;
+    return placePicture(file, fileSize, image);
 }
 
 }  // namespace korvel

@@ -29,14 +29,15 @@ RgbPicture backgroundPicture(const ElfBytes& elf) {
     return picture;
 }
 
-Rgb blendOverBackdrop(Rgb texel, std::uint8_t alpha) {
+Rgb blendTexel(Rgb ground, Rgb texel, std::uint8_t alpha) {
     const int a = std::min<int>(alpha, 0x80);
-    const auto mix = [a](int colour, int backdrop) {
-        return std::uint8_t((backdrop * (0x80 - a) + colour * a + 0x40) / 0x80);
+    const auto mix = [a](int colour, int under) {
+        return std::uint8_t((under * (0x80 - a) + colour * a + 0x40) / 0x80);
     };
-    return {mix(texel.red, kFontBackdrop.red), mix(texel.green, kFontBackdrop.green),
-            mix(texel.blue, kFontBackdrop.blue)};
+    return {mix(texel.red, ground.red), mix(texel.green, ground.green), mix(texel.blue, ground.blue)};
 }
+
+Rgb blendOverBackdrop(Rgb texel, std::uint8_t alpha) { return blendTexel(kFontBackdrop, texel, alpha); }
 
 RgbPicture fontPicture(const ElfBytes& elf) {
     RgbPicture picture{kFontTextureWidth, kFontTextureRows, {}};

@@ -30,7 +30,11 @@ Rgb paletteColour(const ElfBytes& elf, std::uint8_t index);
 // kPictureWidth x kPictureHeight.
 RgbPicture backgroundPicture(const ElfBytes& elf);
 
-// What the console draws for a font texel: its colour over kFontBackdrop, with alpha 0x80 fully opaque.
+// What the console draws for a font texel over a ground: the texel's colour covering alpha / 0x80 of it, so
+// 0 leaves the ground and 0x80 (or more) is fully opaque.
+Rgb blendTexel(Rgb ground, Rgb texel, std::uint8_t alpha);
+
+// The font texture on its own is shown over kFontBackdrop.
 constexpr Rgb kFontBackdrop = {0x20, 0x20, 0x20};
 Rgb blendOverBackdrop(Rgb texel, std::uint8_t alpha);
 

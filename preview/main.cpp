@@ -1,4 +1,4 @@
-#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "preview/preview_run.h"
@@ -6,16 +6,16 @@
 #ifdef _WIN32
 #include "files/platform.h"
 
-// The arguments arrive as UTF-16, so that any path the user can type reaches the file routines; the paths
-// are printed as UTF-8.
+// Windows hands the arguments over in UTF-16; the preview works on UTF-8 throughout.
 int wmain(int argc, wchar_t** argv) {
-    unsigned codePage = korvel::platform::useUtf8Console();
-    int status = korvel::preview::runPreview(std::vector<std::filesystem::path>(argv + 1, argv + argc));
+    const std::vector<std::string> arguments = korvel::platform::utf8Arguments(argc, argv);
+    const unsigned codePage = korvel::platform::useUtf8Console();
+    const int status = korvel::preview::runPreview(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
     korvel::platform::restoreConsole(codePage);
     return status;
 }
 #else
 int main(int argc, char** argv) {
-    return korvel::preview::runPreview(std::vector<std::filesystem::path>(argv + 1, argv + argc));
+    return korvel::preview::runPreview(std::vector<std::string>(argv + 1, argv + argc));
 }
 #endif

@@ -1,68 +1,130 @@
 #include "preview/preview_run.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
-#include "rules/elf_map.h"
+#include "cli/command_line.h"
+#include "cli/output_rules.h"
 #include "preview/elf_pictures.h"
 #include "preview/elf_summary.h"
 #include "preview/png_encoding.h"
 #include "preview/preview_files.h"
+#include "preview/screen_inputs.h"
+#include "preview/screen_view.h"
+#include "rules/elf_map.h"
 
 namespace korvel::preview {
 namespace {
 
-const char* const kUsageText =
-    "Usage: korvel_preview ELF FOLDER\n"
-    "Reports what an unpacked DMS Explorer ELF holds at every place Korvel patches, and writes its\n"
-    "background.png, font.png and font-widths.txt into FOLDER (created if missing). The ELF is only read.\n";
+namespace fs = std::filesystem;
 
-int refuse(const char* pattern, const std::filesystem::path& path) {
-    std::fprintf(stderr, pattern, path.u8string().c_str());
-    return kStatusRefused;
+const char* const kHelpText =
+    "Usage: korvel_preview ELF FOLDER\n"
+    "       korvel_preview [--background PICTURE.bmp] [--font FONT.bmp] FOLDER\n"
+    "Reports what an unpacked DMS Explorer ELF holds at every place Korvel patches, and writes its\n"
+    "background.png, font.png, font-widths.txt and screen.png (what a 4:3 TV shows: the background\n"
+    "stretched to 640x480 with lines of text in the ELF's font, the band a TV may cut off darkened) into\n"
+    "FOLDER (created if missing). The ELF is only read.\n"
+    "With --background and --font instead of an ELF, writes screen.png for the files korvel_0.1 /I and /F\n"
+    "would take, before patching; either alone shows the picture without text, or the text over mid-grey.\n"
+    "  -h, --help   this text\n"
+    "  --version    the version\n";
+
+struct Output {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+};
+
+// Writes the files into the folder, none of them over one of the inputs; the report of a failure, if any.
+std::optional<Report> writeOutputs(const std::string& folder, const std::vector<Output>& outputs,
+                                   const std::vector<std::string>& inputs) {
+    const fs::path folderPath = fs::u8path(folder);
+    if (std::optional<std::string> reason = makeFolder(folderPath)) return Report{Outcome::kCannotWrite, folder, *reason};
+    for (const Output& output : outputs) {
+        if (std::optional<Report> refusal = cli::refuseOverwritingInput((folderPath / output.name).u8string(), inputs))
+            return refusal;
+    }
+    for (const Output& output : outputs) {
+        const std::string path = (folderPath / output.name).u8string();
+        if (output.bytes.empty()) return Report{Outcome::kCannotWrite, path, "the picture could not be encoded"};
+        if (std::optional<std::string> reason = writeFile(path, output.bytes))
+            return Report{Outcome::kCannotWrite, path, *reason};
+    }
+    return std::nullopt;
+}
+
+Report previewInputs(const std::optional<std::string>& background, const std::optional<std::string>& font,
+                     const std::string& folder) {
+    const auto path = [](const std::optional<std::string>& file) {
+        return file ? std::optional<fs::path>(fs::u8path(*file)) : std::nullopt;
+    };
+    const InputsView view = screenFromInputs(path(background), path(font));
+    // The tool's own line for an input it would refuse, as the user will see it from the tool.
+    if (!view.screen) return {Outcome::kRefusedInput, {}, view.toolLine};
+    std::vector<std::string> inputs;
+    for (const std::optional<std::string>& input : {background, font})
+        if (input) inputs.push_back(*input);
+    if (std::optional<Report> failure = writeOutputs(folder, {{kScreenFileName, encodePng(*view.screen)}}, inputs))
+        return *failure;
+    return {Outcome::kDone, folder,
+            std::string("Screen view:   ") + (background ? "background" : "no background (mid-grey)") +
+                (font ? ", text in the font" : ", no text") + "\nWrote " + kScreenFileName + " into " + folder};
+}
+
+// The display mode and position the screen view stands for: the ELF's frame is drawn as it is, and these
+// decide where and how the TV shows it.
+std::string screenViewLine(const ElfSummary& summary) {
+    const char* mode = summary.forcedNtscByte == 0 ? "forced NTSC" : "the console's own (PAL or NTSC)";
+    char line[160];
+    std::snprintf(line, sizeof line, "Screen view:   %s, display %s, position X 0x%02X Y 0x%02X", kScreenFileName,
+                  mode, unsigned(summary.screenX[0]), unsigned(summary.screenY[0]));
+    return line;
+}
+
+Report previewElf(const std::string& elfPath, const std::string& folder) {
+    files::FileContents read = readElf(elfPath);
+    if (read.failure != files::ReadFailure::kNone) return {Outcome::kCannotRead, elfPath, read.reason};
+    const ElfBytes& elf = read.bytes;
+    if (!passesIdentityTest(elf.data()))
+        return {Outcome::kRefusedInput, elfPath, "isn't DMS Explorer or not (properly) unpacked"};
+
+    const std::string widths = fontWidthsText(elf);
+    const FontView font = firstFont(elf);
+    const std::vector<Output> outputs = {
+        {kBackgroundFileName, encodePng(backgroundPicture(elf))},
+        {kFontFileName, encodePng(fontPicture(elf))},
+        {kFontWidthsFileName, std::vector<std::uint8_t>(widths.begin(), widths.end())},
+        {kScreenFileName, encodePng(screenView(backgroundPicture(elf), &font))},
+    };
+    if (std::optional<Report> failure = writeOutputs(folder, outputs, {elfPath})) return *failure;
+
+    const ElfSummary summary = summarize(elf);
+    std::string lines;
+    for (const std::string& line : reportLines(summary)) lines += line + "\n";
+    lines += screenViewLine(summary) + "\n";
+    lines += std::string("Wrote ") + kBackgroundFileName + ", " + kFontFileName + ", " + kFontWidthsFileName +
+             " and " + kScreenFileName + " into " + folder;
+    return {Outcome::kDone, elfPath, lines};
+}
+
+Report run(const cli::Arguments& arguments) {
+    std::optional<std::string> background, font;
+    for (const cli::Arguments::Given& option : arguments.options)
+        (option.name == "--background" ? background : font) = option.value;
+    if (background || font) {
+        if (arguments.operands.size() != 1) return cli::operandCount("needs one FOLDER after --background or --font");
+        return previewInputs(background, font, arguments.operands[0]);
+    }
+    if (arguments.operands.size() != 2) return cli::operandCount("needs an ELF and a FOLDER");
+    return previewElf(arguments.operands[0], arguments.operands[1]);
 }
 
 }  // namespace
 
-int runPreview(const std::vector<std::filesystem::path>& arguments) {
-    if (arguments.size() != 2) {
-        std::fputs(kUsageText, stderr);
-        return kStatusUsage;
-    }
-    const std::filesystem::path& elfPath = arguments[0];
-    const std::filesystem::path& folder = arguments[1];
-
-    const std::optional<ElfBytes> elf = readElf(elfPath);
-    if (!elf) return refuse("ERROR: Couldn't open file %s!\n", elfPath);
-    if (!passesIdentityTest(elf->data())) {
-        return refuse("ERROR: Either %s isn't DMS Explorer or not (properly) unpacked!\n", elfPath);
-    }
-    if (!makeFolder(folder)) return refuse("ERROR: Couldn't create folder %s!\n", folder);
-
-    const std::string widths = fontWidthsText(*elf);
-    const struct {
-        const char* name;
-        std::vector<std::uint8_t> bytes;
-    } outputs[] = {
-        {kBackgroundFileName, encodePng(backgroundPicture(*elf))},
-        {kFontFileName, encodePng(fontPicture(*elf))},
-        {kFontWidthsFileName, std::vector<std::uint8_t>(widths.begin(), widths.end())},
-    };
-    for (const auto& output : outputs) {
-        if (isSameFile(folder / output.name, elfPath)) {
-            return refuse("ERROR: Writing %s would overwrite the ELF!\n", folder / output.name);
-        }
-    }
-    for (const auto& output : outputs) {
-        if (output.bytes.empty() || !writeFile(folder / output.name, output.bytes)) {
-            return refuse("ERROR: Couldn't write file %s!\n", folder / output.name);
-        }
-    }
-
-    for (const std::string& line : reportLines(summarize(*elf))) std::printf("%s\n", line.c_str());
-    std::printf("Wrote %s, %s and %s into %s\n", kBackgroundFileName, kFontFileName, kFontWidthsFileName,
-                folder.u8string().c_str());
-    return kStatusDone;
+int runPreview(const std::vector<std::string>& arguments) {
+    return cli::runProgram({"korvel_preview", kHelpText, {}, {{"--background", true}, {"--font", true}}, run},
+                           arguments);
 }
 
 }  // namespace korvel::preview

@@ -2,7 +2,7 @@
 # The main job on the bundled sample: builds the native tool and the sample generator, writes the sample
 # into out/sample/ with its font drawn from DejaVu Sans by korvel_font, patches it with all five options,
 # printing the tool's console lines, and previews the result: what the patched ELF holds, with its
-# background and font as pictures.
+# background and font as pictures and the screen a TV shows of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh native

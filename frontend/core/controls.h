@@ -37,7 +37,11 @@ enum class Control : int {
     sldX,
     cmdpatch,
     statusBar,
+    // Besides the window's original controls, in a free place of its own so that none of them moves.
+    cmdpreview,
 };
+
+constexpr Control kLastControl = Control::cmdpreview;
 
 constexpr int controlId(Control c) { return static_cast<int>(c); }
 
@@ -54,6 +58,7 @@ public:
     virtual void setValue(Control control, int value) = 0;
     // Check boxes: 0 clear, 1 ticked, 2 indeterminate.
     virtual int checkState(Control control) const = 0;
+    virtual void setCheckState(Control control, int state) = 0;
 };
 
 }  // namespace quenbar

@@ -2,8 +2,10 @@
 
 #include "frontend/core/about.h"
 #include "frontend/core/dialogs.h"
+#include "frontend/core/file_drop.h"
 #include "frontend/core/language.h"
 #include "frontend/core/position.h"
+#include "frontend/core/screen_preview.h"
 
 namespace quenbar {
 
@@ -16,6 +18,7 @@ void MainWindow::load() {
 void MainWindow::textChanged(Control textBox) {
     if (textBox == xAxis.decimal) decimalChanged(controls_, xAxis, services_.decimalSeparator());
     if (textBox == yAxis.decimal) decimalChanged(controls_, yAxis, services_.decimalSeparator());
+    if (textBox == Control::txtbmp || textBox == Control::txtfont) refreshOpenPreview(controls_, services_, language_);
 }
 
 void MainWindow::upDownChanged(Control upDown) {
@@ -37,13 +40,19 @@ void MainWindow::clicked(Control button) {
     case Control::cmdLang:
         languageClicked(controls_, language_);
         showStatusBar(controls_, run_, resolveLanguage(language_));
+        refreshOpenPreview(controls_, services_, language_);
         break;
     case Control::cmdhelp: aboutClicked(services_, language_); break;
     case Control::cmdPAL: applyDefault(controls_, palDefault); break;
     case Control::cmdNTSC: applyDefault(controls_, ntscDefault); break;
     case Control::cmdpatch: patchClicked(controls_, services_, language_, commandLine_, run_); break;
+    case Control::cmdpreview: previewClicked(controls_, services_, language_); break;
     default: break;
     }
+}
+
+void MainWindow::filesDropped(const std::vector<std::wstring>& paths) {
+    quenbar::filesDropped(paths, controls_, services_, language_);
 }
 
 void MainWindow::runEnded(const RunEnding& ending) { quenbar::runEnded(ending, controls_, services_, language_, run_); }

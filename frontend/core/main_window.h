@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "frontend/core/controls.h"
 #include "frontend/core/patch_run.h"
@@ -23,6 +24,8 @@ public:
     // A mouse button pressed and released on a slider; keyboard moves are not reported.
     void sliderClicked(Control slider);
     void clicked(Control button);
+    // Files dropped on the window, in the order the system lists them.
+    void filesDropped(const std::vector<std::wstring>& paths);
     // The end of the run that the last press of "Patch" started.
     void runEnded(const RunEnding& ending);
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "preview/elf_pictures.h"
 #include "frontend/core/patch_request.h"
 
 namespace quenbar {
@@ -15,6 +16,13 @@ struct Version {
     unsigned major;
     unsigned minor;
     unsigned revision;
+};
+
+// What the preview window shows: the screen view, or nothing when it cannot be made, and a line about it.
+struct ScreenPreview {
+    std::wstring title;
+    std::optional<korvel::preview::RgbPicture> screen;
+    std::wstring note;
 };
 
 struct DialogSettings {
@@ -40,6 +48,10 @@ public:
     virtual std::wstring decimalSeparator() const = 0;
     // The chosen file's full path, or nothing when the dialog was cancelled or failed.
     virtual std::optional<std::wstring> chooseFile(const DialogSettings& settings) = 0;
+    // Opens the preview window beside the window, or shows the new content in it when it is open already.
+    virtual void showPreview(const ScreenPreview& preview) = 0;
+    // The preview window is open: the user has not closed it.
+    virtual bool previewShown() const = 0;
 };
 
 }  // namespace quenbar

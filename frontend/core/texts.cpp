@@ -25,6 +25,7 @@ const Texts texts = {
         {Control::chkfont, {L"Cambia il font in DMS3 Explorer", L"Change font in DMS3 Explorer"}},
         {Control::chkbmp, {L"Cambia l'immagine nel DMS Explorer", L"Change image in DMS Explorer"}},
         {Control::chkposition, {L"Posizione della schermata del DMS Explorer", L"Position DMS Explorer screen"}},
+        {Control::cmdpreview, {L"Anteprima", L"Preview"}},
     }},
     {{
         {Control::cmdsource, Control::txtsource, false,
@@ -75,6 +76,21 @@ const RunTexts runTexts = {
     {L"Non \u00E8 stato possibile trasformare il font \"{file}\" nel font BMP accettato da korvel_0.1; non \u00E8 "
      L"stato avviato nulla.",
      L"The font \"{file}\" could not be made into the font BMP that korvel_0.1 takes; nothing was started."},
+};
+
+const ScreenTexts screenTexts = {
+    {L"Anteprima: ci\u00F2 che mostra un televisore 4:3", L"Preview: what a 4:3 TV shows"},
+    {L"Lo sfondo e il font come li mostra il televisore; la fascia scurita pu\u00F2 restare fuori dallo schermo.",
+     L"The background and the font as the TV shows them; the darkened band may fall outside the screen."},
+    {L"Nessuna immagine e nessun font scelti: scegli con \"...\" o trascina i file sulla finestra.",
+     L"No picture and no font chosen: choose them with \"...\" or drop the files on the window."},
+    {L"Non \u00E8 stato possibile convertire l'immagine \"{file}\": {line}",
+     L"The picture \"{file}\" could not be converted: {line}"},
+    {L"Non \u00E8 stato possibile convertire il font \"{file}\": {line}",
+     L"The font \"{file}\" could not be converted: {line}"},
+    {L"\"{file}\" non \u00E8 un ELF non compresso di DMS Explorer, un'immagine o un font: non \u00E8 cambiato "
+     L"nulla.",
+     L"\"{file}\" is not an unpacked DMS Explorer ELF, a picture or a font: nothing was changed."},
 };
 
 }  // namespace quenbar

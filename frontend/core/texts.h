@@ -34,7 +34,7 @@ struct DialogText {
 };
 
 struct Texts {
-    std::array<CaptionText, 10> captions;  // in the order translator sets them
+    std::array<CaptionText, 11> captions;  // in the order translator sets them
     std::array<DialogText, 4> dialogs;
     const wchar_t* selectBmp;
     const wchar_t* selectFont;
@@ -62,5 +62,18 @@ struct RunTexts {
 };
 
 extern const RunTexts runTexts;
+
+// The texts of the screen preview and of files dropped on the window. "{file}" stands for the file named,
+// "{line}" for the converter's own line.
+struct ScreenTexts {
+    Bilingual previewTitle;
+    Bilingual shown;          // under a view of the chosen picture, font or both
+    Bilingual nothingChosen;  // under the view of empty boxes
+    Bilingual pictureNotConverted;
+    Bilingual fontNotConverted;
+    Bilingual unknownDrop;
+};
+
+extern const ScreenTexts screenTexts;
 
 }  // namespace quenbar

@@ -61,6 +61,7 @@ public:
         const auto found = checks_.find(control);
         return found == checks_.end() ? 0 : found->second;
     }
+    void setCheckState(Control control, int state) override { checks_[control] = state; }
 
     // Services
     void showMessage(const std::wstring& text, MessageIcon icon) override { messages.push_back({text, icon}); }
@@ -76,6 +77,8 @@ public:
         dialogsShown.push_back(settings);
         return dialogAnswer;
     }
+    void showPreview(const ScreenPreview& preview) override { previews.push_back(preview); }
+    bool previewShown() const override { return !previews.empty() && !previewClosed; }
 
     // What the user does.
     void type(Control box, const std::wstring& text) { setText(box, text); }
@@ -87,6 +90,7 @@ public:
         window.sliderClicked(slider);
     }
     void click(Control button) { window.clicked(button); }
+    void drop(const std::vector<std::wstring>& paths) { window.filesDropped(paths); }
     // The system reports the end of the run that was started last.
     void endRun(int status, const std::wstring& output = {}) { window.runEnded({RunEnding::Kind::finished, status, output}); }
 
@@ -102,6 +106,8 @@ public:
     std::wstring separator = L".";
     std::vector<DialogSettings> dialogsShown;
     std::optional<std::wstring> dialogAnswer;
+    std::vector<ScreenPreview> previews;  // each time the preview window was opened or brought up to date
+    bool previewClosed = false;
 
 private:
     // Both up-downs range from 0 to 255 and stop at their ends.

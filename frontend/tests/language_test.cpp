@@ -52,6 +52,7 @@ const std::vector<Caption> expectedCaptions = {
     {Control::chkfont, L"Cambia il font in DMS3 Explorer", L"Change font in DMS3 Explorer"},
     {Control::chkbmp, L"Cambia l'immagine nel DMS Explorer", L"Change image in DMS Explorer"},
     {Control::chkposition, L"Posizione della schermata del DMS Explorer", L"Position DMS Explorer screen"},
+    {Control::cmdpreview, L"Anteprima", L"Preview"},
 };
 
 class Translator : public ::testing::TestWithParam<Language> {};

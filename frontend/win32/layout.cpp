@@ -23,7 +23,7 @@ constexpr DWORD sunken = WS_EX_CLIENTEDGE;
 // Placed by the table like the rest, not by its parent; no size grip on a window of fixed size.
 constexpr DWORD statusBar = child | CCS_NOPARENTALIGN | CCS_NORESIZE;
 
-const std::array<ControlLayout, 29> layout = {{
+const std::array<ControlLayout, 30> layout = {{
     {Control::cmdLang, WC_BUTTONW, button, 0, L"", 4560, 0, 495, 255, 12},
     {Control::cmdhelp, WC_BUTTONW, button, 0, L"&?", 5160, 0, 255, 255, 11},
     {Control::lblorigin, WC_STATICW, label, 0, L"", 120, 120, 2415, 255, 26},
@@ -54,6 +54,9 @@ const std::array<ControlLayout, 29> layout = {{
     {Control::cmdpatch, WC_BUTTONW, button, 0, L"Patch", 360, 4080, 855, 255, 21},
     {Control::statusBar, STATUSCLASSNAMEW, statusBar, 0, L"", 0, controlsHeightTwips, clientWidthTwips,
      statusBarHeightTwips, 28},
+    // Beside "Patch", in the free part of its row: left of the up-down and the slider above it ends, no other
+    // control there, so that nothing moves for it.
+    {Control::cmdpreview, WC_BUTTONW, button, 0, L"", 1320, 4080, 1215, 255, 29},
 }};
 
 }  // namespace

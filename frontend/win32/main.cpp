@@ -2,10 +2,13 @@
 // handler in MainWindow, and keeps the layout at the window's DPI.
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontend/win32/font.h"
 #include "frontend/win32/layout.h"
@@ -96,7 +99,7 @@ void applyDpi(Frame& frame, int dpi, std::optional<POINT> topLeft) {
 
 std::optional<Control> controlOf(HWND hwnd) {
     const int id = GetDlgCtrlID(hwnd);
-    if (id < controlId(Control::cmdLang) || id > controlId(Control::statusBar)) return std::nullopt;
+    if (id < controlId(Control::cmdLang) || id > controlId(kLastControl)) return std::nullopt;
     return static_cast<Control>(id);
 }
 
@@ -108,8 +111,21 @@ int steppedValue(const NMUPDOWN& step) {
     return std::clamp(step.iPos + step.iDelta, low, high);
 }
 
-// Each notification of a control, and the end of a run, goes to its one handler; the window procedure's answer
-// when the message was one of them.
+// The paths of a drop, in the order the system lists them; the drop's memory is given back.
+std::vector<std::wstring> droppedPaths(HDROP drop) {
+    std::vector<std::wstring> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+        DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
+        paths.push_back(path);
+    }
+    DragFinish(drop);
+    return paths;
+}
+
+// Each notification of a control, a drop of files, and the end of a run, goes to its one handler; the window
+// procedure's answer when the message was one of them.
 std::optional<LRESULT> route(Frame& frame, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND: {
@@ -142,6 +158,7 @@ std::optional<LRESULT> route(Frame& frame, UINT message, WPARAM wParam, LPARAM l
         }
         return std::nullopt;
     }
+    case WM_DROPFILES: frame.main.filesDropped(droppedPaths(reinterpret_cast<HDROP>(wParam))); return 0;
     case runEndedMessage: frame.main.runEnded(*ToolRun::ending(lParam)); return 0;
     default: return std::nullopt;
     }
@@ -198,6 +215,7 @@ int run(int showCommand) {
     applyDpi(frame, dpiOf(window), std::nullopt);
     frame.ready = true;
     frame.main.load();
+    DragAcceptFiles(window, TRUE);
     ShowWindow(window, showCommand);
 
     MSG message;

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "frontend/win32/preview_window.h"
 #include "frontend/core/services.h"
 #include "frontend/win32/tool_run.h"
 
@@ -13,7 +14,7 @@ inline constexpr const wchar_t* programTitle = L"Quenbar";
 
 class SystemServices : public Services {
 public:
-    explicit SystemServices(HWND owner) : owner_(owner), run_(owner) {}
+    explicit SystemServices(HWND owner) : owner_(owner), run_(owner), preview_(owner) {}
 
     void showMessage(const std::wstring& text, MessageIcon icon) override;
     bool startRun(const PatchRequest& request) override;
@@ -21,10 +22,13 @@ public:
     Version version() const override;
     std::wstring decimalSeparator() const override;
     std::optional<std::wstring> chooseFile(const DialogSettings& settings) override;
+    void showPreview(const ScreenPreview& preview) override { preview_.show(preview); }
+    bool previewShown() const override { return preview_.open(); }
 
 private:
     HWND owner_;
     ToolRun run_;
+    PreviewWindow preview_;
 };
 
 }  // namespace quenbar::win32

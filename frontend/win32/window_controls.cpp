@@ -35,4 +35,6 @@ int WindowControls::checkState(Control control) const {
     return static_cast<int>(SendMessageW(item(control), BM_GETCHECK, 0, 0));
 }
 
+void WindowControls::setCheckState(Control control, int state) { SendMessageW(item(control), BM_SETCHECK, state, 0); }
+
 }  // namespace quenbar::win32

@@ -18,6 +18,7 @@ public:
     int value(Control control) const override;
     void setValue(Control control, int value) override;
     int checkState(Control control) const override;
+    void setCheckState(Control control, int state) override;
 
 private:
     HWND item(Control control) const { return GetDlgItem(window_, controlId(control)); }

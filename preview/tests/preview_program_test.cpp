@@ -32,9 +32,10 @@ TEST_F(PreviewProgram, ReportsAnUnpatchedStandInAndWritesItsFiles) {
               "Launch delay:  not removed (0x025D0 not zero, 0x025F8 not zero, 0x0261C not zero)\n"
               "Font textures: identical\n"
               "Font widths:   identical\n"
-              "Wrote background.png, font.png and font-widths.txt into " +
+              "Screen view:   screen.png, display the console's own (PAL or NTSC), position X 0x7F Y 0x24\n"
+              "Wrote background.png, font.png, font-widths.txt and screen.png into " +
                   (folder / "out" / "sub").string() + "\n");
-    for (const char* name : {"background.png", "font.png", "font-widths.txt"}) {
+    for (const char* name : {"background.png", "font.png", "font-widths.txt", "screen.png"}) {
         EXPECT_GT(fs::file_size(folder / "out" / "sub" / name), 0u) << name;
     }
     EXPECT_EQ(readFile(folder / "in.elf"), elf);
@@ -54,7 +55,7 @@ struct Refusal {
     // Prepares the folder and gives the arguments.
     std::function<std::vector<std::string>(const fs::path&)> setUp;
     int status;
-    const char* message;  // the start of standard error; the path named follows
+    const char* message;  // in the one line on standard error, after the program's name
 };
 
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
@@ -73,20 +74,20 @@ std::vector<std::string> elfWith(const fs::path& folder, std::size_t offset, std
 
 const Refusal kRefusals[] = {
     {"NoArguments", [](const fs::path&) { return std::vector<std::string>{}; }, 1,
-     "Usage: korvel_preview ELF FOLDER\n"},
+     "needs an ELF and a FOLDER\nTry 'korvel_preview --help'.\n"},
     {"OneArgument", [](const fs::path& f) { return std::vector<std::string>{(f / "in.elf").string()}; }, 1,
-     "Usage: korvel_preview ELF FOLDER\n"},
+     "needs an ELF and a FOLDER\nTry 'korvel_preview --help'.\n"},
     {"ThreeArguments", [](const fs::path& f) { return std::vector<std::string>{"a", "b", f.string()}; }, 1,
-     "Usage: korvel_preview ELF FOLDER\n"},
+     "needs an ELF and a FOLDER\nTry 'korvel_preview --help'.\n"},
     {"MissingElf",
      [](const fs::path& f) { return std::vector<std::string>{(f / "none.elf").string(), (f / "out").string()}; }, 2,
-     "ERROR: Couldn't open file "},
+     ": No such file or directory\n"},
     {"ElfIsAFolder", [](const fs::path& f) { return std::vector<std::string>{f.string(), (f / "out").string()}; }, 2,
-     "ERROR: Couldn't open file "},
+     ": Is a directory\n"},
     {"FirstIdentityByteWrong", [](const fs::path& f) { return elfWith(f, kIdentityOffset1, 0x6C); }, 2,
-     "ERROR: Either "},
+     " isn't DMS Explorer or not (properly) unpacked\n"},
     {"SecondIdentityByteWrong", [](const fs::path& f) { return elfWith(f, kIdentityOffset2, 0x00); }, 2,
-     "ERROR: Either "},
+     " isn't DMS Explorer or not (properly) unpacked\n"},
     {"ElfTooShortForTheIdentityTest",
      [](const fs::path& f) {
          Bytes elf = standInElf();
@@ -94,31 +95,31 @@ const Refusal kRefusals[] = {
          writeFile(f / "in.elf", elf);
          return std::vector<std::string>{(f / "in.elf").string(), (f / "out").string()};
      },
-     2, "ERROR: Either "},
+     2, " isn't DMS Explorer or not (properly) unpacked\n"},
     {"FolderBelowAFile",
      [](const fs::path& f) {
          writeFile(f / "file", {1});
          return standInAnd(f, f / "file" / "out");
      },
-     2, "ERROR: Couldn't create folder "},
+     -1, "cannot write "},
     {"FolderIsAFile",
      [](const fs::path& f) {
          writeFile(f / "file", {1});
          return standInAnd(f, f / "file");
      },
-     2, "ERROR: Couldn't create folder "},
+     -1, "cannot write "},
     {"PictureCannotBeWritten",
      [](const fs::path& f) {
          fs::create_directories(f / "out" / "font.png");
          return standInAnd(f, f / "out");
      },
-     2, "ERROR: Couldn't write file "},
+     -1, "cannot write "},
     {"PictureWouldReplaceTheElf",
      [](const fs::path& f) {
          writeFile(f / "background.png", standInElf());
          return std::vector<std::string>{(f / "background.png").string(), f.string()};
      },
-     2, "ERROR: Writing "},
+     2, " would overwrite the input "},
 };
 
 class PreviewRefusal : public FolderTest, public ::testing::WithParamInterface<Refusal> {};
@@ -131,7 +132,8 @@ TEST_P(PreviewRefusal, SaysWhyAndLeavesTheElfAlone) {
 
     const ProgramRun run = preview(arguments);
     EXPECT_EQ(run.status, GetParam().status);
-    EXPECT_EQ(run.err.rfind(GetParam().message, 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("korvel_preview: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
     if (elfIsFile) {
         EXPECT_EQ(readFile(elfPath), elfBefore);

@@ -3,9 +3,8 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
-
 #include "tests/support/bitmap_fixtures.h"
+#include "preview/tests/decoded_png.h"
 #include "tests/support/elf_fixtures.h"
 #include "rules/elf_map.h"
 #include "preview/elf_pictures.h"
@@ -18,25 +17,6 @@ namespace {
 using namespace korvel::test;
 
 namespace fs = std::filesystem;
-
-struct DecodedPng {
-    int width = 0, height = 0;
-    Bytes rgb;
-};
-
-DecodedPng decodePng(const fs::path& path) {
-    DecodedPng png;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(path.string().c_str(), &png.width, &png.height, &channels, 3);
-    if (pixels) png.rgb.assign(pixels, pixels + std::size_t(png.width) * png.height * 3);
-    stbi_image_free(pixels);
-    return png;
-}
-
-Rgb pixelAt(const DecodedPng& png, int x, int y) {
-    const std::uint8_t* p = &png.rgb[(std::size_t(y) * png.width + x) * 3];
-    return {p[0], p[1], p[2]};
-}
 
 // The colour the picture's own colour table gives the pixel.
 Rgb pictureColour(const Bytes& bmp, int x, int y) {
@@ -88,7 +68,8 @@ TEST_F(RoundTrip, PictureFontAndSimplePatchesComeBackAsTheToolWroteThem) {
               "Screen Y:      0x5A (90) at 0x02760, 0x5A (90) at 0x02778\n"
               "Launch delay:  removed (0x025D0 zero, 0x025F8 zero, 0x0261C zero)\n"
               "Font textures: identical\n"
-              "Font widths:   identical\n");
+              "Font widths:   identical\n"
+              "Screen view:   screen.png, display forced NTSC, position X 0x82 Y 0x5A\n");
 
     const DecodedPng background = decodePng(folder / "preview" / "background.png");
     ASSERT_EQ(background.width, kPictureWidth);
@@ -113,6 +94,35 @@ TEST_F(RoundTrip, PictureFontAndSimplePatchesComeBackAsTheToolWroteThem) {
     for (std::uint8_t& width : adjusted) width += width >= 1 && width <= 9;
     const Bytes text = readFile(folder / "preview" / "font-widths.txt");
     EXPECT_EQ(widthsFromText(std::string(text.begin(), text.end())), adjusted);
+}
+
+// The view before patching follows the tool's own rules: the inputs give the very screen that the ELF the
+// tool patches with them gives.
+TEST_F(RoundTrip, TheInputsScreenViewIsThePatchedElfsScreenView) {
+    writeFile(folder / "standin.elf", standInElf());
+    writeFile(folder / "picture.bmp", pictureBmp());
+    writeFile(folder / "font.bmp", fontBmp());
+    writeFile(folder / "font.dat", fontWidths());
+    const std::string picture = (folder / "picture.bmp").string();
+    const std::string font = (folder / "font.bmp").string();
+    const ProgramRun tool = runProgram(KORVEL_TOOL_EXE, {"/I", picture, "/F", font,
+                                                        (folder / "standin.elf").string(),
+                                                        (folder / "patched.elf").string()});
+    ASSERT_EQ(tool.status, 0) << tool.out;
+    const ProgramRun fromElf =
+        runProgram(KORVEL_PREVIEW_EXE, {(folder / "patched.elf").string(), (folder / "elf").string()});
+    ASSERT_EQ(fromElf.status, 0) << fromElf.err;
+    const ProgramRun fromInputs = runProgram(
+        KORVEL_PREVIEW_EXE, {"--background", picture, "--font", font, (folder / "inputs").string()});
+    ASSERT_EQ(fromInputs.status, 0) << fromInputs.err;
+    EXPECT_EQ(fromInputs.out, "Screen view:   background, text in the font\nWrote screen.png into " +
+                                  (folder / "inputs").string() + "\n");
+    EXPECT_EQ(fromInputs.err, "");
+
+    const DecodedPng screen = decodePng(folder / "inputs" / "screen.png");
+    EXPECT_EQ(screen.width, 640);
+    EXPECT_EQ(screen.height, 480);
+    EXPECT_EQ(screen.rgb, decodePng(folder / "elf" / "screen.png").rgb);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# korvel_preview.exe under Wine, with the ELF and the folder named outside the ANSI code page: it must report
-# what the native preview reports and write the same files, byte for byte, and refuse what the native one
-# refuses. Needs KORVEL_WINDOWS_BIN and KORVEL_NATIVE_BIN, and a Wine session in the environment.
+# korvel_preview.exe under Wine, with the ELF, the tool's inputs and the folders named outside the ANSI code
+# page: it must report what the native preview reports and write the same files, byte for byte, and refuse what
+# the native one refuses. Needs KORVEL_WINDOWS_BIN and KORVEL_NATIVE_BIN, and a Wine session in the environment.
 set -euo pipefail
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -29,9 +29,15 @@ preview "$elf" "$out"
 [ "$status" = 0 ] || fail "exit status $status for $elf: $(cat "$work/stderr")"
 grep -v '^Wrote ' "$work/report" | cmp -s - "$work/native-report" ||
   fail "the report differs from the native one: $(diff "$work/native-report" "$work/report" || true)"
-for name in background.png font.png font-widths.txt; do
+for name in background.png font.png font-widths.txt screen.png; do
   cmp -s "$work/native/$name" "$out/$name" || fail "$name differs from the native one"
 done
+
+# Before patching, from the files the ELF was patched with: the same screen, the width file found beside the font.
+preview --background "$samples/picture.bmp" --font "$samples/font.bmp" "$samples/Экран"
+[ "$status" = 0 ] || fail "exit status $status for the view before patching: $(cat "$work/stderr")"
+cmp -s "$work/native/screen.png" "$samples/Экран/screen.png" ||
+  fail "the view before patching differs from the patched ELF's"
 
 preview "$samples/missing.elf" "$work/refused"
 [ "$status" = 2 ] || fail "exit status $status for a missing ELF, expected 2"

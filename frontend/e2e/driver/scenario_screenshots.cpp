@@ -1,5 +1,6 @@
-// Pictures of the window in both languages and of a report, saved into the current folder: the README's
-// pictures, taken by scripts/screenshots.sh.
+// Pictures of the window in both languages, of a report and of the preview, saved into the current folder: the
+// README's pictures, taken by scripts/screenshots.sh.
+#include <cstdlib>
 #include <cwchar>
 
 #include "frontend/e2e/driver/actions.h"
@@ -57,6 +58,31 @@ void saveWindowPicture(const QuenbarApp& app, const std::wstring& file) {
          std::to_string(rect.right - rect.left) + "x" + std::to_string(rect.bottom - rect.top) + ")");
 }
 
+// The window and its preview of the bundled sample's picture (KORVEL_SAMPLE_FOLDER, made by korvel_sample) and
+// of DejaVu Sans, as the "..." buttons would choose them.
+void savePreviewPicture(const QuenbarApp& app, const std::wstring& file) {
+    const wchar_t* sample = _wgetenv(L"KORVEL_SAMPLE_FOLDER");
+    if (!sample) abortScenario("KORVEL_SAMPLE_FOLDER does not name the sample's folder");
+    setTick(app, quenbar::Control::chkbmp, true);
+    setTick(app, quenbar::Control::chkfont, true);
+    const std::wstring picture = std::wstring(sample) + L"\\picture.png";
+    const std::wstring font = L"Z:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSans.ttf";
+    SendMessageW(app.control(quenbar::Control::txtbmp), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(picture.c_str()));
+    SendMessageW(app.control(quenbar::Control::txtfont), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(font.c_str()));
+    clickCentre(app.control(quenbar::Control::cmdpreview));
+    HWND preview = nullptr;
+    if (!waitUntil([&] { return (preview = FindWindowW(L"QuenbarPreview", nullptr)) && IsWindowVisible(preview); },
+                   kStartTimeoutMs))
+        abortScenario("the preview window did not appear");
+    mouseMove({0, 0});
+    RECT both = screenRect(app.window());
+    const RECT previewRect = screenRect(preview);
+    UnionRect(&both, &both, &previewRect);
+    savePng(captureSettled(both), file);
+    note("saved " + utf8(file));
+    PostMessageW(preview, WM_CLOSE, 0, 0);
+}
+
 }  // namespace
 
 // The window and its report box together, the box moved over the window's lower part as a user might.
@@ -92,6 +118,8 @@ void screenshots() {
     const HWND box = app.waitForDialog("the report of a source that is not DMS Explorer");
     saveReportPicture(app, box, L"quenbar-report.png");
     takeMessageBox(app, "the report of a source that is not DMS Explorer");
+
+    savePreviewPicture(app, L"quenbar-preview.png");
 }
 
 }  // namespace e2e

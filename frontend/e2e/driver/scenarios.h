@@ -24,6 +24,8 @@ void patchConverted();
 void languageButton();
 void aboutBox();
 void fileDialogs();
+void fileDrop();
+void screenPreview();
 void screenshots();
 
 inline const std::vector<Scenario> kScenarios = {
@@ -40,6 +42,8 @@ inline const std::vector<Scenario> kScenarios = {
     {"language", languageButton},
     {"about", aboutBox},
     {"file_dialogs", fileDialogs},
+    {"file_drop", fileDrop},
+    {"preview", screenPreview},
     {"screenshots", screenshots},
 };
 

@@ -20,6 +20,7 @@ const std::vector<Caption> kTranslatedCaptions = {
     {Control::chkfont, L"Change font in DMS3 Explorer", L"Cambia il font in DMS3 Explorer"},
     {Control::chkbmp, L"Change image in DMS Explorer", L"Cambia l'immagine nel DMS Explorer"},
     {Control::chkposition, L"Position DMS Explorer screen", L"Posizione della schermata del DMS Explorer"},
+    {Control::cmdpreview, L"Preview", L"Anteprima"},
 };
 
 const std::vector<std::pair<Control, const wchar_t*>> kFixedCaptions = {

@@ -1,0 +1,22 @@
+// The Preview button: the screen view of the picture and the font in their boxes, as a 4:3 TV will show them
+// once the ELF is patched with them, before any run. The boxes are read whether or not their changes are ticked,
+// since the view is there to choose with; an empty box shows the screen without that input. A picture or font the
+// tool does not take as it is goes through the very conversion a press of Patch makes.
+#pragma once
+
+#include <string>
+
+#include "frontend/core/controls.h"
+#include "frontend/core/services.h"
+#include "frontend/core/texts.h"
+
+namespace quenbar {
+
+ScreenPreview screenPreview(const Controls& controls, Language language);
+
+// Opens the preview window, or brings it up to date.
+void previewClicked(const Controls& controls, Services& services, std::wstring& language);
+// After a change of the picture's or the font's box, or of the language: an open preview follows it.
+void refreshOpenPreview(const Controls& controls, Services& services, std::wstring& language);
+
+}  // namespace quenbar

@@ -1,0 +1,142 @@
+#include "frontend/win32/preview_window.h"
+
+#include <algorithm>
+
+#include "frontend/core/controls.h"
+#include "rules/elf_map.h"
+#include "preview/screen_view.h"
+
+namespace quenbar::win32 {
+
+namespace {
+
+constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+constexpr int noteLines = 3;  // room for the longest explanation of a refused file
+
+int screenDpi() {
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+int scaled(int pixels) { return MulDiv(pixels, screenDpi(), 96); }
+
+// The main window's own font, which its controls carry.
+HFONT ownerFont(HWND owner) {
+    return reinterpret_cast<HFONT>(SendMessageW(GetDlgItem(owner, controlId(Control::cmdpatch)), WM_GETFONT, 0, 0));
+}
+
+int noteHeight(HWND note) {
+    TEXTMETRICW metrics{};
+    const HDC dc = GetDC(note);
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(note, WM_GETFONT, 0, 0)));
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(note, dc);
+    return noteLines * metrics.tmHeight + scaled(8);
+}
+
+}  // namespace
+
+void PreviewWindow::create() {
+    static const ATOM windowClass = [] {
+        WNDCLASSEXW description{};
+        description.cbSize = sizeof description;
+        description.lpfnWndProc = procedure;
+        description.hInstance = GetModuleHandleW(nullptr);
+        description.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        description.lpszClassName = previewClassName;
+        return RegisterClassExW(&description);
+    }();
+    if (!windowClass) return;
+    window_ = CreateWindowExW(0, previewClassName, L"", style, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner_, nullptr,
+                              GetModuleHandleW(nullptr), this);
+    if (!window_) return;
+    note_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 0, 0, window_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(previewNoteId)), GetModuleHandleW(nullptr),
+                            nullptr);
+    placeControls();
+
+    // Beside the main window where the screen has room, else as far right as it fits.
+    RECT ownerRect{};
+    RECT own{};
+    GetWindowRect(owner_, &ownerRect);
+    GetWindowRect(window_, &own);
+    const int width = own.right - own.left;
+    const int left = std::max(0L, std::min<LONG>(ownerRect.right, GetSystemMetrics(SM_CXSCREEN) - width));
+    SetWindowPos(window_, nullptr, left, ownerRect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The client area: the view, then the note under it, in the main window's font of the moment (a change of DPI
+// makes it anew).
+void PreviewWindow::placeControls() {
+    SendMessageW(note_, WM_SETFONT, reinterpret_cast<WPARAM>(ownerFont(owner_)), FALSE);
+    const int width = scaled(korvel::preview::kScreenWidth);
+    const int height = scaled(korvel::preview::kScreenHeight);
+    const int margin = scaled(6);
+    const int note = noteHeight(note_);
+    SetWindowPos(note_, nullptr, margin, height + margin / 2, width - 2 * margin, note, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT frame{0, 0, width, height + note + margin};
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void PreviewWindow::show(const ScreenPreview& preview) {
+    if (window_)
+        placeControls();
+    else
+        create();
+    if (!window_) return;
+    pixels_.clear();
+    if (preview.screen) {
+        const korvel::preview::RgbPicture& screen = *preview.screen;
+        // Rows of 640 three-byte pixels are a whole number of the four bytes a DIB row is padded to.
+        pixels_.resize(screen.bytes.size());
+        for (std::size_t i = 0; i + 2 < screen.bytes.size(); i += 3) {
+            pixels_[i] = screen.bytes[i + 2];
+            pixels_[i + 1] = screen.bytes[i + 1];
+            pixels_[i + 2] = screen.bytes[i];
+        }
+        header_.bmiHeader = {sizeof(BITMAPINFOHEADER), screen.width, -screen.height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    }
+    SetWindowTextW(window_, preview.title.c_str());
+    SetWindowTextW(note_, preview.note.c_str());
+    InvalidateRect(window_, nullptr, TRUE);
+    ShowWindow(window_, SW_SHOWNOACTIVATE);
+}
+
+void PreviewWindow::paint() {
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(window_, &paint);
+    if (!pixels_.empty()) {
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchDIBits(dc, 0, 0, scaled(header_.bmiHeader.biWidth), scaled(-header_.bmiHeader.biHeight), 0, 0,
+                      header_.bmiHeader.biWidth, -header_.bmiHeader.biHeight, pixels_.data(), &header_, DIB_RGB_COLORS,
+                      SRCCOPY);
+    }
+    EndPaint(window_, &paint);
+}
+
+LRESULT CALLBACK PreviewWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<PreviewWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self) {
+        switch (message) {
+        case WM_PAINT: self->paint(); return 0;
+        case WM_DESTROY:
+            self->window_ = nullptr;
+            self->note_ = nullptr;
+            return 0;
+        default: break;
+        }
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace quenbar::win32
