@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "frontend/testing/fake_window.h"
+#include "tests/support/fake_window.h"
 #include "frontend/core/position.h"
 
 namespace {

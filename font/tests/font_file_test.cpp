@@ -15,7 +15,7 @@
 #include "tests/support/run_program.h"
 #include "rules/elf_map.h"
 #include "tests/support/temp_folder.h"
-#include "font/tests/tiny_font.h"
+#include "tests/support/tiny_font.h"
 
 namespace korvel::font {
 namespace {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "font/cell_layout.h"
-#include "font/tests/tiny_font.h"
+#include "tests/support/tiny_font.h"
 #include "font/windows_1252.h"
 
 namespace korvel::font {

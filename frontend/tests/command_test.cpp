@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/core/command.h"
-#include "frontend/testing/fake_window.h"
+#include "tests/support/fake_window.h"
 
 namespace quenbar::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "tests/support/bitmap_fixtures.h"
 #include "frontend/core/conversions.h"
 #include "tests/support/file_bytes.h"
-#include "picture/tests/picture_fixtures.h"
+#include "tests/support/picture_fixtures.h"
 #include "tests/support/temp_folder.h"
 
 namespace quenbar::testing {

@@ -6,9 +6,9 @@
 
 #include "tests/support/bitmap_fixtures.h"
 #include "tests/support/elf_fixtures.h"
-#include "frontend/testing/fake_window.h"
+#include "tests/support/fake_window.h"
 #include "tests/support/file_bytes.h"
-#include "picture/tests/picture_fixtures.h"
+#include "tests/support/picture_fixtures.h"
 #include "tests/support/temp_folder.h"
 
 namespace quenbar::testing {

@@ -5,11 +5,11 @@
 #include <png.h>
 
 #include "tests/support/bitmap_fixtures.h"
-#include "frontend/testing/fake_window.h"
+#include "tests/support/fake_window.h"
 #include "tests/support/file_bytes.h"
 #include "font/font_file.h"
 #include "picture/picture_file.h"
-#include "picture/tests/picture_fixtures.h"
+#include "tests/support/picture_fixtures.h"
 #include "preview/screen_inputs.h"
 #include "tests/support/temp_folder.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "picture/decode.h"
-#include "picture/tests/picture_fixtures.h"
+#include "tests/support/picture_fixtures.h"
 
 namespace korvel::picture {
 namespace {

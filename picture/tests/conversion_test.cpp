@@ -9,7 +9,7 @@
 #include <string>
 
 #include "picture/bmp_encoding.h"
-#include "picture/tests/picture_fixtures.h"
+#include "tests/support/picture_fixtures.h"
 
 namespace korvel::picture {
 namespace {

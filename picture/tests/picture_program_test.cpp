@@ -11,7 +11,7 @@
 
 #include "picture/bmp_encoding.h"
 #include "tests/support/elf_fixtures.h"
-#include "picture/tests/picture_fixtures.h"
+#include "tests/support/picture_fixtures.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "picture/tests/picture_fixtures.h"
+#include "tests/support/picture_fixtures.h"
 
 using namespace korvel::picture::test;
 

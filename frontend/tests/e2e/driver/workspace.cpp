@@ -1,12 +1,12 @@
-#include "frontend/e2e/driver/workspace.h"
+#include "frontend/tests/e2e/driver/workspace.h"
 
 #include <windows.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "frontend/e2e/driver/check.h"
-#include "frontend/e2e/driver/text.h"
+#include "frontend/tests/e2e/driver/check.h"
+#include "frontend/tests/e2e/driver/text.h"
 
 namespace fs = std::filesystem;
 

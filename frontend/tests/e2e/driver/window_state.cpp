@@ -1,8 +1,8 @@
-#include "frontend/e2e/driver/window_state.h"
+#include "frontend/tests/e2e/driver/window_state.h"
 
-#include "frontend/e2e/driver/check.h"
-#include "frontend/e2e/driver/quenbar_app.h"
-#include "frontend/e2e/driver/ui.h"
+#include "frontend/tests/e2e/driver/check.h"
+#include "frontend/tests/e2e/driver/quenbar_app.h"
+#include "frontend/tests/e2e/driver/ui.h"
 
 namespace e2e {
 

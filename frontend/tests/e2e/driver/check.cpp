@@ -1,9 +1,9 @@
-#include "frontend/e2e/driver/check.h"
+#include "frontend/tests/e2e/driver/check.h"
 
 #include <cstdio>
 
-#include "frontend/e2e/driver/screen_capture.h"
-#include "frontend/e2e/driver/text.h"
+#include "frontend/tests/e2e/driver/screen_capture.h"
+#include "frontend/tests/e2e/driver/text.h"
 
 namespace e2e {
 

@@ -1,10 +1,10 @@
-#include "frontend/e2e/driver/quenbar_app.h"
+#include "frontend/tests/e2e/driver/quenbar_app.h"
 
 #include <tlhelp32.h>
 
-#include "frontend/e2e/driver/check.h"
-#include "frontend/e2e/driver/poll.h"
-#include "frontend/e2e/driver/text.h"
+#include "frontend/tests/e2e/driver/check.h"
+#include "frontend/tests/e2e/driver/poll.h"
+#include "frontend/tests/e2e/driver/text.h"
 
 namespace e2e {
 

@@ -1,10 +1,10 @@
 // The window as it first appears.
-#include "frontend/e2e/driver/check.h"
-#include "frontend/e2e/driver/quenbar_app.h"
-#include "frontend/e2e/driver/scenarios.h"
-#include "frontend/e2e/driver/ui.h"
-#include "frontend/e2e/driver/window_state.h"
-#include "frontend/e2e/driver/workspace.h"
+#include "frontend/tests/e2e/driver/check.h"
+#include "frontend/tests/e2e/driver/quenbar_app.h"
+#include "frontend/tests/e2e/driver/scenarios.h"
+#include "frontend/tests/e2e/driver/ui.h"
+#include "frontend/tests/e2e/driver/window_state.h"
+#include "frontend/tests/e2e/driver/workspace.h"
 
 namespace e2e {
 

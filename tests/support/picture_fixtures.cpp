@@ -1,4 +1,4 @@
-#include "picture/tests/picture_fixtures.h"
+#include "tests/support/picture_fixtures.h"
 
 #include <png.h>
 #include <cstdio>

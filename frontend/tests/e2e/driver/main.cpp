@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frontend/e2e/driver/check.h"
-#include "frontend/e2e/driver/scenarios.h"
-#include "frontend/e2e/driver/text.h"
+#include "frontend/tests/e2e/driver/check.h"
+#include "frontend/tests/e2e/driver/scenarios.h"
+#include "frontend/tests/e2e/driver/text.h"
 
 int main(int argc, char** argv) {
     SetProcessDPIAware();

@@ -1,13 +1,13 @@
 // Position entry through the decimal boxes, the up-down arrows, the sliders and the default buttons.
-#include "frontend/e2e/driver/actions.h"
-#include "frontend/e2e/driver/check.h"
-#include "frontend/e2e/driver/poll.h"
-#include "frontend/e2e/driver/quenbar_app.h"
-#include "frontend/e2e/driver/scenarios.h"
-#include "frontend/e2e/driver/text.h"
-#include "frontend/e2e/driver/ui.h"
-#include "frontend/e2e/driver/window_state.h"
-#include "frontend/e2e/driver/workspace.h"
+#include "frontend/tests/e2e/driver/actions.h"
+#include "frontend/tests/e2e/driver/check.h"
+#include "frontend/tests/e2e/driver/poll.h"
+#include "frontend/tests/e2e/driver/quenbar_app.h"
+#include "frontend/tests/e2e/driver/scenarios.h"
+#include "frontend/tests/e2e/driver/text.h"
+#include "frontend/tests/e2e/driver/ui.h"
+#include "frontend/tests/e2e/driver/window_state.h"
+#include "frontend/tests/e2e/driver/workspace.h"
 
 namespace e2e {
 

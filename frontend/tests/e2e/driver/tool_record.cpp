@@ -1,10 +1,10 @@
-#include "frontend/e2e/driver/tool_record.h"
+#include "frontend/tests/e2e/driver/tool_record.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "frontend/e2e/driver/text.h"
+#include "frontend/tests/e2e/driver/text.h"
 
 namespace e2e {
 

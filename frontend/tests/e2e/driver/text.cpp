@@ -1,4 +1,4 @@
-#include "frontend/e2e/driver/text.h"
+#include "frontend/tests/e2e/driver/text.h"
 
 #include <windows.h>
 

@@ -1,12 +1,12 @@
-#include "frontend/e2e/driver/ui.h"
+#include "frontend/tests/e2e/driver/ui.h"
 
 #include <commctrl.h>
 
 #include <cstdlib>
 #include <vector>
 
-#include "frontend/e2e/driver/check.h"
-#include "frontend/e2e/driver/poll.h"
+#include "frontend/tests/e2e/driver/check.h"
+#include "frontend/tests/e2e/driver/poll.h"
 
 namespace e2e {
 

@@ -1,16 +1,16 @@
-#include "frontend/e2e/driver/dialog_boxes.h"
+#include "frontend/tests/e2e/driver/dialog_boxes.h"
 
 #include <dlgs.h>
 
 #include <cstdlib>
 #include <limits>
 
-#include "frontend/e2e/driver/check.h"
-#include "frontend/e2e/driver/poll.h"
-#include "frontend/e2e/driver/quenbar_app.h"
-#include "frontend/e2e/driver/screen_capture.h"
-#include "frontend/e2e/driver/text.h"
-#include "frontend/e2e/driver/ui.h"
+#include "frontend/tests/e2e/driver/check.h"
+#include "frontend/tests/e2e/driver/poll.h"
+#include "frontend/tests/e2e/driver/quenbar_app.h"
+#include "frontend/tests/e2e/driver/screen_capture.h"
+#include "frontend/tests/e2e/driver/text.h"
+#include "frontend/tests/e2e/driver/ui.h"
 
 namespace e2e {
 

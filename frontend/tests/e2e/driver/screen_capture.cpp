@@ -1,4 +1,4 @@
-#include "frontend/e2e/driver/screen_capture.h"
+#include "frontend/tests/e2e/driver/screen_capture.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -6,9 +6,9 @@
 
 #include <cstdio>
 
-#include "frontend/e2e/driver/check.h"
-#include "frontend/e2e/driver/poll.h"
-#include "frontend/e2e/driver/text.h"
+#include "frontend/tests/e2e/driver/check.h"
+#include "frontend/tests/e2e/driver/poll.h"
+#include "frontend/tests/e2e/driver/text.h"
 
 namespace e2e {
 

@@ -1,7 +1,7 @@
 // The tables a TrueType font needs (OpenType 1.9, "Required tables" and "Tables related to TrueType
 // outlines"): cmap with one format 4 subtable for Unicode, glyf and loca with an empty .notdef and a square,
 // head, hhea, hmtx and maxp. Without name, OS/2 and post, which FreeType does without.
-#include "font/tests/tiny_font.h"
+#include "tests/support/tiny_font.h"
 
 #include <algorithm>
 #include <iterator>

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frontend/e2e/driver/text.h"
+#include "frontend/tests/e2e/driver/text.h"
 
 namespace {
 

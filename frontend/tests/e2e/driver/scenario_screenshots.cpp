@@ -3,16 +3,16 @@
 #include <cstdlib>
 #include <cwchar>
 
-#include "frontend/e2e/driver/actions.h"
-#include "frontend/e2e/driver/check.h"
-#include "frontend/e2e/driver/dialog_boxes.h"
-#include "frontend/e2e/driver/poll.h"
-#include "frontend/e2e/driver/quenbar_app.h"
-#include "frontend/e2e/driver/scenarios.h"
-#include "frontend/e2e/driver/screen_capture.h"
-#include "frontend/e2e/driver/text.h"
-#include "frontend/e2e/driver/ui.h"
-#include "frontend/e2e/driver/workspace.h"
+#include "frontend/tests/e2e/driver/actions.h"
+#include "frontend/tests/e2e/driver/check.h"
+#include "frontend/tests/e2e/driver/dialog_boxes.h"
+#include "frontend/tests/e2e/driver/poll.h"
+#include "frontend/tests/e2e/driver/quenbar_app.h"
+#include "frontend/tests/e2e/driver/scenarios.h"
+#include "frontend/tests/e2e/driver/screen_capture.h"
+#include "frontend/tests/e2e/driver/text.h"
+#include "frontend/tests/e2e/driver/ui.h"
+#include "frontend/tests/e2e/driver/workspace.h"
 
 namespace e2e {
 
