@@ -1,5 +1,5 @@
-// Inputs that are no files to read, or too much of one, given to every program in every input role: each run
-// ends within seconds, with its line, and writes nothing.
+// Inputs that are no files to read, or too much of one, given to every program in every input role (and a FIFO
+// as the tool's destination): each run ends within seconds, with its line, and writes nothing.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +52,10 @@ TEST(HostileInputs, EndAtOnceWithALineAndNothingWritten) {
          toolOpen + folder.file("folder") + "!\n"},
         {"tool: endless device as the ELF", KORVEL_TOOL_EXE, {"/N", "/dev/zero", elfOut}, -1,
          "ERROR: Either /dev/zero isn't DMS Explorer or not (properly) unpacked!\n"},
+        // A destination is written in place when it is a FIFO or a device, and one that no program reads is refused
+        // rather than waited on.
+        {"tool: FIFO that nobody reads as the destination", KORVEL_TOOL_EXE, {"/N", folder.file("in.elf"), folder.file("fifo")},
+         -1, toolOpen + folder.file("fifo") + "!\n"},
         {"tool: FIFO as the picture", KORVEL_TOOL_EXE, {"/I", folder.file("fifo"), folder.file("in.elf"), elfOut}, -1,
          toolOpen + folder.file("fifo") + "!\n"},
         {"tool: FIFO as the font", KORVEL_TOOL_EXE, {"/F", folder.file("fifo"), folder.file("in.elf"), elfOut}, -1,
