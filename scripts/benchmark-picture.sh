@@ -42,7 +42,9 @@ for photo in "${photos[@]}"; do
   results=$("$build/bin/korvel_bench" "$runs" -- "$build/bin/korvel_picture" "$photo" "$work/korvel.bmp" \
     -- convert "$photo" -resize '512x480^' -gravity center -extent 512x480 -colors 256 BMP3:"$work/convert.bmp")
   { read -r korvel_wall korvel_cpu _; read -r convert_wall convert_cpu _; } <<<"$results"
-  awk -v name="$(basename "$photo") ($(identify -format '%wx%h, %[interlace]' "$photo"))" -v kw="$korvel_wall" \
+  kind=progressive
+  [ "$(identify -format '%[interlace]' "$photo")" = None ] && kind=baseline
+  awk -v name="$(basename "$photo") ($(identify -format '%wx%h' "$photo"), $kind)" -v kw="$korvel_wall" \
     -v kc="$korvel_cpu" -v cw="$convert_wall" -v cc="$convert_cpu" \
     'BEGIN { printf "| %s | %.0f ms | %.0f ms | %.0f ms | %.0f ms | **%.2f** |\n", name, kw / 1000, kc / 1000,
              cw / 1000, cc / 1000, kw / cw }'
