@@ -3,10 +3,11 @@
 // the palette that suits a picture's own colours (Wu and k-means) is not the one that suits diffusion, which
 // asks each entry for the pixels' colours plus the error carried to them, a wider spread. So the picture is
 // diffused, each entry moved halfway to the mean of what it was asked for (a Lloyd step on the diffused
-// colours, damped because diffusion answers each move), and again. On photographs the blurred picture comes
+// colours, damped because diffusion answers each move), four times. On photographs the blurred picture comes
 // out markedly closer to the original, the unblurred one about as close.
 #include "picture/dither_palette.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "picture/error_diffusion.h"
@@ -14,21 +15,24 @@
 namespace korvel::picture {
 namespace {
 
-constexpr int kSteps = 2;
+constexpr int kSteps = 4;
 constexpr float kDamping = 0.5f;
 
 }  // namespace
 
-void adaptPaletteToDiffusion(const RgbImage& image, std::vector<Colour>& palette) {
+void adaptPaletteToDiffusion(const RgbImage& image, const std::vector<float>& activity,
+                             std::vector<Colour>& palette) {
     for (int step = 0; step < kSteps; ++step) {
         NearestColour nearest(palette);
         Asked asked;
-        diffuseError(image, palette, nearest, &asked);
+        diffuseError(image, activity, palette, nearest, &asked);
         for (std::size_t e = 0; e < palette.size(); ++e) {
             if (asked[e][3] == 0) continue;
             for (int k = 0; k < 3; ++k) {
                 const float mean = float(asked[e][k] / asked[e][3]);
-                palette[e][k] = std::round(palette[e][k] + kDamping * (mean - palette[e][k]));
+                const float moved = std::round(palette[e][k] + kDamping * (mean - palette[e][k]));
+                // What was asked may lie past black or white.
+                palette[e][k] = std::clamp(moved, 0.0f, 255.0f);
             }
         }
     }

@@ -1,14 +1,40 @@
-// Floyd-Steinberg error diffusion (R. W. Floyd and L. Steinberg, "An adaptive algorithm for spatial greyscale",
-// Proceedings of the SID, 1976), serpentine: rows alternate direction so that the error does not drift one
-// way and draw diagonal streaks.
+// Error diffusion after R. W. Floyd and L. Steinberg, "An adaptive algorithm for spatial greyscale"
+// (Proceedings of the SID, 1976), serpentine as R. Ulichney describes in "Digital Halftoning" (MIT Press,
+// 1987): rows alternate direction so that the error does not drift one way and draw diagonal streaks. Three
+// changes for a picture seen on an interlaced television, each measured on the benchmark's pictures
+// (docs/benchmarks.md):
+// - The error goes mostly to the diagonals below and hardly straight down (1/16 instead of Floyd and
+//   Steinberg's 5/16). Error carried straight down makes the pixel below choose the other colour, a pattern
+//   that alternates from one line to the next; on a 480i screen the two lines belong to different fields and
+//   it flickers. Spread to the diagonals it leaves finer, less regular grain.
+// - The error carried is limited, as pngquant's libimagequant (K. Lesinski) limits it: a colour far from
+//   every entry no longer throws a run of distant colours over its neighbours, the specks that make grain.
+// - Where the picture is flat (its local activity low) up to a level or so of each error is dropped: there
+//   the palette has close entries (local_activity.cpp), so what remains is below what shows, and diffusing it
+//   only adds grain. The part dropped is bounded so that a smooth gradient's mean colour stays within a
+//   level.
 #include "picture/error_diffusion.h"
 
 #include <algorithm>
 
 namespace korvel::picture {
+namespace {
 
-std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<Colour>& palette,
-                                       NearestColour& nearest, Asked* asked) {
+// Shares of the error: the next pixel along the row, then on the next row behind, below and ahead.
+constexpr float kAhead = 4.0f / 16, kBelowBehind = 6.0f / 16, kBelow = 1.0f / 16, kBelowAhead = 5.0f / 16;
+constexpr float kMostCarried = 6;  // of a channel's error, in levels of 255
+// The wanted colour may go this far past black and white, so that the error of a colour close to them is not
+// cut off and left as a band.
+constexpr float kOvershoot = 8;
+// The share of the error carried: kMostShare on busy parts (local activity kBusyActivity and above), falling
+// to kFlatShare on flat ones for the first kMostDropped levels of each channel's error.
+constexpr float kMostShare = 0.95f, kFlatShare = 0.43f, kBusyActivity = 8, kMostDropped = 1.75f;
+
+}  // namespace
+
+std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<float>& activity,
+                                       const std::vector<Colour>& palette, NearestColour& nearest,
+                                       Asked* asked) {
     const int width = image.width, height = image.height;
     std::vector<std::uint8_t> indices(std::size_t(width) * std::size_t(height));
     if (asked) asked->assign(palette.size(), {0, 0, 0, 0});
@@ -23,19 +49,23 @@ std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<
             const std::size_t p = std::size_t(y) * width + x;
             const std::uint8_t* source = &image.rgb[3 * p];
             Colour wanted;
-            for (int k = 0; k < 3; ++k) wanted[k] = std::clamp(source[k] + thisRow[x + 1][k], 0.0f, 255.0f);
+            for (int k = 0; k < 3; ++k)
+                wanted[k] = std::clamp(source[k] + thisRow[x + 1][k], -kOvershoot, 255 + kOvershoot);
             const int chosen = nearest.find(wanted);
             indices[p] = static_cast<std::uint8_t>(chosen);
             if (asked) {
                 for (int k = 0; k < 3; ++k) (*asked)[chosen][k] += wanted[k];
                 (*asked)[chosen][3] += 1;
             }
+            const float share =
+                kFlatShare + (kMostShare - kFlatShare) * std::min(1.0f, activity[p] / kBusyActivity);
             for (int k = 0; k < 3; ++k) {
-                const float error = wanted[k] - palette[chosen][k];
-                thisRow[x + 1 + step][k] += error * (7.0f / 16);
-                nextRow[x + 1 - step][k] += error * (3.0f / 16);
-                nextRow[x + 1][k] += error * (5.0f / 16);
-                nextRow[x + 1 + step][k] += error * (1.0f / 16);
+                float error = std::clamp(wanted[k] - palette[chosen][k], -kMostCarried, kMostCarried);
+                error -= (1 - share) * std::clamp(error, -kMostDropped, kMostDropped);
+                thisRow[x + 1 + step][k] += error * kAhead;
+                nextRow[x + 1 - step][k] += error * kBelowBehind;
+                nextRow[x + 1][k] += error * kBelow;
+                nextRow[x + 1 + step][k] += error * kBelowAhead;
             }
         }
         std::swap(thisRow, nextRow);

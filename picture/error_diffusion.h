@@ -13,8 +13,10 @@ namespace korvel::picture {
 // number: what the diffusion asked of the entry.
 using Asked = std::vector<std::array<double, 4>>;
 
-// One palette index a pixel, rows from the top; nearest searches the same palette. Fills asked when given.
-std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<Colour>& palette,
-                                       NearestColour& nearest, Asked* asked = nullptr);
+// One palette index a pixel, rows from the top; nearest searches the same palette; activity is the picture's
+// localActivity. Fills asked when given.
+std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<float>& activity,
+                                       const std::vector<Colour>& palette, NearestColour& nearest,
+                                       Asked* asked = nullptr);
 
 }  // namespace korvel::picture

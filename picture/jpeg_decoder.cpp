@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "picture/decode.h"
 #include "picture/exif_orientation.h"
 #include "picture/geometry.h"
+#include "picture/jpeg_scans.h"
 #include "picture/upright.h"
 
 namespace korvel::picture {
@@ -95,6 +97,7 @@ struct JpegRead {
     const Limits* limits;
     Decoded result;
     int orientation = 1;
+    std::vector<std::uint8_t> eighthScans;  // the stream libjpeg reads instead, when that is enough
     jpeg_progress_mgr progress{};
 };
 
@@ -125,9 +128,27 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
     }
     read.orientation = orientationOf(info);
     const bool sideways = exchangesSides(read.orientation);
+    const int across = sideways ? read.result.height : read.result.width;
+    const int down = sideways ? read.result.width : read.result.height;
     info.scale_num = 1;
-    info.scale_denom = unsigned(largestReduction(sideways ? read.result.height : read.result.width,
-                                                 sideways ? read.result.width : read.result.height, read.fit));
+    info.scale_denom = unsigned(largestReduction(across, down, read.fit));
+    // A progressive file's AC scans are most of its bytes and of its decoding, whatever the scale; at an
+    // eighth the full-resolution components' ones are not read, so libjpeg is handed a stream without them.
+    // Only where an eighth still fills the screen: decoding smaller to be quicker would cost the picture
+    // detail that the screen shows.
+    if (info.progressive_mode && info.scale_denom == 8) {
+        read.eighthScans = scansForAnEighth(read.data, read.size);
+        if (!read.eighthScans.empty()) {
+            jpeg_abort_decompress(&info);
+            jpeg_mem_src(&info, read.eighthScans.data(), static_cast<unsigned long>(read.eighthScans.size()));
+            jpeg_read_header(&info, TRUE);
+            info.scale_num = 1;
+            info.scale_denom = 8;
+            // Otherwise libjpeg would take the missing AC coefficients for not yet arrived and smooth the
+            // blocks (DC values included) as for a preview; the picture is then the one every scan makes.
+            info.do_block_smoothing = FALSE;
+        }
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
 

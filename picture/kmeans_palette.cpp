@@ -20,6 +20,9 @@ constexpr double kEnoughGain = 2e-4;  // stop when a round lowers the error by l
 
 // Enough points for the refinement to see the picture's colours, few enough to keep it fast.
 constexpr std::size_t kEnoughPoints = 32768;
+constexpr std::size_t kFewColours = 8192;
+constexpr int kFewColoursRounds = 100;
+constexpr double kFewColoursGain = 1e-6;
 
 struct Points {
     std::vector<Colour> colours;
@@ -72,10 +75,9 @@ Points refinementPoints(const ColourSet& set) {
     return cellMeans(set, 6);
 }
 
-}  // namespace
-
-void refinePalette(const ColourSet& set, std::vector<Colour>& palette, int size) {
-    const Points cells = refinementPoints(set);
+// Lloyd's rounds from palette; the summed squared error of the last round's mapping, which the final move
+// can only have lowered.
+double lloyd(const Points& cells, std::vector<Colour>& palette, int size, int maxRounds, double enoughGain) {
     const std::vector<Colour>& points = cells.colours;
     const std::size_t count = points.size();
 
@@ -83,7 +85,7 @@ void refinePalette(const ColourSet& set, std::vector<Colour>& palette, int size)
     std::vector<float> lower(count);  // below the distance to any entry but its own
     std::vector<double> error(count);
     double lastTotal = -1;
-    for (int round = 0; round < kMaxRounds; ++round) {
+    for (int round = 0; round < maxRounds; ++round) {
         const SortedPalette nearest(palette);
         // For each entry, half the distance to the entry nearest to it: nearer colours are surely its own.
         std::vector<float> halfGap(palette.size(), std::numeric_limits<float>::infinity());
@@ -147,9 +149,41 @@ void refinePalette(const ColourSet& set, std::vector<Colour>& palette, int size)
                 lower[i] -= at == farthest ? secondFarthest : moved[farthest];
             }
         }
-        if (!reseeded && lastTotal >= 0 && lastTotal - total <= lastTotal * kEnoughGain) break;
+        const bool settled = !reseeded && lastTotal >= 0 && lastTotal - total <= lastTotal * enoughGain;
         lastTotal = total;
+        if (settled) break;
     }
+    return lastTotal;
+}
+
+// The size most frequent of the points (heaviest first).
+std::vector<Colour> mostFrequent(const Points& cells, int size) {
+    std::vector<std::size_t> order(cells.colours.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const std::size_t kept = std::min(order.size(), std::size_t(size));
+    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(kept), order.end(),
+                      [&](std::size_t a, std::size_t b) { return cells.weights[a] > cells.weights[b]; });
+    std::vector<Colour> palette;
+    for (std::size_t i = 0; i < kept; ++i) palette.push_back(cells.colours[order[i]]);
+    return palette;
+}
+
+}  // namespace
+
+void refinePalette(const ColourSet& set, std::vector<Colour>& palette, int size) {
+    const Points cells = refinementPoints(set);
+    if (set.colours.size() > kFewColours) {
+        lloyd(cells, palette, size, kMaxRounds, kEnoughGain);
+        return;
+    }
+    // Artwork of few colours, some covering large areas, can leave k-means from Wu's boxes in a poor local
+    // minimum: entries spent on rare colours while frequent neighbours share one. With so few colours a round
+    // is cheap: a second start from the most frequent colours, kept when it ends lower, and rounds until the
+    // error settles.
+    const double error = lloyd(cells, palette, size, kFewColoursRounds, kFewColoursGain);
+    std::vector<Colour> frequent = mostFrequent(cells, size);
+    const double frequentError = lloyd(cells, frequent, size, kFewColoursRounds, kFewColoursGain);
+    if (frequentError < error) palette = std::move(frequent);
 }
 
 }  // namespace korvel::picture

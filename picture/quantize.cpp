@@ -6,6 +6,7 @@
 #include "picture/dither_palette.h"
 #include "picture/error_diffusion.h"
 #include "picture/kmeans_palette.h"
+#include "picture/local_activity.h"
 #include "picture/nearest_colour.h"
 #include "picture/wu_palette.h"
 
@@ -32,17 +33,22 @@ IndexedImage quantize(const RgbImage& image, bool dither) {
         return out;
     }
 
-    std::vector<Colour> palette = wuPalette(set, kMaxColours);
-    refinePalette(set, palette, kMaxColours);
+    // Dithered, the palette is chosen for where error shows; undithered, for the least error over all pixels.
+    const std::vector<float> activity = dither ? localActivity(image) : std::vector<float>();
+    ColourSet weighted;
+    if (dither) weighted = weightedBySmoothness(set, activity);
+    const ColourSet& counted = dither ? weighted : set;
+    std::vector<Colour> palette = wuPalette(counted, kMaxColours);
+    refinePalette(counted, palette, kMaxColours);
     // The entries as stored: mapping measures against these, not the unrounded means.
     for (Colour& entry : palette)
         for (float& channel : entry) channel = std::round(channel);
-    if (dither) adaptPaletteToDiffusion(image, palette);
+    if (dither) adaptPaletteToDiffusion(image, activity, palette);
     for (const Colour& entry : palette)
         out.palette.push_back({std::uint8_t(entry[0]), std::uint8_t(entry[1]), std::uint8_t(entry[2])});
     NearestColour nearest(palette);
     if (dither) {
-        out.indices = diffuseError(image, palette, nearest);
+        out.indices = diffuseError(image, activity, palette, nearest);
         return out;
     }
 

@@ -1,98 +1,98 @@
 #!/usr/bin/env bash
-# Compares korvel_picture's colour reduction with ImageMagick's and pngquant's on real photographs, and prints
-# Markdown tables: PSNR without dither, PSNR after a Gaussian blur of sigma 1 with dither, and the time each took.
-#   benchmark-quality.sh [PHOTO...]     by default the nature photographs of Debian's mate-backgrounds
-# Each photograph is first cut to 512x480 (centre cut to 4:3, then scaled) by ImageMagick: the same reference
-# for all, which korvel_picture takes pixel for pixel, so that only the colour reduction is compared. The
-# figures come from tools/korvel_colour_bench, the project's own measuring program. Installs what it measures against when
-# run as root (imagemagick, pngquant, mate-backgrounds): they serve this benchmark only.
+# Compares korvel_picture's colour reduction with ImageMagick's and pngquant's, dithered and not, and prints
+# Markdown tables of four measures a picture (scripts/picture-measures.py says what each is):
+#   benchmark-quality.sh [PICTURE...]     by default 24 pictures of Debian's wallpaper packages
+# Each picture is first cut to 512x480 by ImageMagick (centre cut, then scaled), the same reference for all,
+# which korvel_picture takes pixel for pixel, so that only the colour reduction is compared. Installs what it
+# measures against and with when run as root (scripts/install-deps.sh benchmark): they serve the benchmarks
+# only. Not part of the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh benchmark
-if [ $# -gt 0 ]; then photos=("$@"); else photos=(/usr/share/backgrounds/mate/nature/*.jpg); fi
+backgrounds=/usr/share/backgrounds
+if [ $# -gt 0 ]; then
+  pictures=("$@")
+else
+  # The nature photographs of mate-backgrounds, and smooth artwork, gradients, a sky, flat-colour
+  # illustrations and dark scenes from mate-backgrounds, gnome-backgrounds and sway-backgrounds.
+  pictures=("$backgrounds"/mate/nature/*.jpg
+    "$backgrounds"/mate/desktop/{GreenTraditional.jpg,Ubuntu-Mate-{Cold,Dark,Radioactive,Warm}-no-logo.png}
+    "$backgrounds"/gnome/{adwaita-d,adwaita-l,licorice-d,pixels-l,truchet-d,wood-d}.webp
+    "$backgrounds"/sway/Sway_Wallpaper_Blue_1920x1080.png)
+fi
+# Debian's Python, which has the packages install-deps.sh installs, whatever python3 comes first in PATH.
+python=/usr/bin/python3
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake -S . -B build-quality -DCMAKE_BUILD_TYPE=Release -DKORVEL_WINDOWS=OFF -DKORVEL_FRONTEND=OFF \
   -DKORVEL_PREVIEW=OFF -DKORVEL_FONT=OFF >"$work/build.log" 2>&1 &&
-  cmake --build build-quality -j 2 --target korvel_picture korvel_colour_bench >>"$work/build.log" 2>&1 ||
+  cmake --build build-quality -j 2 --target korvel_picture >>"$work/build.log" 2>&1 ||
   { cat "$work/build.log"; exit 1; }
 picture=build-quality/bin/korvel_picture
-bench=build-quality/bin/korvel_colour_bench
 
-# Runs a command, then prints its wall time in milliseconds.
-timed() {
-  local start end
-  start=$(date +%s%N)
-  "$@" >/dev/null 2>&1
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000000))
-}
-
-# One line a photograph and reducer: photo reducer milliseconds psnr blurred_psnr. Every time is a whole
-# process's wall time, reading and writing files included, except "alone": the median of five calls of the
-# quantizer inside the measuring program.
-results=$work/results
-for photo in "${photos[@]}"; do
-  name=$(basename "${photo%.*}")
+# Every reducer's output of every picture, then one line each for the measuring program: name.reducer ref out.
+list=$work/list
+for source in "${pictures[@]}"; do
+  name=$(basename "${source%.*}")
   ref=$work/$name.png
-  convert "$photo" -resize '512x480^' -gravity center -extent 512x480 +repage -strip PNG24:"$ref"
-  bmp=$work/out.bmp out=$work/out.png
-  ms=$(timed "$picture" --no-dither "$ref" "$bmp")
-  echo "$name korvel-plain $ms $("$bench" compare "$ref" "$bmp")" >>"$results"
-  ms=$(timed "$picture" "$ref" "$bmp")
-  echo "$name korvel-dither $ms $("$bench" compare "$ref" "$bmp")" >>"$results"
-  echo "$name alone-plain $("$bench" quantize "$ref" --no-dither)" >>"$results"
-  echo "$name alone-dither $("$bench" quantize "$ref")" >>"$results"
-  ms=$(timed convert "$ref" +dither -colors 256 PNG24:"$out")
-  echo "$name im-plain $ms $("$bench" compare "$ref" "$out")" >>"$results"
-  ms=$(timed convert "$ref" -dither FloydSteinberg -colors 256 PNG24:"$out")
-  echo "$name im-dither $ms $("$bench" compare "$ref" "$out")" >>"$results"
-  ms=$(timed pngquant --nofs --force --output "$out" 256 "$ref")
-  echo "$name pngquant-plain $ms $("$bench" compare "$ref" "$out")" >>"$results"
-  ms=$(timed pngquant --force --output "$out" 256 "$ref")
-  echo "$name pngquant-dither $ms $("$bench" compare "$ref" "$out")" >>"$results"
+  convert "$source" -strip -resize '512x480^' -gravity center -extent 512x480 -depth 8 -type TrueColor "$ref"
+  "$picture" "$ref" "$work/$name.korvel-dither.bmp" >/dev/null
+  "$picture" --no-dither "$ref" "$work/$name.korvel-plain.bmp" >/dev/null
+  convert "$ref" -dither FloydSteinberg -colors 256 PNG24:"$work/$name.im-dither.png"
+  convert "$ref" +dither -colors 256 PNG24:"$work/$name.im-plain.png"
+  pngquant --force --output "$work/$name.pngquant-dither.png" 256 "$ref"
+  pngquant --nofs --force --output "$work/$name.pngquant-plain.png" 256 "$ref"
+  for out in "$work/$name".*-*.*; do
+    reducer=$(basename "$out")
+    echo "$name.${reducer%.*} $ref $out" | sed "s/\.$name\./\./"
+  done >>"$list"
 done
+results=$work/results
+"$python" scripts/picture-measures.py <"$list" >"$results"
 
-# table KIND FIELD: one row a photograph, a column pair (figure, time) a reducer, then the means; FIELD 4 is
-# PSNR, 5 blurred PSNR.
+# table KIND: one row a picture; each cell the measure for korvel_picture, ImageMagick and pngquant; a mark
+# where korvel_picture is not at least as good as the better of the two (higher PSNR and SSIM, lower grain and
+# flicker: those are judged on the mean); then the means.
 table() {
-  echo "| Photo | korvel_picture | time | quantize() alone | ImageMagick | time | pngquant | time |"
-  echo "|---|---:|---:|---:|---:|---:|---:|---:|"
-  awk -v kind="$1" -v field="$2" '
-    $2 ~ "-" kind "$" {
-      split($2, part, "-"); who = part[1]
-      if (!($1 in seen)) { seen[$1] = 1; photos[++n] = $1 }
-      value[$1, who] = $field; time[$1, who] = $3; sum[who] += $field; tsum[who] += $3
+  awk -v kind="$1" '
+    {
+      split($1, part, "."); name = part[1]; split(part[2], who, "-")
+      if (who[2] != kind) next
+      if (!(name in seen)) { seen[name] = 1; names[++n] = name }
+      for (m = 1; m <= 5; ++m) { value[name, who[1], m] = $(m + 1); sum[who[1], m] += $(m + 1) }
     }
-    function row(label, korvel, korvelTime, alone, im, imTime, pq, pqTime) {
-      printf "| %s | %s | %.0f ms | %.1f ms | %s | %.0f ms | %s | %.0f ms |\n", label, korvel, korvelTime, alone,
-        im, imTime, pq, pqTime
+    function cell(name, m, format, higherIsBetter, markShort,    k, i, p, best, mark) {
+      k = value[name, "korvel", m]; i = value[name, "im", m]; p = value[name, "pngquant", m]
+      best = higherIsBetter ? (i > p ? i : p) : (i < p ? i : p)
+      mark = markShort && (higherIsBetter ? k < best : k > best) ? " **<**" : ""
+      return sprintf(format " / " format " / " format "%s", k, i, p, mark)
     }
-    function dB(x, bold) { return sprintf(bold ? "**%.2f dB**" : "%.2f dB", x) }
     END {
-      for (p = 1; p <= n; ++p) {
-        f = photos[p]
-        row(f, dB(value[f, "korvel"]), time[f, "korvel"], time[f, "alone"], dB(value[f, "im"]), time[f, "im"],
-          dB(value[f, "pngquant"]), time[f, "pngquant"])
+      print "| Picture | PSNR | blurred PSNR | blurred SSIM | grain | flicker |"
+      print "|---|---:|---:|---:|---:|---:|"
+      for (j = 1; j <= n; ++j) {
+        f = names[j]
+        printf "| %s | %s | %s | %s | %s | %s |\n", f, cell(f, 1, "%.2f", 1, kind == "plain"),
+          cell(f, 2, "%.2f", 1, kind == "dither"), cell(f, 3, "%.4f", 1, kind == "dither"),
+          cell(f, 4, "%.2f", 0, 0), cell(f, 5, "%.2f", 0, 0)
       }
-      row("**mean**", dB(sum["korvel"] / n, 1), tsum["korvel"] / n, tsum["alone"] / n, dB(sum["im"] / n, 1),
-        tsum["im"] / n, dB(sum["pngquant"] / n, 1), tsum["pngquant"] / n)
+      for (m = 1; m <= 5; ++m)
+        for (w = 1; w <= 3; ++w) { split("korvel im pngquant", who, " "); value["**mean**", who[w], m] = sum[who[w], m] / n }
+      printf "| **mean** | %s | %s | %s | %s | %s |\n", cell("**mean**", 1, "%.2f", 1, 0),
+        cell("**mean**", 2, "%.2f", 1, 0), cell("**mean**", 3, "%.4f", 1, 0), cell("**mean**", 4, "%.2f", 0, kind == "dither"),
+        cell("**mean**", 5, "%.2f", 0, kind == "dither")
     }' "$results"
 }
 
-echo "${#photos[@]} photographs cut to 512x480; $(uname -m), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)."
+echo "${#pictures[@]} pictures cut to 512x480; each cell: korvel_picture / ImageMagick / pngquant; **<** where"
+echo "korvel_picture is behind the better of the two on a goal's measure."
 echo
-echo "Without dither (korvel_picture --no-dither; convert +dither -colors 256; pngquant --nofs 256): PSNR"
+echo "Dithered (korvel_picture; convert -dither FloydSteinberg -colors 256; pngquant 256):"
 echo
-table plain 4
+table dither
 echo
-echo "Dithered (korvel_picture; convert -dither FloydSteinberg -colors 256; pngquant 256): PSNR after a"
-echo "Gaussian blur of sigma 1 on both pictures"
+echo "Without dither (korvel_picture --no-dither; convert +dither -colors 256; pngquant --nofs 256):"
 echo
-table dither 5
-echo
-echo "Dithered, plain PSNR:"
-echo
-table dither 4
+table plain

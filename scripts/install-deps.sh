@@ -9,7 +9,10 @@ native=(cmake make g++ libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core
 # Debian's zlib for mingw, with libjpeg-turbo's SIMD code assembled by nasm.
 full=("${native[@]}" strace fonts-dejavu-extra fonts-urw-base35 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
   nasm wine wine64 xvfb clang libclang-rt-14-dev)
-benchmark=("${native[@]}" imagemagick pngquant mate-backgrounds)
+# The pictures the quality benchmark measures on come from Debian's wallpaper packages; it measures with SciPy
+# and scikit-image in Debian's Python.
+benchmark=("${native[@]}" imagemagick pngquant mate-backgrounds gnome-backgrounds sway-backgrounds python3-scipy
+  python3-skimage python3-pil)
 case ${1:-} in
 native) wanted=("${native[@]}") ;;
 benchmark) wanted=("${benchmark[@]}") ;;

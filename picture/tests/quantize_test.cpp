@@ -138,25 +138,31 @@ TEST(Quantize, WithoutDitherEveryPixelTakesItsNearestEntry) {
 }
 
 // A sky above a picture busy enough to claim most of the palette: only a few entries are left for the sky,
-// so mapping each pixel to its nearest entry leaves wide flat bands. Averaged over a small window, as the eye
-// does from a distance, the dithered sky must follow the smooth original closely everywhere.
-TEST(Quantize, DitheredGradientShowsNoBands) {
-    constexpr int kWidth = 512, kHeight = 480, kSkyRows = 64, kWindow = 16;
-    const RgbImage image = makeImage(kWidth, kHeight, [](int x, int y) {
+// so mapping each pixel to its nearest entry leaves wide flat bands.
+constexpr int kSkyWidth = 512, kSkyHeight = 480, kSkyRows = 64;
+RgbImage skyOverTexture() {
+    return makeImage(kSkyWidth, kSkyHeight, [](int x, int y) {
         if (y >= kSkyRows) return scattered(x, y);
-        return Rgb{std::uint8_t(70 + x * 50 / kWidth), std::uint8_t(120 + x * 60 / kWidth),
-                   std::uint8_t(190 + x * 40 / kWidth)};
+        return Rgb{std::uint8_t(70 + x * 50 / kSkyWidth), std::uint8_t(120 + x * 60 / kSkyWidth),
+                   std::uint8_t(190 + x * 40 / kSkyWidth)};
     });
+}
+
+// Averaged over a small window, as the eye does from a distance, the dithered sky must follow the smooth
+// original closely everywhere.
+TEST(Quantize, DitheredGradientShowsNoBands) {
+    constexpr int kWindow = 16;
+    const RgbImage image = skyOverTexture();
     // Largest difference of any window's mean colour, over the sky away from its edges.
     const auto worstWindowError = [&](const IndexedImage& out) {
         double worst = 0;
         for (int top = kWindow; top + kWindow <= kSkyRows - kWindow; top += kWindow / 2)
-            for (int left = kWindow; left + kWindow <= kWidth - kWindow; left += kWindow / 2)
+            for (int left = kWindow; left + kWindow <= kSkyWidth - kWindow; left += kWindow / 2)
                 for (int k = 0; k < 3; ++k) {
                     double difference = 0;
                     for (int y = top; y < top + kWindow; ++y)
                         for (int x = left; x < left + kWindow; ++x)
-                            difference += out.palette[out.indices[std::size_t(y) * kWidth + x]][k] -
+                            difference += out.palette[out.indices[std::size_t(y) * kSkyWidth + x]][k] -
                                           double(pixel(image, x, y)[k]);
                     worst = std::max(worst, std::abs(difference) / (kWindow * kWindow));
                 }
@@ -166,6 +172,25 @@ TEST(Quantize, DitheredGradientShowsNoBands) {
     const double dithered = worstWindowError(quantize(image, true));
     EXPECT_GT(banded, 2.5) << "the fixture must leave the sky too few entries to look smooth undithered";
     EXPECT_LT(dithered, 1.0);
+}
+
+// The console's picture is interlaced: two neighbouring lines are shown in different fields, so a dither
+// pattern that alternates from one line to the next flickers. Over the sky, each line's luma must stay close
+// to the mean of the lines above and below it: plain Floyd-Steinberg diffusion, which carries 5/16 of the
+// error straight down, leaves 7.5 levels here on average, the smooth original none.
+TEST(Quantize, DitheredSmoothAreaHardlyAlternatesFromLineToLine) {
+    const RgbImage image = skyOverTexture();
+    const IndexedImage out = quantize(image, true);
+    const auto luma = [&](int x, int y) {
+        const auto& c = out.palette[out.indices[std::size_t(y) * kSkyWidth + x]];
+        return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
+    };
+    double alternation = 0;
+    int count = 0;
+    for (int y = 1; y + 1 < kSkyRows - 1; ++y)
+        for (int x = 0; x < kSkyWidth; ++x, ++count)
+            alternation += std::abs(luma(x, y) - (luma(x, y - 1) + luma(x, y + 1)) / 2);
+    EXPECT_LT(alternation / count, 2.0);
 }
 
 }  // namespace

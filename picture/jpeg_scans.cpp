@@ -1,0 +1,88 @@
+// Walks a JPEG stream's markers as ITU-T T.81 (ISO/IEC 10918-1) lays them out: a marker is 0xFF and a code;
+// most codes are followed by a segment whose first two bytes (big-endian) give its length, itself included; a
+// start of scan (SOS) segment is followed by entropy-coded data in which 0xFF is either stuffed (0xFF00), a
+// restart marker (0xFFD0 to 0xFFD7) or the next marker. The start of frame (SOF) gives each component's
+// sampling factors (B.2.2); a progressive scan's SOS its components and its spectral selection, Ss being 0
+// for a DC scan and an AC scan having one component (B.2.3, G.1.1.1).
+#include "picture/jpeg_scans.h"
+
+#include <algorithm>
+#include <array>
+
+namespace korvel::picture {
+namespace {
+
+constexpr std::uint8_t kStartOfImage = 0xD8, kEndOfImage = 0xD9, kStartOfScan = 0xDA;
+
+bool standalone(std::uint8_t code) { return code == 0x01 || (code >= 0xD0 && code <= 0xD7); }
+
+// SOF0 to SOF15, less the three codes of that range that are not frames (DHT, JPG, DAC).
+bool startOfFrame(std::uint8_t code) {
+    return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+}
+
+// The end of the entropy-coded data that starts at at: the place of the next marker that is not a restart.
+std::size_t entropyCodedEnd(const std::uint8_t* data, std::size_t size, std::size_t at) {
+    for (; at + 1 < size; ++at) {
+        if (data[at] != 0xFF) continue;
+        const std::uint8_t next = data[at + 1];
+        if (next != 0x00 && next != 0xFF && !standalone(next)) return at;
+    }
+    return size;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> scansForAnEighth(const std::uint8_t* data, std::size_t size) {
+    if (size < 4 || data[0] != 0xFF || data[1] != kStartOfImage) return {};
+    std::vector<std::uint8_t> kept(data, data + 2);
+    kept.reserve(size / 2);
+    std::array<bool, 256> fullResolution{};  // by component identifier, from the frame header
+    std::size_t at = 2;
+    while (at + 1 < size) {
+        if (data[at] != 0xFF) return {};
+        const std::uint8_t code = data[at + 1];
+        if (code == 0xFF) {  // fill bytes before a marker
+            ++at;
+            continue;
+        }
+        if (code == kEndOfImage) {
+            kept.insert(kept.end(), data + at, data + at + 2);
+            return kept;
+        }
+        if (standalone(code) || at + 4 > size) return {};
+        const std::size_t length = std::size_t(data[at + 2]) << 8 | data[at + 3];
+        const std::size_t segmentEnd = at + 2 + length;
+        if (length < 2 || segmentEnd > size) return {};
+        const std::uint8_t* segment = data + at + 4;  // after the length
+        if (startOfFrame(code)) {
+            // Precision, height, width, Nf, then Nf times: identifier, H and V (four bits each), table.
+            const std::size_t components = length >= 8 ? segment[5] : 0;
+            if (components == 0 || length != 8 + 3 * components) return {};
+            int mostH = 0, mostV = 0;
+            for (std::size_t c = 0; c < components; ++c) {
+                mostH = std::max(mostH, segment[7 + 3 * c] >> 4);
+                mostV = std::max(mostV, segment[7 + 3 * c] & 15);
+            }
+            for (std::size_t c = 0; c < components; ++c)
+                fullResolution[segment[6 + 3 * c]] =
+                    (segment[7 + 3 * c] >> 4) == mostH && (segment[7 + 3 * c] & 15) == mostV;
+        }
+        if (code != kStartOfScan) {
+            kept.insert(kept.end(), data + at, data + segmentEnd);
+            at = segmentEnd;
+            continue;
+        }
+        // Ns, Ns pairs of component identifier and tables, then Ss, Se, Ah and Al.
+        const std::size_t components = length >= 3 ? segment[0] : 0;
+        if (components == 0 || length != 6 + 2 * components) return {};
+        const bool acScan = segment[1 + 2 * components] != 0;
+        const std::size_t scanEnd = entropyCodedEnd(data, size, segmentEnd);
+        const bool unread = acScan && components == 1 && fullResolution[segment[1]];
+        if (!unread) kept.insert(kept.end(), data + at, data + scanEnd);
+        at = scanEnd;
+    }
+    return {};
+}
+
+}  // namespace korvel::picture
