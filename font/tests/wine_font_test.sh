@@ -25,7 +25,7 @@ cmp -s "$work/native.dat" "${out%.bmp}.dat" || fail "the widths differ from the 
 
 font "$fonts/missing.ttf" "$work/refused.bmp"
 [ "$status" = 2 ] || fail "exit status $status for a missing font, expected 2"
-grep -q "^ERROR: Couldn't open file .*missing.ttf!" "$work/stderr" || fail "no refusal naming the missing font"
+grep -q "^korvel_font: cannot read .*missing.ttf: ." "$work/stderr" || fail "no refusal naming the missing font and why"
 [ ! -e "$work/refused.bmp" ] && [ ! -e "$work/refused.dat" ] || fail "a file was written for a missing font"
 
 [ "$failures" -eq 0 ] || { echo "$failures problem(s)"; exit 1; }

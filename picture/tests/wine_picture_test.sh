@@ -49,16 +49,19 @@ done
 
 picture "$pictures/обрезан.jpg" "$out/refused.bmp"
 [ "$status" = 2 ] || fail "exit status $status for a cut JPEG, expected 2"
-grep -q "^ERROR: $(win "$pictures/обрезан.jpg" | sed 's/\\/\\\\/g') is a damaged or incomplete JPEG" "$work/stderr" ||
+grep -q "^korvel_picture: $(win "$pictures/обрезан.jpg" | sed 's/\\/\\\\/g') is a damaged or incomplete JPEG" "$work/stderr" ||
   fail "the refusal does not name the file: $(cat "$work/stderr")"
 [ ! -e "$out/refused.bmp" ] || fail "a BMP was written for a cut JPEG"
 
 picture "$pictures/rgb.png" "$work/нет/out.bmp"
 [ "$status" = 255 ] || fail "exit status $status for an output in a missing folder, expected 255"
+# The system's own words for the reason, as Windows gives them.
+grep -q "^korvel_picture: cannot write .*out.bmp: ." "$work/stderr" || fail "no reason for the write: $(cat "$work/stderr")"
 
 picture "$pictures/rgb.png"
 [ "$status" = 1 ] || fail "exit status $status for one argument, expected 1"
-grep -q "^Usage: korvel_picture " "$work/stderr" || fail "no usage for one argument"
+grep -q "^korvel_picture: needs an INPUT picture and an OUTPUT.bmp" "$work/stderr" || fail "no usage for one argument"
+grep -q "^Try 'korvel_picture --help'.$" "$work/stderr" || fail "no pointer to --help"
 
 leftovers=$(find "$out" -type f ! -name '*.bmp')
 [ -z "$leftovers" ] || fail "files left behind: $leftovers"

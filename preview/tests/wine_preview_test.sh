@@ -41,7 +41,7 @@ cmp -s "$work/native/screen.png" "$samples/Экран/screen.png" ||
 
 preview "$samples/missing.elf" "$work/refused"
 [ "$status" = 2 ] || fail "exit status $status for a missing ELF, expected 2"
-grep -q "^ERROR: Couldn't open file " "$work/stderr" || fail "no refusal message for a missing ELF"
+grep -q "^korvel_preview: cannot read .*missing.elf: ." "$work/stderr" || fail "no refusal naming the missing ELF and why"
 [ ! -e "$work/refused" ] || fail "a folder was made for a missing ELF"
 
 [ "$failures" -eq 0 ] || { echo "$failures problem(s)"; exit 1; }
