@@ -41,9 +41,9 @@ Report invalidValue(const std::string& option, const std::string& value, const s
 Report operandCount(const std::string& expected);
 
 struct Program {
-    const char* name;         // "korvel_picture"
-    const char* help;         // the whole --help text, line feed included
-    std::string libraries;    // the versions of the libraries the program is built with, for --version
+    const char* name;                 // "korvel_picture"
+    const char* help;                 // the whole --help text, line feed included
+    std::string libraries;            // the versions of the libraries the program is built with, for --version
     std::vector<OptionSpec> options;  // besides --help, -h and --version
     std::function<Report(const Arguments&)> run;
 };

@@ -93,13 +93,13 @@ std::optional<std::uint64_t> regularFileSize(std::FILE* file) {
 std::string lastErrorText() {
     const DWORD error = GetLastError();
     wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string reason = length ? narrow(text) : "error " + std::to_string(error);
     LocalFree(text);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' ||
-                               reason.back() == '.'))
+    while (!reason.empty() &&
+           (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' || reason.back() == '.'))
         reason.pop_back();
     return reason;
 }
@@ -109,20 +109,20 @@ Destination inspectDestination(const std::string& path) {
     // by root), an open for writing would pass it by.
     DWORD attributes = GetFileAttributesW(filePath(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        return {DestinationKind::ReadOnly, path, 0};
+        return {DestinationKind::kReadOnly, path, 0};
     // Opening for writing without truncation asks the file system itself, so read-only files, denied access
     // and files locked by another program are all told apart from a missing file.
-    HANDLE handle = CreateFileW(filePath(path).c_str(), GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle =
+        CreateFileW(filePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-        return {missing ? DestinationKind::Missing : DestinationKind::ReadOnly, path, 0};
+        return {missing ? DestinationKind::kMissing : DestinationKind::kReadOnly, path, 0};
     }
     bool device = GetFileType(handle) != FILE_TYPE_DISK;
     CloseHandle(handle);
-    return {device ? DestinationKind::Device : DestinationKind::Regular, path, 0};
+    return {device ? DestinationKind::kDevice : DestinationKind::kRegular, path, 0};
 }
 
 std::FILE* createExclusive(const std::string& path, bool& alreadyExists) {
@@ -176,8 +176,8 @@ ReplaceResult replaceFile(const std::string& from, const std::string& to, bool d
             MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
         }
     }
-    bool busy = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
-                error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+    bool busy =
+        error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED;
     return busy ? ReplaceResult::kBusy : ReplaceResult::kFailed;
 }
 
@@ -274,10 +274,11 @@ Destination inspectDestination(const std::string& path) {
         std::free(resolved);
     }
     struct stat status;
-    if (stat(target.c_str(), &status) != 0) return {DestinationKind::Missing, target, 0};
-    if (!S_ISREG(status.st_mode)) return {DestinationKind::Device, target, 0};
+    if (stat(target.c_str(), &status) != 0) return {DestinationKind::kMissing, target, 0};
+    if (!S_ISREG(status.st_mode)) return {DestinationKind::kDevice, target, 0};
     bool writable = faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
-    return {writable ? DestinationKind::Regular : DestinationKind::ReadOnly, target, unsigned(status.st_mode & 07777)};
+    return {writable ? DestinationKind::kRegular : DestinationKind::kReadOnly, target,
+            unsigned(status.st_mode & 07777)};
 }
 
 std::FILE* createExclusive(const std::string& path, bool& alreadyExists) {

@@ -40,12 +40,12 @@ std::optional<std::uint64_t> regularFileSize(std::FILE* file);
 // The reason of the last failed system call of this thread, in the system's words, without a closing stop.
 std::string lastErrorText();
 
-enum class DestinationKind { Missing, Regular, ReadOnly, Device };
+enum class DestinationKind { kMissing, kRegular, kReadOnly, kDevice };
 
 struct Destination {
     DestinationKind kind;
-    std::string path;     // where to write: a symbolic link is followed to its target
-    unsigned permissions; // of an existing regular file
+    std::string path;      // where to write: a symbolic link is followed to its target
+    unsigned permissions;  // of an existing regular file
 };
 Destination inspectDestination(const std::string& path);
 

@@ -42,11 +42,11 @@ SaveError SafeSave::open(const std::string& path) {
     // land in the current folder and only the final rename would fail.
     if (path.empty()) return SaveError::kCannotOpen;
     destination_ = platform::inspectDestination(path);
-    if (destination_.kind == platform::DestinationKind::ReadOnly) {
+    if (destination_.kind == platform::DestinationKind::kReadOnly) {
         reason_ = "not writable";
         return SaveError::kCannotOpen;
     }
-    if (destination_.kind == platform::DestinationKind::Device) {
+    if (destination_.kind == platform::DestinationKind::kDevice) {
         // A device has no folder to hold a temporary file, and nothing to lose: it is written in place.
         stream_ = platform::openInPlace(destination_.path);
         return stream_ ? SaveError::kOk : fail(SaveError::kCannotOpen);
@@ -66,8 +66,7 @@ SaveError SafeSave::open(const std::string& path) {
             if (!taken) return fail(SaveError::kCannotOpen);
         }
     }
-    if (destination_.kind == platform::DestinationKind::Regular &&
-        !platform::keepPermissions(stream_, destination_)) {
+    if (destination_.kind == platform::DestinationKind::kRegular && !platform::keepPermissions(stream_, destination_)) {
         return fail(SaveError::kCannotWrite);
     }
     return SaveError::kOk;

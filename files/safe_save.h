@@ -43,7 +43,7 @@ public:
 private:
     SaveError fail(SaveError error);
     void abandon();
-    bool replacing() const { return destination_.kind == platform::DestinationKind::Regular; }
+    bool replacing() const { return destination_.kind == platform::DestinationKind::kRegular; }
 
     std::FILE* stream_ = nullptr;
     platform::Destination destination_{};

@@ -24,7 +24,8 @@ Cell cellOf(int code) {
 
 PixelExtent pixelExtent(const VerticalMetrics& metrics, int size) {
     if (metrics.unitsPerEm <= 0) return {kMaxSize, kMaxSize};
-    return {pixelsUp(metrics.ascender, size, metrics.unitsPerEm), pixelsUp(-metrics.descender, size, metrics.unitsPerEm)};
+    return {pixelsUp(metrics.ascender, size, metrics.unitsPerEm),
+            pixelsUp(-metrics.descender, size, metrics.unitsPerEm)};
 }
 
 int largestFittingSize(const VerticalMetrics& metrics) {
@@ -78,7 +79,8 @@ std::vector<std::uint8_t> encodeFontBmp(const FontTexture& texture) {
     put32(bytes, 42, 2835);
     for (int y = 0; y < kTextureSide; ++y) {
         std::uint8_t* stored = &bytes[kHeaderSize + kRowSize * std::size_t(kTextureSide - 1 - y)];
-        for (int x = 0; x < kTextureSide; ++x) std::fill_n(stored + 3 * x, 3, texture[std::size_t(y) * kTextureSide + x]);
+        for (int x = 0; x < kTextureSide; ++x)
+            std::fill_n(stored + 3 * x, 3, texture[std::size_t(y) * kTextureSide + x]);
     }
     return bytes;
 }

@@ -40,9 +40,9 @@ std::variant<Command, Report> commandFrom(const cli::Arguments& arguments) {
         const int maximum = size ? kMaxSize : 65535;
         const std::optional<int> value = number(option.value, size ? 1 : 0, maximum);
         if (!value) {
-            return cli::invalidValue(option.name, option.value,
-                                     "a whole number from " + std::string(size ? "1" : "0") + " to " +
-                                         std::to_string(maximum));
+            return cli::invalidValue(
+                option.name, option.value,
+                "a whole number from " + std::string(size ? "1" : "0") + " to " + std::to_string(maximum));
         }
         (size ? command.options.size : command.options.face) = *value;
     }

@@ -85,8 +85,9 @@ std::optional<DrawnGlyph> FontFace::draw(char32_t character) {
     image.rows = int(bitmap.rows);
     image.coverage.resize(std::size_t(image.width) * image.rows);
     for (int row = 0; row < image.rows; ++row) {
-        const unsigned char* source = bitmap.pitch >= 0 ? bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch
-                                                        : bitmap.buffer + std::ptrdiff_t(image.rows - 1 - row) * -bitmap.pitch;
+        const unsigned char* source = bitmap.pitch >= 0
+                                          ? bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch
+                                          : bitmap.buffer + std::ptrdiff_t(image.rows - 1 - row) * -bitmap.pitch;
         std::memcpy(&image.coverage[std::size_t(row) * image.width], source, std::size_t(image.width));
     }
     return glyph;

@@ -71,7 +71,8 @@ Report makeFont(const std::string& fontPath, const std::string& outputBmp, const
     const files::FileContents font = readFont(fontPath);
     switch (font.failure) {
         case files::ReadFailure::kNone: break;
-        case files::ReadFailure::kTooLarge: return {Outcome::kRefusedInput, fontPath, "is too large: more than 256 MiB"};
+        case files::ReadFailure::kTooLarge:
+            return {Outcome::kRefusedInput, fontPath, "is too large: more than 256 MiB"};
         case files::ReadFailure::kCannotOpen:
         case files::ReadFailure::kCannotRead: return {Outcome::kCannotRead, fontPath, font.reason};
     }

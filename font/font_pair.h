@@ -11,10 +11,10 @@ namespace korvel::font {
 
 enum class BuildError {
     kNone,
-    kNotAFont,       // not TrueType, OpenType or a collection, or FreeType cannot read it
-    kNoSuchFace,     // the face index is not in the file
-    kNotScalable,    // bitmaps only, or no Unicode character map
-    kNoSizeFits,     // ascent and descent need more than a cell's glyph rows even at one pixel
+    kNotAFont,        // not TrueType, OpenType or a collection, or FreeType cannot read it
+    kNoSuchFace,      // the face index is not in the file
+    kNotScalable,     // bitmaps only, or no Unicode character map
+    kNoSizeFits,      // ascent and descent need more than a cell's glyph rows even at one pixel
     kSizeDoesNotFit,  // at the size asked for
     kNoAsciiGlyphs    // none of the printable ASCII characters but the space has a glyph to draw
 };

@@ -58,7 +58,7 @@ constexpr std::size_t kFixtureCount = std::size(kFixtures);
 
 // What a name stands for before or after a run: nothing, a folder, or a file with these bytes.
 struct Entry {
-    enum class Kind { Missing, Folder, File } kind = Kind::Missing;
+    enum class Kind { kMissing, kFolder, kFile } kind = Kind::kMissing;
     Bytes bytes;
     bool operator==(const Entry& other) const { return kind == other.kind && bytes == other.bytes; }
 };
@@ -75,8 +75,8 @@ int callersFolder = -1;  // the working folder libFuzzer was started in
 Entry inspect(const std::string& name) {
     struct stat status;
     if (name.empty() || stat(name.c_str(), &status) != 0) return {};
-    if (S_ISDIR(status.st_mode)) return {Entry::Kind::Folder, {}};
-    Entry entry{Entry::Kind::File, Bytes(std::size_t(status.st_size))};
+    if (S_ISDIR(status.st_mode)) return {Entry::Kind::kFolder, {}};
+    Entry entry{Entry::Kind::kFile, Bytes(std::size_t(status.st_size))};
     std::ifstream in(name, std::ios::binary);
     in.read(reinterpret_cast<char*>(entry.bytes.data()), std::streamsize(entry.bytes.size()));
     entry.bytes.resize(std::size_t(in.gcount()));
@@ -102,8 +102,8 @@ std::size_t readNumber(const std::string& text, std::size_t& at, std::size_t fal
 
 Entry entryFromRecipe(const std::string& recipe, const Fixture& fixture) {
     if (recipe.empty() || recipe[0] == 'm') return {};
-    if (recipe[0] == 'd') return {Entry::Kind::Folder, {}};
-    if (recipe[0] == 'r') return {Entry::Kind::File, Bytes(recipe.begin() + 1, recipe.end())};
+    if (recipe[0] == 'd') return {Entry::Kind::kFolder, {}};
+    if (recipe[0] == 'r') return {Entry::Kind::kFile, Bytes(recipe.begin() + 1, recipe.end())};
     Bytes bytes = fixture.sample;
     std::size_t at = 1;
     bytes.resize(readNumber(recipe, at, bytes.size()));
@@ -111,12 +111,12 @@ Entry entryFromRecipe(const std::string& recipe, const Fixture& fixture) {
     std::size_t offset = readNumber(recipe, at, 0);
     if (at < recipe.size() && recipe[at] == ':') ++at;
     for (; at < recipe.size() && offset < bytes.size(); ++at, ++offset) bytes[offset] = std::uint8_t(recipe[at]);
-    return {Entry::Kind::File, bytes};
+    return {Entry::Kind::kFile, bytes};
 }
 
 void make(const std::string& name, const Entry& entry) {
-    if (entry.kind == Entry::Kind::Folder) fs::create_directory(name);
-    if (entry.kind != Entry::Kind::File) return;
+    if (entry.kind == Entry::Kind::kFolder) fs::create_directory(name);
+    if (entry.kind != Entry::Kind::kFile) return;
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(entry.bytes.data()), std::streamsize(entry.bytes.size()));
 }
@@ -251,8 +251,7 @@ void checkConsole(int status, const std::string& console, const std::vector<std:
             if (!startsWith(console, kBanner) || !endsWithFatalLine(console, arguments))
                 fail("status -1 without its error line last", console);
             return;
-        default:
-            fail("status not allowed", std::to_string(status));
+        default: fail("status not allowed", std::to_string(status));
     }
 }
 
@@ -294,7 +293,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool written = status == korvel::kStatusDone || status == korvel::kStatusPatchRefused;
     const Entry destinationAfter = inspect(destination);
     if (written) {
-        if (destinationAfter.kind != Entry::Kind::File || destinationAfter.bytes.size() != korvel::kTargetImageSize)
+        if (destinationAfter.kind != Entry::Kind::kFile || destinationAfter.bytes.size() != korvel::kTargetImageSize)
             fail("destination not 572256 bytes", destination);
         // A completed run needs a source that passed the identity test, so it was a file.
         Bytes expected = sourceBefore.bytes;

@@ -23,7 +23,7 @@ void check(bool holds, const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace korvel::picture;
-    constexpr Fit kFits[] = {Fit::Cover, Fit::Contain, Fit::Stretch};
+    constexpr Fit kFits[] = {Fit::kCover, Fit::kContain, Fit::kStretch};
     const Fit fit = kFits[size % 3];
     Limits limits;
     limits.maxPixels = 4'000'000;

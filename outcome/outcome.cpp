@@ -50,7 +50,8 @@ std::string describe(const Report& report) {
 
 std::string warningLines(const std::string& program, const Report& report) {
     std::string lines;
-    for (const std::string& warning : report.warnings) lines += program + ": warning: " + report.file + ": " + warning + "\n";
+    for (const std::string& warning : report.warnings)
+        lines += program + ": warning: " + report.file + ": " + warning + "\n";
     return lines;
 }
 

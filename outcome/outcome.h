@@ -19,7 +19,7 @@ enum class Outcome {
 
 struct Report {
     Outcome outcome;
-    std::string file;    // the file concerned; empty when none is
+    std::string file;  // the file concerned; empty when none is
     // kDone: the result. kRefusedInput: what is wrong, going on from the file's name ("is damaged"). kCannotRead
     // and kCannotWrite: the system's reason.
     std::string detail;

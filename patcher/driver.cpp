@@ -68,14 +68,14 @@ Option selectOption(const OptionToken& token) {
     static const struct {
         const char* key;
         Option option;
-    } keys[] = {{"/n", Option::ForcedNtsc},
-                {"/p", Option::ScreenPosition},
-                {"/r", Option::LaunchDelay},
-                {"/i", Option::Image},
-                {"/f", Option::Font}};
+    } keys[] = {{"/n", Option::kForcedNtsc},
+                {"/p", Option::kScreenPosition},
+                {"/r", Option::kLaunchDelay},
+                {"/i", Option::kImage},
+                {"/f", Option::kFont}};
     for (const auto& key : keys)
         if (std::strcmp(token.text, key.key) == 0) return key.option;
-    return Option::None;
+    return Option::kNone;
 }
 
 }  // namespace korvel

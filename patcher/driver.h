@@ -1,7 +1,6 @@
 // The command line of korvel_0.1: its texts, its statuses, the option keys and the entry that starts a run.
 #pragma once
 
-
 namespace korvel {
 
 // One whole run on UTF-8 arguments; gives the exit status. Every run has buffers and flags of its own, so
@@ -27,7 +26,7 @@ struct OptionToken {
 };
 OptionToken makeOptionToken(const char* argument);
 
-enum class Option { None, ForcedNtsc, ScreenPosition, LaunchDelay, Image, Font };
+enum class Option { kNone, kForcedNtsc, kScreenPosition, kLaunchDelay, kImage, kFont };
 Option selectOption(const OptionToken& token);
 
 }  // namespace korvel

@@ -63,8 +63,8 @@ bool PatchRun::save() {
     if (error == SaveError::kOk) error = output.write(TargetImage, kTargetImageSize);
     if (error == SaveError::kOk) error = output.commit();
     if (error == SaveError::kOk) return true;
-    failure_ = Failure{error == SaveError::kCannotOpen ? FileFailure::kCannotOpen : FileFailure::kCannotWrite,
-                       outputPath};
+    failure_ =
+        Failure{error == SaveError::kCannotOpen ? FileFailure::kCannotOpen : FileFailure::kCannotWrite, outputPath};
     return false;
 }
 
@@ -88,20 +88,20 @@ int PatchRun::run(int argc, char** argv) {
     bool refused = false;
     for (int i = 1; i <= argc - 3; ++i) {
         const Option option = selectOption(makeOptionToken(argv[i]));
-        if (option == Option::None || acted[int(option)]) continue;
+        if (option == Option::kNone || acted[int(option)]) continue;
         acted[int(option)] = true;
         const std::string value = argv[i + 1];
         switch (option) {
-            case Option::ForcedNtsc: patchForcedNtsc(TargetImage); break;
-            case Option::ScreenPosition: patchScreenPosition(TargetImage, value); break;
-            case Option::LaunchDelay: patchLaunchDelay(TargetImage); break;
-            case Option::Image: {
+            case Option::kForcedNtsc: patchForcedNtsc(TargetImage); break;
+            case Option::kScreenPosition: patchScreenPosition(TargetImage, value); break;
+            case Option::kLaunchDelay: patchLaunchDelay(TargetImage); break;
+            case Option::kImage: {
                 const std::optional<std::size_t> size = readInputFile(value, 0, kPictureReadSize);
                 if (!size) return failed();
                 refused |= !patchImage(InputBuffer, *size, TargetImage);
                 break;
             }
-            case Option::Font: {
+            case Option::kFont: {
                 const std::optional<std::size_t> pictureSize = readInputFile(value, 0, kFontPictureReadSize);
                 if (!pictureSize) return failed();
                 const std::string datPath = deriveDatPath(value);
@@ -111,7 +111,7 @@ int PatchRun::run(int argc, char** argv) {
                 refused |= !patchFont(InputBuffer, *pictureSize, WidthTable, *widthFileSize, TargetImage);
                 break;
             }
-            case Option::None: break;
+            case Option::kNone: break;
         }
     }
 

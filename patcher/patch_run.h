@@ -48,7 +48,7 @@ public:
     // The font's glyph widths, directly behind the font picture's bytes.
     std::uint8_t* const WidthTable;
     // Each option acts at most once.
-    bool acted[int(Option::Font) + 1] = {};
+    bool acted[int(Option::kFont) + 1] = {};
 
 private:
     enum class FileFailure { kCannotOpen, kCannotWrite };

@@ -49,22 +49,24 @@ struct Refusal {
     std::string reason;
 };
 
-Refusal damaged(std::string reason) { return {false, std::move(reason)}; }
-Refusal unsupported(std::string reason) { return {true, std::move(reason)}; }
-Refusal endsEarly() { return damaged("the file ends early"); }
+Refusal damaged(std::string reason) {
+    return {false, std::move(reason)};
+}
+Refusal unsupported(std::string reason) {
+    return {true, std::move(reason)};
+}
+Refusal endsEarly() {
+    return damaged("the file ends early");
+}
 
 class Reader {
 public:
     Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
     std::size_t size() const { return size_; }
-    bool has(std::uint64_t offset, std::uint64_t count) const {
-        return offset <= size_ && count <= size_ - offset;
-    }
+    bool has(std::uint64_t offset, std::uint64_t count) const { return offset <= size_ && count <= size_ - offset; }
     std::uint8_t u8(std::size_t offset) const { return data_[offset]; }
-    std::uint16_t u16(std::size_t offset) const {
-        return std::uint16_t(data_[offset] | data_[offset + 1] << 8);
-    }
+    std::uint16_t u16(std::size_t offset) const { return std::uint16_t(data_[offset] | data_[offset + 1] << 8); }
     std::uint32_t u32(std::size_t offset) const { return u16(offset) | std::uint32_t(u16(offset + 2)) << 16; }
     std::int32_t i32(std::size_t offset) const {
         const std::uint32_t value = u32(offset);
@@ -111,7 +113,9 @@ struct Header {
 
 // OS/2 2.x's BITMAPINFOHEADER2 whole, or cut after its first four fields, as OS/2 wrote it; a cut after other
 // fields is allowed by its description but was never seen.
-bool isOs2Size(std::size_t size) { return size == kShortOs2Header || size == kOs2Header; }
+bool isOs2Size(std::size_t size) {
+    return size == kShortOs2Header || size == kOs2Header;
+}
 
 std::optional<Refusal> readHeader(const Reader& file, Header& header) {
     if (!file.has(0, kFileHeaderSize + 4)) return endsEarly();
@@ -168,39 +172,39 @@ std::size_t tableStart(const Header& header) {
 std::optional<Refusal> checkKind(const Header& header) {
     const std::string depth = std::to_string(header.bitCount) + " bits a pixel";
     switch (header.compression) {
-    case kRgb:
-        if (header.bitCount == 64) return unsupported(depth);
-        for (int known : {1, 2, 4, 8, 16, 24, 32}) {
-            if (header.bitCount == known) return std::nullopt;
-        }
-        return damaged("an unknown depth of " + depth);
-    case kRle8:
-        if (header.bitCount != 8) return damaged("RLE8 compression with " + depth);
-        return std::nullopt;
-    case kRle4:
-        if (header.bitCount != 4) return damaged("RLE4 compression with " + depth);
-        return std::nullopt;
-    case kBitfields:
-    case kAlphaBitfields: {
-        if (header.bitCount != 16 && header.bitCount != 32) return damaged("colour masks with " + depth);
-        const std::uint32_t inDepth = header.bitCount == 32 ? 0xFFFFFFFFu : 0xFFFFu;
-        std::uint32_t seen = 0;
-        for (std::uint32_t mask : header.masks) {
-            if (!Channel(mask).contiguous() || (mask & seen) || (mask & ~inDepth)) {
-                return damaged("colour masks that overlap, have gaps or lie outside the pixel");
+        case kRgb:
+            if (header.bitCount == 64) return unsupported(depth);
+            for (int known : {1, 2, 4, 8, 16, 24, 32}) {
+                if (header.bitCount == known) return std::nullopt;
             }
-            seen |= mask;
+            return damaged("an unknown depth of " + depth);
+        case kRle8:
+            if (header.bitCount != 8) return damaged("RLE8 compression with " + depth);
+            return std::nullopt;
+        case kRle4:
+            if (header.bitCount != 4) return damaged("RLE4 compression with " + depth);
+            return std::nullopt;
+        case kBitfields:
+        case kAlphaBitfields: {
+            if (header.bitCount != 16 && header.bitCount != 32) return damaged("colour masks with " + depth);
+            const std::uint32_t inDepth = header.bitCount == 32 ? 0xFFFFFFFFu : 0xFFFFu;
+            std::uint32_t seen = 0;
+            for (std::uint32_t mask : header.masks) {
+                if (!Channel(mask).contiguous() || (mask & seen) || (mask & ~inDepth)) {
+                    return damaged("colour masks that overlap, have gaps or lie outside the pixel");
+                }
+                seen |= mask;
+            }
+            if ((header.masks[0] | header.masks[1] | header.masks[2]) == 0) {
+                return damaged("colour masks of no bits");
+            }
+            return std::nullopt;
         }
-        if ((header.masks[0] | header.masks[1] | header.masks[2]) == 0) {
-            return damaged("colour masks of no bits");
-        }
-        return std::nullopt;
-    }
-    case kJpeg: return unsupported("a JPEG inside");
-    case kPng: return unsupported("a PNG inside");
-    case kCmyk:
-    case kCmykRle8:
-    case kCmykRle4: return unsupported("CMYK colours");
+        case kJpeg: return unsupported("a JPEG inside");
+        case kPng: return unsupported("a PNG inside");
+        case kCmyk:
+        case kCmykRle8:
+        case kCmykRle4: return unsupported("CMYK colours");
     }
     return damaged("an unknown compression " + std::to_string(header.compression));
 }
@@ -211,8 +215,7 @@ std::vector<Colour> readTable(const Reader& file, const Header& header, std::siz
     const std::size_t entrySize = header.core ? 3 : 4;
     const std::size_t start = tableStart(header);
     const std::size_t depthAllows = std::size_t(1) << header.bitCount;
-    std::size_t count =
-        header.coloursUsed == 0 ? depthAllows : std::min<std::size_t>(header.coloursUsed, depthAllows);
+    std::size_t count = header.coloursUsed == 0 ? depthAllows : std::min<std::size_t>(header.coloursUsed, depthAllows);
     count = std::min(count, pixelsAt > start ? (pixelsAt - start) / entrySize : 0);
     std::vector<Colour> table(depthAllows, Colour{0, 0, 0});
     for (std::size_t i = 0; i < count; ++i) {
@@ -239,8 +242,7 @@ private:
 // BI_RLE8 and BI_RLE4: pairs of a count and a value; a count of zero escapes to the end of a line (0), the
 // end of the picture (1), a move right and up (2, then the two distances) or a stretch of literal pixels (3
 // to 255 of them, padded to a 16-bit boundary).
-std::optional<Refusal> decodeRunLengths(const Reader& file, std::size_t at, const Header& header,
-                                        IndexGrid& grid) {
+std::optional<Refusal> decodeRunLengths(const Reader& file, std::size_t at, const Header& header, IndexGrid& grid) {
     const bool fourBit = header.compression == kRle4;
     const std::size_t width = std::size_t(header.width), height = std::size_t(std::abs(header.height));
     std::size_t x = 0, y = 0;
@@ -294,8 +296,8 @@ std::optional<Refusal> decodeUncompressed(const Reader& file, std::size_t at, co
     if (!file.has(at, stride * (height - 1) + (rowBits + 7) / 8)) return endsEarly();
 
     const int bits = header.bitCount;
-    const std::array<Channel, 4> channels{Channel(header.masks[0]), Channel(header.masks[1]),
-                                          Channel(header.masks[2]), Channel(header.masks[3])};
+    const std::array<Channel, 4> channels{Channel(header.masks[0]), Channel(header.masks[1]), Channel(header.masks[2]),
+                                          Channel(header.masks[3])};
     const bool topDown = header.height < 0;
     const std::size_t outChannels = std::size_t(raster.channels);
     for (std::uint64_t row = 0; row < height; ++row) {
@@ -345,8 +347,7 @@ std::optional<Refusal> decodeInto(const Reader& file, Decoded& result, const Lim
 
     const std::uint32_t pixelsAt = file.u32(10);
     if (pixelsAt < tableStart(header)) {
-        return damaged("its pixels said to start at byte " + std::to_string(pixelsAt) +
-                       ", inside its header");
+        return damaged("its pixels said to start at byte " + std::to_string(pixelsAt) + ", inside its header");
     }
     if (pixelsAt >= file.size()) {
         return damaged("its pixels said to start at byte " + std::to_string(pixelsAt) + ", past its end");
@@ -367,8 +368,7 @@ std::optional<Refusal> decodeInto(const Reader& file, Decoded& result, const Lim
     raster.height = result.height;
     raster.channels = alpha ? 4 : 3;
     raster.pixels.resize(raster.rowBytes() * std::size_t(raster.height));
-    const std::vector<Colour> table =
-        header.bitCount <= 8 ? readTable(file, header, pixelsAt) : std::vector<Colour>();
+    const std::vector<Colour> table = header.bitCount <= 8 ? readTable(file, header, pixelsAt) : std::vector<Colour>();
     if (header.compression == kRle8 || header.compression == kRle4) {
         IndexGrid grid(header.width, raster.height);
         if (auto refusal = decodeRunLengths(file, pixelsAt, header, grid)) return refusal;
@@ -394,8 +394,8 @@ Decoded decodeBmp(const std::uint8_t* data, std::size_t size, const Limits& limi
     Decoded result;
     if (const std::optional<Refusal> refusal = decodeInto(Reader(data, size), result, limits)) {
         result.raster.reset();
-        result.problem = refusal->unsupported ? unsupportedProblem(Format::Bmp, refusal->reason)
-                                              : damagedProblem(Format::Bmp, refusal->reason);
+        result.problem = refusal->unsupported ? unsupportedProblem(Format::kBmp, refusal->reason)
+                                              : damagedProblem(Format::kBmp, refusal->reason);
     }
     return result;
 }

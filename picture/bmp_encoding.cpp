@@ -36,7 +36,7 @@ std::vector<std::uint8_t> encodeScreenBmp(const IndexedImage& image) {
     put32(b + 34, pixelBytes);
     put32(b + 38, 2835);  // 72 dots per inch, as image editors write
     put32(b + 42, 2835);
-    put32(b + 46, 256);   // colours in the table
+    put32(b + 46, 256);  // colours in the table
     for (std::size_t i = 0; i < image.palette.size() && i < 256; ++i) {
         std::uint8_t* entry = b + 54 + 4 * i;  // blue, green, red, reserved
         entry[0] = image.palette[i][2];

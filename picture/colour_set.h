@@ -9,9 +9,9 @@
 namespace korvel::picture {
 
 struct ColourSet {
-    std::vector<std::uint32_t> colours;     // 0xRRGGBB, in order of first appearance
-    std::vector<std::uint32_t> counts;      // pixels of each colour
-    std::vector<std::uint32_t> pixelColour; // for each pixel, its colour's place in colours
+    std::vector<std::uint32_t> colours;      // 0xRRGGBB, in order of first appearance
+    std::vector<std::uint32_t> counts;       // pixels of each colour
+    std::vector<std::uint32_t> pixelColour;  // for each pixel, its colour's place in colours
 };
 
 ColourSet distinctColours(const RgbImage& image);

@@ -12,8 +12,8 @@
 namespace korvel::picture {
 
 struct Conversion {
-    std::vector<std::uint8_t> bmp;  // empty when the input was refused
-    std::string problem;            // then: what is wrong, to follow the file's name
+    std::vector<std::uint8_t> bmp;      // empty when the input was refused
+    std::string problem;                // then: what is wrong, to follow the file's name
     std::vector<std::string> warnings;  // damage the decoder went past, to follow the file's name
     int sourceWidth = 0;
     int sourceHeight = 0;

@@ -8,23 +8,23 @@ Format detectFormat(const std::uint8_t* data, std::size_t size) {
     auto startsWith = [&](const char* magic, std::size_t length) {
         return size >= length && std::memcmp(data, magic, length) == 0;
     };
-    if (startsWith("\x89PNG\r\n\x1a\n", 8)) return Format::Png;
-    if (startsWith("\xff\xd8\xff", 3)) return Format::Jpeg;
-    if (startsWith("BM", 2)) return Format::Bmp;
-    if (startsWith("GIF87a", 6) || startsWith("GIF89a", 6)) return Format::Gif;
+    if (startsWith("\x89PNG\r\n\x1a\n", 8)) return Format::kPng;
+    if (startsWith("\xff\xd8\xff", 3)) return Format::kJpeg;
+    if (startsWith("BM", 2)) return Format::kBmp;
+    if (startsWith("GIF87a", 6) || startsWith("GIF89a", 6)) return Format::kGif;
     // TGA has no signature: its header's fields are checked for sense instead.
-    if (stbRecognisesTga(data, size)) return Format::Tga;
-    return Format::Unknown;
+    if (stbRecognisesTga(data, size)) return Format::kTga;
+    return Format::kUnknown;
 }
 
 const char* formatName(Format format) {
     switch (format) {
-    case Format::Png: return "PNG";
-    case Format::Jpeg: return "JPEG";
-    case Format::Bmp: return "BMP";
-    case Format::Gif: return "GIF";
-    case Format::Tga: return "TGA";
-    case Format::Unknown: break;
+        case Format::kPng: return "PNG";
+        case Format::kJpeg: return "JPEG";
+        case Format::kBmp: return "BMP";
+        case Format::kGif: return "GIF";
+        case Format::kTga: return "TGA";
+        case Format::kUnknown: break;
     }
     return "file";
 }
@@ -32,12 +32,12 @@ const char* formatName(Format format) {
 Decoded decodePicture(const std::uint8_t* data, std::size_t size, Fit fit, const Limits& limits) {
     const Format format = detectFormat(data, size);
     switch (format) {
-    case Format::Png: return decodePng(data, size, limits);
-    case Format::Jpeg: return decodeJpeg(data, size, fit, limits);
-    case Format::Bmp: return decodeBmp(data, size, limits);
-    case Format::Gif:
-    case Format::Tga: return decodeWithStb(data, size, format, limits);
-    case Format::Unknown: break;
+        case Format::kPng: return decodePng(data, size, limits);
+        case Format::kJpeg: return decodeJpeg(data, size, fit, limits);
+        case Format::kBmp: return decodeBmp(data, size, limits);
+        case Format::kGif:
+        case Format::kTga: return decodeWithStb(data, size, format, limits);
+        case Format::kUnknown: break;
     }
     Decoded unknown;
     unknown.problem = "is not a picture korvel_picture reads (PNG, JPEG, BMP, GIF or TGA)";
@@ -62,8 +62,7 @@ std::string damagedProblem(Format format, const std::string& reason) {
 }
 
 std::string unsupportedProblem(Format format, const std::string& reason) {
-    return std::string("is a ") + formatName(format) + " of a kind korvel_picture does not support (" +
-           reason + ")";
+    return std::string("is a ") + formatName(format) + " of a kind korvel_picture does not support (" + reason + ")";
 }
 
 }  // namespace korvel::picture

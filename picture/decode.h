@@ -19,7 +19,7 @@ struct Limits {
     std::size_t maxDecoderMemory = std::size_t(1) << 30;  // the JPEG decoder's own working memory
 };
 
-enum class Format { Png, Jpeg, Bmp, Gif, Tga, Unknown };
+enum class Format { kPng, kJpeg, kBmp, kGif, kTga, kUnknown };
 Format detectFormat(const std::uint8_t* data, std::size_t size);
 const char* formatName(Format format);
 
@@ -27,7 +27,7 @@ struct Decoded {
     std::optional<Raster> raster;  // upright, when the file was read
     int width = 0;                 // as stored in the file, when its header was read
     int height = 0;
-    std::string problem;           // otherwise: what is wrong, to follow the file's name
+    std::string problem;                // otherwise: what is wrong, to follow the file's name
     std::vector<std::string> warnings;  // damage the decoder went past, when the file was read nonetheless
 };
 

@@ -20,8 +20,7 @@ constexpr float kDamping = 0.5f;
 
 }  // namespace
 
-void adaptPaletteToDiffusion(const RgbImage& image, const std::vector<float>& activity,
-                             std::vector<Colour>& palette) {
+void adaptPaletteToDiffusion(const RgbImage& image, const std::vector<float>& activity, std::vector<Colour>& palette) {
     for (int step = 0; step < kSteps; ++step) {
         NearestColour nearest(palette);
         Asked asked;

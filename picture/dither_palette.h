@@ -9,7 +9,6 @@
 namespace korvel::picture {
 
 // Entries stay whole numbers from 0 to 255; activity is the picture's localActivity.
-void adaptPaletteToDiffusion(const RgbImage& image, const std::vector<float>& activity,
-                             std::vector<Colour>& palette);
+void adaptPaletteToDiffusion(const RgbImage& image, const std::vector<float>& activity, std::vector<Colour>& palette);
 
 }  // namespace korvel::picture

@@ -33,8 +33,7 @@ constexpr float kMostShare = 0.95f, kFlatShare = 0.43f, kBusyActivity = 8, kMost
 }  // namespace
 
 std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<float>& activity,
-                                       const std::vector<Colour>& palette, NearestColour& nearest,
-                                       Asked* asked) {
+                                       const std::vector<Colour>& palette, NearestColour& nearest, Asked* asked) {
     const int width = image.width, height = image.height;
     std::vector<std::uint8_t> indices(std::size_t(width) * std::size_t(height));
     if (asked) asked->assign(palette.size(), {0, 0, 0, 0});
@@ -57,8 +56,7 @@ std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<
                 for (int k = 0; k < 3; ++k) (*asked)[chosen][k] += wanted[k];
                 (*asked)[chosen][3] += 1;
             }
-            const float share =
-                kFlatShare + (kMostShare - kFlatShare) * std::min(1.0f, activity[p] / kBusyActivity);
+            const float share = kFlatShare + (kMostShare - kFlatShare) * std::min(1.0f, activity[p] / kBusyActivity);
             for (int k = 0; k < 3; ++k) {
                 float error = std::clamp(wanted[k] - palette[chosen][k], -kMostCarried, kMostCarried);
                 error -= (1 - share) * std::clamp(error, -kMostDropped, kMostDropped);

@@ -27,22 +27,21 @@ Layout planLayout(int width, int height, Fit fit) {
     const Rect fullScreen{0, 0, kScreenWidth, kScreenHeight};
     if (width == kScreenWidth && height == kScreenHeight) return {whole, fullScreen};
     switch (fit) {
-    case Fit::Cover:
-        if (widerThanScreen(width, height)) {
-            return {centred(roundedRatio(std::int64_t(height) * 4, 3), height, width, height), fullScreen};
-        }
-        return {centred(width, roundedRatio(std::int64_t(width) * 3, 4), width, height), fullScreen};
-    case Fit::Contain:
-        // The screen's 512x480 pixels span 4:3, so a picture as wide as the screen spans 480 * (4/3) / (w/h)
-        // of its rows: 640 * h / w; one as tall spans 512 * (w/h) / (4/3): 384 * w / h of its columns.
-        if (widerThanScreen(width, height)) {
-            const int rows = std::min(kScreenHeight, roundedRatio(std::int64_t(height) * 640, width));
-            return {whole, centred(kScreenWidth, rows, kScreenWidth, kScreenHeight)};
-        }
-        return {whole, centred(std::min(kScreenWidth, roundedRatio(std::int64_t(width) * 384, height)),
-                               kScreenHeight, kScreenWidth, kScreenHeight)};
-    case Fit::Stretch:
-        break;
+        case Fit::kCover:
+            if (widerThanScreen(width, height)) {
+                return {centred(roundedRatio(std::int64_t(height) * 4, 3), height, width, height), fullScreen};
+            }
+            return {centred(width, roundedRatio(std::int64_t(width) * 3, 4), width, height), fullScreen};
+        case Fit::kContain:
+            // The screen's 512x480 pixels span 4:3, so a picture as wide as the screen spans 480 * (4/3) / (w/h)
+            // of its rows: 640 * h / w; one as tall spans 512 * (w/h) / (4/3): 384 * w / h of its columns.
+            if (widerThanScreen(width, height)) {
+                const int rows = std::min(kScreenHeight, roundedRatio(std::int64_t(height) * 640, width));
+                return {whole, centred(kScreenWidth, rows, kScreenWidth, kScreenHeight)};
+            }
+            return {whole, centred(std::min(kScreenWidth, roundedRatio(std::int64_t(width) * 384, height)),
+                                   kScreenHeight, kScreenWidth, kScreenHeight)};
+        case Fit::kStretch: break;
     }
     return {whole, fullScreen};
 }

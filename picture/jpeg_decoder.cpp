@@ -36,13 +36,13 @@ struct ErrorManager {
 // Features libjpeg-turbo (as built here) does not have, as opposed to files it finds broken.
 bool isUnsupported(const jpeg_error_mgr& error) {
     switch (error.msg_code) {
-    case JERR_BAD_PRECISION: return error.msg_parm.i[0] == 12 || error.msg_parm.i[0] == 16;
-    case JERR_SOF_UNSUPPORTED:     // lossless and hierarchical
-    case JERR_CONVERSION_NOTIMPL:  // CMYK and YCCK to RGB
-    case JERR_ARITH_NOTIMPL:
-    case JERR_NOT_COMPILED:
-    case JERR_NOTIMPL: return true;
-    default: return false;
+        case JERR_BAD_PRECISION: return error.msg_parm.i[0] == 12 || error.msg_parm.i[0] == 16;
+        case JERR_SOF_UNSUPPORTED:     // lossless and hierarchical
+        case JERR_CONVERSION_NOTIMPL:  // CMYK and YCCK to RGB
+        case JERR_ARITH_NOTIMPL:
+        case JERR_NOT_COMPILED:
+        case JERR_NOTIMPL: return true;
+        default: return false;
     }
 }
 
@@ -106,8 +106,8 @@ struct JpegRead {
 void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& errors) {
     if (setjmp(errors.jump)) {
         read.result.raster.reset();
-        read.result.problem = errors.unsupported ? unsupportedProblem(Format::Jpeg, errors.message)
-                                                 : damagedProblem(Format::Jpeg, errors.message);
+        read.result.problem = errors.unsupported ? unsupportedProblem(Format::kJpeg, errors.message)
+                                                 : damagedProblem(Format::kJpeg, errors.message);
         return;
     }
     jpeg_create_decompress(&info);
@@ -117,7 +117,7 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
     jpeg_mem_src(&info, read.data, static_cast<unsigned long>(read.size));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
-        read.result.problem = damagedProblem(Format::Jpeg, "no picture in it");
+        read.result.problem = damagedProblem(Format::kJpeg, "no picture in it");
         return;
     }
     read.result.width = int(info.image_width);

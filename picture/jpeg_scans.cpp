@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::uint8_t kStartOfImage = 0xD8, kEndOfImage = 0xD9, kStartOfScan = 0xDA;
 
-bool standalone(std::uint8_t code) { return code == 0x01 || (code >= 0xD0 && code <= 0xD7); }
+bool standalone(std::uint8_t code) {
+    return code == 0x01 || (code >= 0xD0 && code <= 0xD7);
+}
 
 // SOF0 to SOF15, less the three codes of that range that are not frames (DHT, JPG, DAC).
 bool startOfFrame(std::uint8_t code) {

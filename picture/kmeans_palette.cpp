@@ -82,7 +82,7 @@ double lloyd(const Points& cells, std::vector<Colour>& palette, int size, int ma
     const std::size_t count = points.size();
 
     std::vector<int> assigned(count, -1);  // -1: bounds unknown, search
-    std::vector<float> lower(count);  // below the distance to any entry but its own
+    std::vector<float> lower(count);       // below the distance to any entry but its own
     std::vector<double> error(count);
     double lastTotal = -1;
     for (int round = 0; round < maxRounds; ++round) {

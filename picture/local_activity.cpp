@@ -28,8 +28,8 @@ std::vector<float> localActivity(const RgbImage& image) {
         for (int x = 0; x < width; ++x) {
             float sum = 0;
             for (int k = 0; k < 3; ++k)
-                sum += std::abs(at(x - 1, y, k) + at(x + 1, y, k) + at(x, y - 1, k) + at(x, y + 1, k) -
-                                4 * at(x, y, k));
+                sum +=
+                    std::abs(at(x - 1, y, k) + at(x + 1, y, k) + at(x, y - 1, k) + at(x, y + 1, k) - 4 * at(x, y, k));
             laplacian[std::size_t(y) * width + x] = sum / 3;
         }
     for (int y = 0; y < height; ++y)

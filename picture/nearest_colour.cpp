@@ -57,8 +57,8 @@ SortedPalette::SortedPalette(const std::vector<Colour>& palette) : axis_(princip
 SortedPalette::TwoNearest SortedPalette::findTwo(const Colour& colour) const {
     const float position = project(axis_, colour);
     const int size = static_cast<int>(projection_.size());
-    const int start = static_cast<int>(std::lower_bound(projection_.begin(), projection_.end(), position) -
-                                       projection_.begin());
+    const int start =
+        static_cast<int>(std::lower_bound(projection_.begin(), projection_.end(), position) - projection_.begin());
     TwoNearest found{-1, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
     const auto consider = [&](int at) {
         const float dr = red_[at] - colour[0], dg = green_[at] - colour[1], db = blue_[at] - colour[2];
@@ -75,7 +75,8 @@ SortedPalette::TwoNearest SortedPalette::findTwo(const Colour& colour) const {
     // beaten.
     int up = start, down = start - 1;
     while (true) {
-        const bool upOpen = up < size && (projection_[up] - position) * (projection_[up] - position) <= found.secondDistance;
+        const bool upOpen =
+            up < size && (projection_[up] - position) * (projection_[up] - position) <= found.secondDistance;
         if (upOpen) consider(up++);
         const bool downOpen =
             down >= 0 && (position - projection_[down]) * (position - projection_[down]) <= found.secondDistance;

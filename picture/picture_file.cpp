@@ -22,11 +22,11 @@ Report refuse(const std::string& input, const std::string& problem) {
 PictureKind classifyPicture(const std::string& path) {
     // As much as korvel_0.1 reads of a picture: it judges a picture by those bytes alone.
     const files::FileContents start = files::readFileStart(path, kPictureReadSize);
-    if (start.failure != files::ReadFailure::kNone || start.bytes.size() < 54) return PictureKind::Other;
+    if (start.failure != files::ReadFailure::kNone || start.bytes.size() < 54) return PictureKind::kOther;
     const std::uint8_t* bytes = start.bytes.data();
-    if (pictureAcceptable(readBitmapHeader(bytes), start.bytes.size())) return PictureKind::ToolReady;
-    return detectFormat(bytes, start.bytes.size()) == Format::Unknown ? PictureKind::Other
-                                                                       : PictureKind::Convertible;
+    if (pictureAcceptable(readBitmapHeader(bytes), start.bytes.size())) return PictureKind::kToolReady;
+    return detectFormat(bytes, start.bytes.size()) == Format::kUnknown ? PictureKind::kOther
+                                                                       : PictureKind::kConvertible;
 }
 
 Report convertPicture(const std::string& input, const std::string& output, const Options& options) {
@@ -54,8 +54,7 @@ Report convertPicture(const std::string& input, const std::string& output, const
 
     SafeSave save;
     if (save.open(output) != SaveError::kOk ||
-        save.write(conversion.bmp.data(), conversion.bmp.size()) != SaveError::kOk ||
-        save.commit() != SaveError::kOk) {
+        save.write(conversion.bmp.data(), conversion.bmp.size()) != SaveError::kOk || save.commit() != SaveError::kOk) {
         return {Outcome::kCannotWrite, output, save.failureReason()};
     }
     Report done{Outcome::kDone, input,

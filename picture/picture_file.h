@@ -11,20 +11,20 @@ namespace korvel::picture {
 
 // How a picture of another shape than 4:3 fills the screen.
 enum class Fit {
-    Cover,    // the centre cut to 4:3, filling the screen
-    Contain,  // the whole picture inside 4:3, with black bars
-    Stretch,  // the whole picture stretched to the screen whatever its shape
+    kCover,    // the centre cut to 4:3, filling the screen
+    kContain,  // the whole picture inside 4:3, with black bars
+    kStretch,  // the whole picture stretched to the screen whatever its shape
 };
 
 struct Options {
-    Fit fit = Fit::Cover;
+    Fit fit = Fit::kCover;
     bool dither = true;
 };
 
 enum class PictureKind {
-    ToolReady,    // a BMP that korvel_0.1 /I takes as it is
-    Convertible,  // a picture this converter reads
-    Other,        // anything else, or a file that cannot be read
+    kToolReady,    // a BMP that korvel_0.1 /I takes as it is
+    kConvertible,  // a picture this converter reads
+    kOther,        // anything else, or a file that cannot be read
 };
 PictureKind classifyPicture(const std::string& path);
 

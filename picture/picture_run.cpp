@@ -23,9 +23,9 @@ const char* const kHelpText =
     "OUTPUT.bmp is written only when the whole conversion succeeds, and never over INPUT.\n";
 
 std::optional<Fit> fitNamed(const std::string& name) {
-    if (name == "cover") return Fit::Cover;
-    if (name == "contain") return Fit::Contain;
-    if (name == "stretch") return Fit::Stretch;
+    if (name == "cover") return Fit::kCover;
+    if (name == "contain") return Fit::kContain;
+    if (name == "stretch") return Fit::kStretch;
     return std::nullopt;
 }
 
@@ -50,8 +50,8 @@ Report run(const cli::Arguments& arguments) {
 }  // namespace
 
 int runPicture(const std::vector<std::string>& arguments) {
-    return cli::runProgram({"korvel_picture", kHelpText, libraryVersions(), {{"--fit", true}, {"--no-dither", false}}, run},
-                           arguments);
+    return cli::runProgram(
+        {"korvel_picture", kHelpText, libraryVersions(), {{"--fit", true}, {"--no-dither", false}}, run}, arguments);
 }
 
 }  // namespace korvel::picture

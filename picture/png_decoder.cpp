@@ -46,7 +46,8 @@ void readBytes(png_structp png, png_bytep out, png_size_t count) {
 }
 
 void onWarning(png_structp png, png_const_charp message) {
-    if (std::strstr(message, "exceeds user limit")) static_cast<PngRead*>(png_get_error_ptr(png))->beyondUserLimits = true;
+    if (std::strstr(message, "exceeds user limit"))
+        static_cast<PngRead*>(png_get_error_ptr(png))->beyondUserLimits = true;
 }
 
 // Kept free of objects with destructors between setjmp and the end, since a longjmp skips them: everything
@@ -59,7 +60,7 @@ void decodeInto(PngRead& read, png_structp png, png_infop info) {
             read.beyondUserLimits
                 ? sizeProblem(png_get_image_width(png, info), png_get_image_height(png, info), *read.limits)
                 : std::nullopt;
-        read.result.problem = tooLarge ? *tooLarge : damagedProblem(Format::Png, read.message);
+        read.result.problem = tooLarge ? *tooLarge : damagedProblem(Format::kPng, read.message);
         return;
     }
     png_set_user_limits(png, png_uint_32(read.limits->maxSide), png_uint_32(read.limits->maxSide));
@@ -101,7 +102,7 @@ Decoded decodePng(const std::uint8_t* data, std::size_t size, const Limits& limi
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        read.result.problem = damagedProblem(Format::Png, "out of memory");
+        read.result.problem = damagedProblem(Format::kPng, "out of memory");
         return read.result;
     }
     decodeInto(read, png, info);

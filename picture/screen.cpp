@@ -59,8 +59,8 @@ RgbImage toScreen(const Raster& picture, Fit fit) {
     screen.pixels.assign(screen.rowBytes() * kScreenHeight, 0);  // black, and transparent where alpha is kept
 
     const std::size_t channels = std::size_t(picture.channels);
-    const std::uint8_t* kept = picture.pixels.data() + picture.rowBytes() * std::size_t(layout.kept.y) +
-                               channels * std::size_t(layout.kept.x);
+    const std::uint8_t* kept =
+        picture.pixels.data() + picture.rowBytes() * std::size_t(layout.kept.y) + channels * std::size_t(layout.kept.x);
     std::uint8_t* target = screen.pixels.data() + screen.rowBytes() * std::size_t(layout.screen.y) +
                            channels * std::size_t(layout.screen.x);
     if (layout.kept.width == layout.screen.width && layout.kept.height == layout.screen.height) {
@@ -69,10 +69,11 @@ RgbImage toScreen(const Raster& picture, Fit fit) {
                         channels * std::size_t(layout.kept.width));
         }
     } else {
-        const int resized = stbir_resize_uint8_generic(kept, layout.kept.width, layout.kept.height, int(picture.rowBytes()), target,
-                                   layout.screen.width, layout.screen.height, int(screen.rowBytes()),
-                                   picture.channels, picture.channels == 4 ? 3 : STBIR_ALPHA_CHANNEL_NONE, 0,
-                                   STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_SRGB, nullptr);
+        const int resized =
+            stbir_resize_uint8_generic(kept, layout.kept.width, layout.kept.height, int(picture.rowBytes()), target,
+                                       layout.screen.width, layout.screen.height, int(screen.rowBytes()),
+                                       picture.channels, picture.channels == 4 ? 3 : STBIR_ALPHA_CHANNEL_NONE, 0,
+                                       STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_SRGB, nullptr);
         if (!resized) throw std::bad_alloc();  // its only failure
     }
     return overBlack(screen);

@@ -19,13 +19,28 @@ Raster upright(Raster stored, int orientation) {
             // The stored pixel that appears at (x, y) once the picture is upright.
             int sx = x, sy = y;
             switch (orientation) {
-            case 2: sx = lastX - x; break;                   // mirrored left to right
-            case 3: sx = lastX - x; sy = lastY - y; break;   // upside down
-            case 4: sy = lastY - y; break;                   // mirrored top to bottom
-            case 5: sx = y; sy = x; break;                   // mirrored along the main diagonal
-            case 6: sx = y; sy = lastY - x; break;           // needs a quarter turn clockwise
-            case 7: sx = lastX - y; sy = lastY - x; break;   // mirrored along the other diagonal
-            case 8: sx = lastX - y; sy = x; break;           // needs a quarter turn anticlockwise
+                case 2: sx = lastX - x; break;  // mirrored left to right
+                case 3:
+                    sx = lastX - x;
+                    sy = lastY - y;
+                    break;                      // upside down
+                case 4: sy = lastY - y; break;  // mirrored top to bottom
+                case 5:
+                    sx = y;
+                    sy = x;
+                    break;  // mirrored along the main diagonal
+                case 6:
+                    sx = y;
+                    sy = lastY - x;
+                    break;  // needs a quarter turn clockwise
+                case 7:
+                    sx = lastX - y;
+                    sy = lastY - x;
+                    break;  // mirrored along the other diagonal
+                case 8:
+                    sx = lastX - y;
+                    sy = x;
+                    break;  // needs a quarter turn anticlockwise
             }
             std::memcpy(out, &stored.pixels[(std::size_t(sy) * stored.width + sx) * channels], channels);
         }

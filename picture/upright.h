@@ -6,7 +6,9 @@
 namespace korvel::picture {
 
 // Orientations 5 to 8 store the picture with its width and height exchanged.
-inline bool exchangesSides(int orientation) { return orientation >= 5 && orientation <= 8; }
+inline bool exchangesSides(int orientation) {
+    return orientation >= 5 && orientation <= 8;
+}
 
 // The picture as it is meant to be seen; orientation 1 (or any value outside 1 to 8) gives it back unchanged.
 Raster upright(Raster stored, int orientation);

@@ -14,11 +14,12 @@ constexpr int kSide = (1 << kBits) + 1;  // plane 0 stays empty so that box corn
 
 struct Moments {
     std::vector<double> weight, red, green, blue, squares;
-    explicit Moments(std::size_t cells)
-        : weight(cells), red(cells), green(cells), blue(cells), squares(cells) {}
+    explicit Moments(std::size_t cells) : weight(cells), red(cells), green(cells), blue(cells), squares(cells) {}
 };
 
-constexpr int cell(int r, int g, int b) { return (r * kSide + g) * kSide + b; }
+constexpr int cell(int r, int g, int b) {
+    return (r * kSide + g) * kSide + b;
+}
 
 // A box of histogram cells (r0, r1] x (g0, g1] x (b0, b1].
 struct Box {
@@ -28,8 +29,8 @@ struct Box {
 
 double volume(const Box& box, const std::vector<double>& m) {
     const int r0 = box.lo[0], r1 = box.hi[0], g0 = box.lo[1], g1 = box.hi[1], b0 = box.lo[2], b1 = box.hi[2];
-    return m[cell(r1, g1, b1)] - m[cell(r1, g1, b0)] - m[cell(r1, g0, b1)] + m[cell(r1, g0, b0)] -
-           m[cell(r0, g1, b1)] + m[cell(r0, g1, b0)] + m[cell(r0, g0, b1)] - m[cell(r0, g0, b0)];
+    return m[cell(r1, g1, b1)] - m[cell(r1, g1, b0)] - m[cell(r1, g0, b1)] + m[cell(r1, g0, b0)] - m[cell(r0, g1, b1)] +
+           m[cell(r0, g1, b0)] + m[cell(r0, g0, b1)] - m[cell(r0, g0, b0)];
 }
 
 // The moment of the part of box below the plane at position along axis (position replaces box's hi there).
@@ -54,7 +55,9 @@ double variance(const Box& box, const Moments& m) {
     return volume(box, m.squares) - (s.red * s.red + s.green * s.green + s.blue * s.blue) / s.weight;
 }
 
-double spread(const Sums& s) { return (s.red * s.red + s.green * s.green + s.blue * s.blue) / s.weight; }
+double spread(const Sums& s) {
+    return (s.red * s.red + s.green * s.green + s.blue * s.blue) / s.weight;
+}
 
 // Cuts box in two where the error falls most; false when no cut leaves colours on both sides.
 bool cut(Box& box, Box& other, const Moments& m) {

@@ -37,7 +37,9 @@ Rgb blendTexel(Rgb ground, Rgb texel, std::uint8_t alpha) {
     return {mix(texel.red, ground.red), mix(texel.green, ground.green), mix(texel.blue, ground.blue)};
 }
 
-Rgb blendOverBackdrop(Rgb texel, std::uint8_t alpha) { return blendTexel(kFontBackdrop, texel, alpha); }
+Rgb blendOverBackdrop(Rgb texel, std::uint8_t alpha) {
+    return blendTexel(kFontBackdrop, texel, alpha);
+}
 
 RgbPicture fontPicture(const ElfBytes& elf) {
     RgbPicture picture{kFontTextureWidth, kFontTextureRows, {}};

@@ -12,9 +12,7 @@ namespace korvel::preview {
 
 struct Rgb {
     std::uint8_t red, green, blue;
-    bool operator==(const Rgb& other) const {
-        return red == other.red && green == other.green && blue == other.blue;
-    }
+    bool operator==(const Rgb& other) const { return red == other.red && green == other.green && blue == other.blue; }
 };
 
 // Rows of red/green/blue bytes, top row first, without padding.

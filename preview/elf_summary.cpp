@@ -50,14 +50,14 @@ ElfSummary summarize(const ElfBytes& elf) {
 
 std::vector<std::string> reportLines(const ElfSummary& s) {
     std::vector<std::string> lines;
-    lines.push_back(format(s.forcedNtscByte == 0 ? "Forced NTSC:   on (0x%02X at 0x%05X)"
-                                                 : "Forced NTSC:   off (0x%02X at 0x%05X)",
-                           s.forcedNtscByte, kForcedNtscSite.offset));
+    lines.push_back(
+        format(s.forcedNtscByte == 0 ? "Forced NTSC:   on (0x%02X at 0x%05X)" : "Forced NTSC:   off (0x%02X at 0x%05X)",
+               s.forcedNtscByte, kForcedNtscSite.offset));
     lines.push_back(positionLine("Screen X:      ", s.screenX, kScreenXSites));
     lines.push_back(positionLine("Screen Y:      ", s.screenY, kScreenYSites));
 
-    const bool removed = std::all_of(std::begin(s.launchDelayRunZero), std::end(s.launchDelayRunZero),
-                                     [](bool zero) { return zero; });
+    const bool removed =
+        std::all_of(std::begin(s.launchDelayRunZero), std::end(s.launchDelayRunZero), [](bool zero) { return zero; });
     std::string delay = removed ? "Launch delay:  removed (" : "Launch delay:  not removed (";
     for (int i = 0; i < 3; ++i) {
         if (i > 0) delay += ", ";

@@ -40,7 +40,8 @@ struct Output {
 std::optional<Report> writeOutputs(const std::string& folder, const std::vector<Output>& outputs,
                                    const std::vector<std::string>& inputs) {
     const fs::path folderPath = fs::u8path(folder);
-    if (std::optional<std::string> reason = makeFolder(folderPath)) return Report{Outcome::kCannotWrite, folder, *reason};
+    if (std::optional<std::string> reason = makeFolder(folderPath))
+        return Report{Outcome::kCannotWrite, folder, *reason};
     for (const Output& output : outputs) {
         if (std::optional<Report> refusal = cli::refuseOverwritingInput((folderPath / output.name).u8string(), inputs))
             return refusal;
@@ -77,8 +78,8 @@ Report previewInputs(const std::optional<std::string>& background, const std::op
 std::string screenViewLine(const ElfSummary& summary) {
     const char* mode = summary.forcedNtscByte == 0 ? "forced NTSC" : "the console's own (PAL or NTSC)";
     char line[160];
-    std::snprintf(line, sizeof line, "Screen view:   %s, display %s, position X 0x%02X Y 0x%02X", kScreenFileName,
-                  mode, unsigned(summary.screenX[0]), unsigned(summary.screenY[0]));
+    std::snprintf(line, sizeof line, "Screen view:   %s, display %s, position X 0x%02X Y 0x%02X", kScreenFileName, mode,
+                  unsigned(summary.screenX[0]), unsigned(summary.screenY[0]));
     return line;
 }
 
@@ -103,8 +104,8 @@ Report previewElf(const std::string& elfPath, const std::string& folder) {
     std::string lines;
     for (const std::string& line : reportLines(summary)) lines += line + "\n";
     lines += screenViewLine(summary) + "\n";
-    lines += std::string("Wrote ") + kBackgroundFileName + ", " + kFontFileName + ", " + kFontWidthsFileName +
-             " and " + kScreenFileName + " into " + folder;
+    lines += std::string("Wrote ") + kBackgroundFileName + ", " + kFontFileName + ", " + kFontWidthsFileName + " and " +
+             kScreenFileName + " into " + folder;
     return {Outcome::kDone, elfPath, lines};
 }
 

@@ -15,9 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-InputsView refused(std::string line) { return {std::nullopt, std::move(line)}; }
+InputsView refused(std::string line) {
+    return {std::nullopt, std::move(line)};
+}
 
-std::string cannotOpen(const fs::path& path) { return "ERROR: Couldn't open file " + path.u8string() + "!"; }
+std::string cannotOpen(const fs::path& path) {
+    return "ERROR: Couldn't open file " + path.u8string() + "!";
+}
 
 // A file's first bytes as the tool reads them into its input buffer: count bytes, zero past the file's end.
 struct ReadBytes {

@@ -21,11 +21,8 @@ constexpr std::string_view kUpperLines[] = {
     "mass:/GAMES/OPNPS2LD.ELF",
 };
 constexpr std::string_view kLowerLines[] = {
-    "hdd0:/__common/POPS/POPSTARTER.ELF",
-    "cdrom0:\\SLUS_201.23;1",
-    " !\"#$%&'()*+,-./0123456789:;<=>?",
-    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_",
-    "`abcdefghijklmnopqrstuvwxyz{|}~",
+    "hdd0:/__common/POPS/POPSTARTER.ELF", "cdrom0:\\SLUS_201.23;1",          " !\"#$%&'()*+,-./0123456789:;<=>?",
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_",  "`abcdefghijklmnopqrstuvwxyz{|}~",
 };
 constexpr int kUpperTop = 40;
 constexpr int kLowerTop = kPictureHeight - 40 - int(std::size(kLowerLines)) * kLineHeight;

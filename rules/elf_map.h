@@ -41,7 +41,9 @@ constexpr std::size_t kPixelsOffset = 0x0BD40;
 constexpr std::size_t kPixelsSize = std::size_t(kPictureWidth) * kPictureHeight;  // 245760
 
 // The file entry that the PlayStation 2's CSM1 order puts at palette entry j: bits 3 and 4 exchanged.
-constexpr int csm1Index(int j) { return (j & ~0x18) | ((j >> 3) & 1) << 4 | ((j >> 4) & 1) << 3; }
+constexpr int csm1Index(int j) {
+    return (j & ~0x18) | ((j >> 3) & 1) << 4 | ((j >> 4) & 1) << 3;
+}
 
 // Fonts: two FontBlocks, each a 256x128 texture of red/green/blue/alpha texels followed by 256 glyph widths.
 constexpr int kFontTextureWidth = 256;

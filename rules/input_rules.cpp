@@ -26,17 +26,15 @@ BitmapHeader readBitmapHeader(const std::uint8_t* file) {
 }
 
 bool pictureAcceptable(const BitmapHeader& header, std::size_t fileSize) {
-    return header.type0 == 'B' && header.type1 == 'M' && header.compressionLow == 0 &&
-           header.width == kPictureWidth && header.height == kPictureHeight &&
-           header.offBits >= kPictureMinOffBits && header.offBits <= kPictureMaxOffBits &&
-           fileSize >= header.offBits + kPixelsSize;
+    return header.type0 == 'B' && header.type1 == 'M' && header.compressionLow == 0 && header.width == kPictureWidth &&
+           header.height == kPictureHeight && header.offBits >= kPictureMinOffBits &&
+           header.offBits <= kPictureMaxOffBits && fileSize >= header.offBits + kPixelsSize;
 }
 
 bool fontAcceptable(const BitmapHeader& header, std::size_t pictureSize, std::size_t widthFileSize) {
     return header.type0 == 'B' && header.type1 == 'M' && header.bitCountLow == kFontBitCount &&
-           header.width == kFontPictureSide && header.height == kFontPictureSide &&
-           header.offBits <= kFontMaxOffBits && pictureSize >= header.offBits + kFontPictureNeeded &&
-           widthFileSize >= kWidthTableSize;
+           header.width == kFontPictureSide && header.height == kFontPictureSide && header.offBits <= kFontMaxOffBits &&
+           pictureSize >= header.offBits + kFontPictureNeeded && widthFileSize >= kWidthTableSize;
 }
 
 std::string deriveDatPath(const std::string& fontPath) {

@@ -18,9 +18,9 @@ constexpr std::size_t kFontPictureReadSize = 196864;
 constexpr std::size_t kWidthTablePosition = kFontPictureReadSize;
 
 struct BitmapHeader {
-    std::uint8_t type0;           // 'B'
-    std::uint8_t type1;           // 'M'
-    std::uint32_t offBits;        // file offset of the first stored row
+    std::uint8_t type0;     // 'B'
+    std::uint8_t type1;     // 'M'
+    std::uint32_t offBits;  // file offset of the first stored row
     std::int32_t width;
     std::int32_t height;          // negative for a top-down bitmap
     std::uint8_t bitCountLow;     // low byte of biBitCount

@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
     const bool wellFormed = runs >= 1 && std::strcmp(argv[2], "--") == 0 &&
                             std::none_of(commands.begin(), commands.end(), [](auto& c) { return c.argv.empty(); });
     if (!wellFormed) {
-        std::fprintf(stderr, "usage: korvel_bench RUNS -- [--new FILE] [--env NAME=VALUE] COMMAND [ARGUMENTS...] [-- ...]...\n");
+        std::fprintf(
+            stderr, "usage: korvel_bench RUNS -- [--new FILE] [--env NAME=VALUE] COMMAND [ARGUMENTS...] [-- ...]...\n");
         return 2;
     }
     for (auto& command : commands) command.argv.push_back(nullptr);

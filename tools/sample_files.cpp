@@ -58,10 +58,10 @@ struct Ramp {
 };
 enum Part { kSky, kFarHill, kNearHill, kSun };
 const Ramp kRamps[] = {
-    {{16, 32, 96}, {250, 180, 150}, 0, 128},    // deep blue at the top to a warm haze at the horizon
-    {{90, 150, 70}, {30, 80, 40}, 128, 32},     // far hill: light on the crest, darker down the slope
-    {{120, 200, 60}, {20, 90, 20}, 160, 32},    // near hill
-    {{255, 140, 20}, {255, 250, 200}, 192, 64}, // sun: orange rim to a pale yellow centre
+    {{16, 32, 96}, {250, 180, 150}, 0, 128},     // deep blue at the top to a warm haze at the horizon
+    {{90, 150, 70}, {30, 80, 40}, 128, 32},      // far hill: light on the crest, darker down the slope
+    {{120, 200, 60}, {20, 90, 20}, 160, 32},     // near hill
+    {{255, 140, 20}, {255, 250, 200}, 192, 64},  // sun: orange rim to a pale yellow centre
 };
 
 struct ScenePoint {
@@ -112,7 +112,10 @@ std::uint8_t pictureIndex(int x, int y) {
 // Each pixel the mean of 4x4 points of the scene in linear light, so that edges are smooth and shades
 // continuous: a picture of many thousand colours, as a photograph or a drawing program gives.
 std::array<std::uint8_t, 3> pictureColour(int x, int y) {
-    auto linear = [](double v) { v /= 255; return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    auto linear = [](double v) {
+        v /= 255;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
     auto encoded = [](double v) {
         v = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
         return std::uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255));

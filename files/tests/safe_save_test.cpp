@@ -58,7 +58,7 @@ TEST(SafeSave, TwoFilesPreparedAreAllOrNothing) {
         ASSERT_EQ(writeAll(picture, test::Bytes(8, 2)), SaveError::kOk);
         ASSERT_EQ(picture.prepare(), SaveError::kOk);
         EXPECT_EQ(namesIn(folder).size(), 3u);  // the old picture and the two temporary files
-    }  // the widths were never prepared: the program gives up on both
+    }                                           // the widths were never prepared: the program gives up on both
     EXPECT_EQ(namesIn(folder), std::set<std::string>{"font.bmp"});
     EXPECT_EQ(folder.read("font.bmp"), test::Bytes(4, 1));
 

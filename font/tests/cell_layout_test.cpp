@@ -64,8 +64,8 @@ TEST(CellLayout, AGlyphStaysInsideItsCellBelowTheEmptyTopRow) {
         const Cell cell = cellOf(code);
         for (int y = 0; y < kTextureSide; ++y) {
             for (int x = 0; x < kTextureSide; ++x) {
-                const bool inGlyphRows = x >= cell.left && x < cell.left + kCellSide && y > cell.top &&
-                                         y < cell.top + kCellSide;
+                const bool inGlyphRows =
+                    x >= cell.left && x < cell.left + kCellSide && y > cell.top && y < cell.top + kCellSide;
                 ASSERT_EQ(texture[std::size_t(y) * kTextureSide + x], inGlyphRows ? kFullGrey : 0)
                     << "code " << code << " at " << x << "," << y;
             }
@@ -96,14 +96,14 @@ TEST(CellLayout, WidthIsTheRoundedAdvancePlusTheShiftFromOneToSixteen) {
     const struct {
         long advance;
         int shift, width;
-    } cases[] = {{0, 0, 1}, {31, 0, 1}, {6 * 64 + 31, 0, 6}, {6 * 64 + 32, 0, 7}, {7 * 64, 2, 9},
-                 {16 * 64, 0, 16}, {40 * 64, 0, 16}, {-64, 0, 1}};
+    } cases[] = {{0, 0, 1},      {31, 0, 1},       {6 * 64 + 31, 0, 6}, {6 * 64 + 32, 0, 7},
+                 {7 * 64, 2, 9}, {16 * 64, 0, 16}, {40 * 64, 0, 16},    {-64, 0, 1}};
     for (const auto& c : cases) EXPECT_EQ(glyphWidth(c.advance, c.shift), c.width) << c.advance << "+" << c.shift;
 }
 
 TEST(CellLayout, ThePictureIsWhatThePatchToolTakesWithGreysInEveryChannel) {
     FontTexture texture{};
-    texture[std::size_t(5) * kTextureSide + 3] = 77;     // top rows are stored last
+    texture[std::size_t(5) * kTextureSide + 3] = 77;  // top rows are stored last
     texture[std::size_t(255) * kTextureSide + 255] = 128;
     const std::vector<std::uint8_t> bmp = encodeFontBmp(texture);
     ASSERT_EQ(bmp.size(), 54u + 256 * 256 * 3);
@@ -122,10 +122,9 @@ TEST(Windows1252, CodesGiveTheirCharactersAndControlsNone) {
     const struct {
         int code;
         char32_t character;
-    } cases[] = {{0x00, 0},      {0x1F, 0},      {0x20, U' '},   {'A', U'A'},    {0x7E, U'~'},
-                 {0x7F, 0},      {0x80, U'€'},   {0x81, 0},      {0x8D, 0},      {0x8F, 0},
-                 {0x90, 0},      {0x91, U'‘'},   {0x99, U'™'},   {0x9D, 0},      {0x9F, U'Ÿ'},
-                 {0xA0, 0x00A0}, {0xE9, U'é'},   {0xFF, U'ÿ'}};
+    } cases[] = {{0x00, 0},    {0x1F, 0}, {0x20, U' '}, {'A', U'A'},    {0x7E, U'~'}, {0x7F, 0},
+                 {0x80, U'€'}, {0x81, 0}, {0x8D, 0},    {0x8F, 0},      {0x90, 0},    {0x91, U'‘'},
+                 {0x99, U'™'}, {0x9D, 0}, {0x9F, U'Ÿ'}, {0xA0, 0x00A0}, {0xE9, U'é'}, {0xFF, U'ÿ'}};
     for (const auto& c : cases) EXPECT_EQ(windows1252Character(c.code), c.character) << std::hex << c.code;
 }
 

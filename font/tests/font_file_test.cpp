@@ -77,8 +77,8 @@ TEST(FontProgram, ItsPairIsTakenByThePatchToolAndThePreviewShowsTheGlyphs) {
     ASSERT_EQ(widths.size(), 256u);
 
     folder.write("in.elf", test::standInElf());
-    const test::ProgramRun patch =
-        test::runProgram(KORVEL_TOOL_EXE, {"/F", folder.file("font.bmp"), folder.file("in.elf"), folder.file("out.elf")});
+    const test::ProgramRun patch = test::runProgram(
+        KORVEL_TOOL_EXE, {"/F", folder.file("font.bmp"), folder.file("in.elf"), folder.file("out.elf")});
     EXPECT_EQ(patch.status, 0) << patch.out;
     EXPECT_NE(patch.out.find("\nPatching fonts...\n"), std::string::npos) << patch.out;
     const Bytes elf = folder.read("out.elf");
@@ -116,7 +116,9 @@ struct Refusal {
     std::function<std::string(const test::TempFolder&)> message;
 };
 
-void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
 
 std::string usage(const std::string& problem) {
     return "korvel_font: " + problem + "\nTry 'korvel_font --help'.\n";
@@ -129,18 +131,29 @@ const Refusal kRefusals[] = {
      [](const auto&) { return usage("needs a FONTFILE and an OUTPUT.bmp"); }},
     {"OneFile", [](const auto&) { return Arguments{kSans}; }, kUsage,
      [](const auto&) { return usage("needs a FONTFILE and an OUTPUT.bmp"); }},
-    {"SizeNotANumber", [](const auto& f) { return Arguments{"--size", "big", kSans, f.file("out.bmp")}; }, kUsage,
-     [](const auto&) { return usage("invalid value 'big' for --size: a whole number from 1 to 255"); }},
-    {"MissingFont", [](const auto& f) { return Arguments{f.file("none.ttf"), f.file("out.bmp")}; }, kRefused,
+    {"SizeNotANumber",
+     [](const auto& f) {
+         return Arguments{"--size", "big", kSans, f.file("out.bmp")};
+     },
+     kUsage, [](const auto&) { return usage("invalid value 'big' for --size: a whole number from 1 to 255"); }},
+    {"MissingFont",
+     [](const auto& f) {
+         return Arguments{f.file("none.ttf"), f.file("out.bmp")};
+     },
+     kRefused,
      [](const auto& f) { return "korvel_font: cannot read " + f.file("none.ttf") + ": No such file or directory\n"; }},
-    {"FontIsAFolder", [](const auto& f) { return Arguments{f.file("sub"), f.file("out.bmp")}; }, kRefused,
-     [](const auto& f) { return "korvel_font: cannot read " + f.file("sub") + ": Is a directory\n"; }},
+    {"FontIsAFolder",
+     [](const auto& f) {
+         return Arguments{f.file("sub"), f.file("out.bmp")};
+     },
+     kRefused, [](const auto& f) { return "korvel_font: cannot read " + f.file("sub") + ": Is a directory\n"; }},
     {"EmptyFont",
      [](const auto& f) {
          f.write("empty.ttf", {});
          return Arguments{f.file("empty.ttf"), f.file("out.bmp")};
      },
-     kRefused, [](const auto& f) { return "korvel_font: " + f.file("empty.ttf") + " is not a TrueType or OpenType font\n"; }},
+     kRefused,
+     [](const auto& f) { return "korvel_font: " + f.file("empty.ttf") + " is not a TrueType or OpenType font\n"; }},
     {"PictureForAFont",
      [](const auto& f) {
          f.write("picture.ttf", test::usualPicture());
@@ -155,16 +168,30 @@ const Refusal kRefusals[] = {
      },
      kRefused,
      [](const auto& f) {
-         return "korvel_font: " + f.file("symbols.ttf") + " has no glyphs for the printable ASCII characters (! to ~)\n";
+         return "korvel_font: " + f.file("symbols.ttf") +
+                " has no glyphs for the printable ASCII characters (! to ~)\n";
      }},
-    {"SizeThatCannotFit", [](const auto& f) { return Arguments{"--size", "13", kSans, f.file("out.bmp")}; }, kRefused,
+    {"SizeThatCannotFit",
+     [](const auto& f) {
+         return Arguments{"--size", "13", kSans, f.file("out.bmp")};
+     },
+     kRefused,
      [](const auto&) {
          return "korvel_font: " + kSans + " needs 17 rows above and below its baseline at 13 pixels; a cell has 15\n";
      }},
-    {"NoSuchFace", [](const auto& f) { return Arguments{"--face", "1", kSans, f.file("out.bmp")}; }, kRefused,
-     [](const auto&) { return "korvel_font: " + kSans + " has no face 1: it holds faces 0 to 0\n"; }},
-    {"OutputNotNamedBmp", [](const auto& f) { return Arguments{kSans, f.file("out.png")}; }, kUsage,
-     [](const auto& f) { return usage("the output " + f.file("out.png") + " must be named .bmp, as korvel_0.1 takes it"); }},
+    {"NoSuchFace",
+     [](const auto& f) {
+         return Arguments{"--face", "1", kSans, f.file("out.bmp")};
+     },
+     kRefused, [](const auto&) { return "korvel_font: " + kSans + " has no face 1: it holds faces 0 to 0\n"; }},
+    {"OutputNotNamedBmp",
+     [](const auto& f) {
+         return Arguments{kSans, f.file("out.png")};
+     },
+     kUsage,
+     [](const auto& f) {
+         return usage("the output " + f.file("out.png") + " must be named .bmp, as korvel_0.1 takes it");
+     }},
     // The width file's name replaces the first ".bmp" of the whole path, here in a folder's name: that folder
     // is missing, so the picture must not be written either.
     {"WidthFileUnwritable",
@@ -173,9 +200,17 @@ const Refusal kRefusals[] = {
          return Arguments{kSans, f.file("fonts.bmp/out.bmp")};
      },
      kCannotWrite,
-     [](const auto& f) { return "korvel_font: cannot write " + f.file("fonts.dat/out.bmp") + ": No such file or directory\n"; }},
-    {"OutputFolderMissing", [](const auto& f) { return Arguments{kSans, f.file("none/out.bmp")}; }, kCannotWrite,
-     [](const auto& f) { return "korvel_font: cannot write " + f.file("none/out.bmp") + ": No such file or directory\n"; }},
+     [](const auto& f) {
+         return "korvel_font: cannot write " + f.file("fonts.dat/out.bmp") + ": No such file or directory\n";
+     }},
+    {"OutputFolderMissing",
+     [](const auto& f) {
+         return Arguments{kSans, f.file("none/out.bmp")};
+     },
+     kCannotWrite,
+     [](const auto& f) {
+         return "korvel_font: cannot write " + f.file("none/out.bmp") + ": No such file or directory\n";
+     }},
     // Never over the font, whatever leads there: its own name, a symbolic link, a hard link, the width file.
     {"OutputIsTheFont",
      [](const auto& f) {

@@ -44,7 +44,9 @@ struct Face {
     int size;  // as drawn by default
 };
 
-void PrintTo(const Face& face, std::ostream* out) { *out << face.file; }
+void PrintTo(const Face& face, std::ostream* out) {
+    *out << face.file;
+}
 
 class DrawnFace : public testing::TestWithParam<Face> {};
 
@@ -121,7 +123,8 @@ Bytes collectionOf(const std::vector<Bytes>& fonts) {
 }
 
 TEST(FontPair, AMonospaceFaceOfACollectionGivesEqualWidths) {
-    const Bytes collection = collectionOf({fontFile("truetype/dejavu/DejaVuSans.ttf"), fontFile("truetype/dejavu/DejaVuSansMono.ttf")});
+    const Bytes collection =
+        collectionOf({fontFile("truetype/dejavu/DejaVuSans.ttf"), fontFile("truetype/dejavu/DejaVuSansMono.ttf")});
     const auto printableWidths = [](const FontPair& pair) {
         return std::set<int>(pair.widths.begin() + ' ', pair.widths.begin() + 0x7F);
     };

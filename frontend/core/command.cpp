@@ -5,12 +5,14 @@
 namespace quenbar {
 
 namespace {
-std::wstring quoted(const std::wstring& text) { return L'"' + text + L'"'; }
+std::wstring quoted(const std::wstring& text) {
+    return L'"' + text + L'"';
+}
 }  // namespace
 
 std::wstring toolPath(const std::wstring& folder) {
     const bool driveRoot = folder.size() == 3 && folder[1] == L':' && folder[2] == L'\\';
-    return folder + (driveRoot ? L"" : L"\\") + toolFileName;
+    return folder + (driveRoot ? L"" : L"\\") + kToolFileName;
 }
 
 Composition composeCommand(const PatchRequest& request) {

@@ -8,7 +8,7 @@
 
 namespace quenbar {
 
-inline constexpr const wchar_t* toolFileName = L"korvel_0.1.exe";
+inline constexpr const wchar_t* kToolFileName = L"korvel_0.1.exe";
 
 struct Composition {
     std::wstring tool;         // the tool's path
@@ -22,6 +22,5 @@ std::wstring toolPath(const std::wstring& folder);
 Composition composeCommand(const PatchRequest& request);
 
 PatchRequest readPatchRequest(const Controls& controls, const std::wstring& programFolder);
-
 
 }  // namespace quenbar

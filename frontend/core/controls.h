@@ -43,7 +43,9 @@ enum class Control : int {
 
 constexpr Control kLastControl = Control::cmdpreview;
 
-constexpr int controlId(Control c) { return static_cast<int>(c); }
+constexpr int controlId(Control c) {
+    return static_cast<int>(c);
+}
 
 // Setting a text runs that box's change handling at once, nested, before the call returns, as the platform
 // does for its own controls. Setting a value runs nothing: whoever sets an up-down runs its change steps.

@@ -13,24 +13,28 @@ namespace fs = std::filesystem;
 namespace {
 
 // The converters take UTF-8 paths, as the tool does; paths of the system's own encoding convert exactly.
-std::string utf8(const fs::path& path) { return path.u8string(); }
-std::wstring wide(const std::string& text) { return fs::u8path(text).wstring(); }
+std::string utf8(const fs::path& path) {
+    return path.u8string();
+}
+std::wstring wide(const std::string& text) {
+    return fs::u8path(text).wstring();
+}
 
-constexpr int folderAttempts = 100;
+constexpr int kFolderAttempts = 100;
 
 RunEnding notConverted(bool font, const std::wstring& message) {
-    return {RunEnding::Kind::notConverted, 0, message, font};
+    return {RunEnding::Kind::kNotConverted, 0, message, font};
 }
 
 }  // namespace
 
 Route pictureRoute(const std::wstring& picture) {
     const auto kind = korvel::picture::classifyPicture(utf8(picture));
-    return kind == korvel::picture::PictureKind::Convertible ? Route::converted : Route::asIs;
+    return kind == korvel::picture::PictureKind::kConvertible ? Route::kConverted : Route::kAsIs;
 }
 
 Route fontRoute(const std::wstring& font) {
-    return korvel::font::isFontFile(utf8(font)) ? Route::converted : Route::asIs;
+    return korvel::font::isFontFile(utf8(font)) ? Route::kConverted : Route::kAsIs;
 }
 
 std::unique_ptr<RunFolder> RunFolder::create() {
@@ -38,7 +42,7 @@ std::unique_ptr<RunFolder> RunFolder::create() {
     const fs::path temporary = fs::temp_directory_path(error);
     if (error) return nullptr;
     std::random_device random;
-    for (int attempt = 0; attempt < folderAttempts; ++attempt) {
+    for (int attempt = 0; attempt < kFolderAttempts; ++attempt) {
         const fs::path candidate = temporary / ("quenbar-run-" + std::to_string(random()));
         // A folder that already exists is someone else's: only one made here is this run's own.
         if (fs::create_directory(candidate, error)) {
@@ -57,8 +61,8 @@ RunFolder::~RunFolder() {
 
 PreparedRun prepareRun(const PatchRequest& request) {
     PreparedRun prepared{request, nullptr, std::nullopt};
-    const bool picture = request.bmp && pictureRoute(request.bmpPath) == Route::converted;
-    const bool font = request.font && fontRoute(request.fontPath) == Route::converted;
+    const bool picture = request.bmp && pictureRoute(request.bmpPath) == Route::kConverted;
+    const bool font = request.font && fontRoute(request.fontPath) == Route::kConverted;
     if (!picture && !font) return prepared;
 
     prepared.folder = RunFolder::create();

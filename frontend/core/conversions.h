@@ -14,7 +14,7 @@
 namespace quenbar {
 
 // The way one file takes to the tool, judged by the file's content, not its name.
-enum class Route { asIs, converted };
+enum class Route { kAsIs, kConverted };
 
 // Converted: a picture that exists, is of a kind the converter reads and is not already the BMP the tool takes;
 // one that then does not decode goes as it is after all.
@@ -38,9 +38,9 @@ private:
 };
 
 struct PreparedRun {
-    PatchRequest request;              // the converted files in place of the user's
+    PatchRequest request;               // the converted files in place of the user's
     std::unique_ptr<RunFolder> folder;  // null when nothing needed converting
-    std::optional<RunEnding> failure;  // a conversion that failed: the run ends before the tool starts
+    std::optional<RunEnding> failure;   // a conversion that failed: the run ends before the tool starts
 };
 
 PreparedRun prepareRun(const PatchRequest& request);

@@ -38,9 +38,9 @@ struct Filling {
 
 Filling fillingFor(DroppedKind kind) {
     switch (kind) {
-    case DroppedKind::elf: return {Control::txtsource, std::nullopt};
-    case DroppedKind::picture: return {Control::txtbmp, Control::chkbmp};
-    default: return {Control::txtfont, Control::chkfont};
+        case DroppedKind::kElf: return {Control::txtsource, std::nullopt};
+        case DroppedKind::kPicture: return {Control::txtbmp, Control::chkbmp};
+        default: return {Control::txtfont, Control::chkfont};
     }
 }
 
@@ -49,12 +49,12 @@ Filling fillingFor(DroppedKind kind) {
 DroppedKind droppedKind(const std::wstring& path) {
     const fs::path file(path);
     std::error_code error;
-    if (!fs::is_regular_file(file, error)) return DroppedKind::unknown;
-    if (isDmsExplorerElf(file)) return DroppedKind::elf;
+    if (!fs::is_regular_file(file, error)) return DroppedKind::kUnknown;
+    if (isDmsExplorerElf(file)) return DroppedKind::kElf;
     const std::string utf8 = file.u8string();
-    if (isBmpFont(file) || korvel::font::isFontFile(utf8)) return DroppedKind::font;
-    if (korvel::picture::classifyPicture(utf8) != korvel::picture::PictureKind::Other) return DroppedKind::picture;
-    return DroppedKind::unknown;
+    if (isBmpFont(file) || korvel::font::isFontFile(utf8)) return DroppedKind::kFont;
+    if (korvel::picture::classifyPicture(utf8) != korvel::picture::PictureKind::kOther) return DroppedKind::kPicture;
+    return DroppedKind::kUnknown;
 }
 
 void filesDropped(const std::vector<std::wstring>& paths, Controls& controls, Services& services,
@@ -62,10 +62,10 @@ void filesDropped(const std::vector<std::wstring>& paths, Controls& controls, Se
     std::vector<DroppedKind> kinds;
     for (const std::wstring& path : paths) {
         kinds.push_back(droppedKind(path));
-        if (kinds.back() == DroppedKind::unknown) {
+        if (kinds.back() == DroppedKind::kUnknown) {
             std::wstring text = screenTexts.unknownDrop.in(resolveLanguage(language));
             text.replace(text.find(L"{file}"), 6, path);
-            services.showMessage(text, MessageIcon::warning);
+            services.showMessage(text, MessageIcon::kWarning);
             return;
         }
     }

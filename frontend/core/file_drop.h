@@ -12,7 +12,7 @@
 
 namespace quenbar {
 
-enum class DroppedKind { elf, picture, font, unknown };
+enum class DroppedKind { kElf, kPicture, kFont, kUnknown };
 
 // An ELF passes the tool's identity test. A font is a TrueType or OpenType file or a BMP that the tool's font
 // test takes (256x256, 24 bits): that size is Bitmap Font Builder's, and no background the tool takes has it. A

@@ -3,9 +3,9 @@
 namespace quenbar {
 
 Language resolveLanguage(std::wstring& language) {
-    if (language == L"ITA") return Language::italian;
+    if (language == L"ITA") return Language::kItalian;
     if (language != L"ENG") language = L"ENG";
-    return Language::english;
+    return Language::kEnglish;
 }
 
 void translator(Controls& controls, std::wstring& language) {

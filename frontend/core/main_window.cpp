@@ -37,17 +37,17 @@ void MainWindow::clicked(Control button) {
         return;
     }
     switch (button) {
-    case Control::cmdLang:
-        languageClicked(controls_, language_);
-        showStatusBar(controls_, run_, resolveLanguage(language_));
-        refreshOpenPreview(controls_, services_, language_);
-        break;
-    case Control::cmdhelp: aboutClicked(services_, language_); break;
-    case Control::cmdPAL: applyDefault(controls_, palDefault); break;
-    case Control::cmdNTSC: applyDefault(controls_, ntscDefault); break;
-    case Control::cmdpatch: patchClicked(controls_, services_, language_, commandLine_, run_); break;
-    case Control::cmdpreview: previewClicked(controls_, services_, language_); break;
-    default: break;
+        case Control::cmdLang:
+            languageClicked(controls_, language_);
+            showStatusBar(controls_, run_, resolveLanguage(language_));
+            refreshOpenPreview(controls_, services_, language_);
+            break;
+        case Control::cmdhelp: aboutClicked(services_, language_); break;
+        case Control::cmdPAL: applyDefault(controls_, palDefault); break;
+        case Control::cmdNTSC: applyDefault(controls_, ntscDefault); break;
+        case Control::cmdpatch: patchClicked(controls_, services_, language_, commandLine_, run_); break;
+        case Control::cmdpreview: previewClicked(controls_, services_, language_); break;
+        default: break;
     }
 }
 
@@ -55,6 +55,8 @@ void MainWindow::filesDropped(const std::vector<std::wstring>& paths) {
     quenbar::filesDropped(paths, controls_, services_, language_);
 }
 
-void MainWindow::runEnded(const RunEnding& ending) { quenbar::runEnded(ending, controls_, services_, language_, run_); }
+void MainWindow::runEnded(const RunEnding& ending) {
+    quenbar::runEnded(ending, controls_, services_, language_, run_);
+}
 
 }  // namespace quenbar

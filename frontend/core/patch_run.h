@@ -21,8 +21,7 @@ struct RunState {
 void patchClicked(Controls& controls, Services& services, std::wstring& language, std::wstring& commandLine,
                   RunState& run);
 
-void runEnded(const RunEnding& ending, Controls& controls, Services& services, std::wstring& language,
-              RunState& run);
+void runEnded(const RunEnding& ending, Controls& controls, Services& services, std::wstring& language, RunState& run);
 
 // Sets the status bar's text in the language in force; a status bar that is empty stays untouched.
 void showStatusBar(Controls& controls, const RunState& run, Language language);

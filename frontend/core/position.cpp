@@ -6,16 +6,20 @@ namespace quenbar {
 
 namespace {
 
-bool isBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
-bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool isBlank(wchar_t c) {
+    return c == L' ' || c == L'\t';
+}
+bool isDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
 
 DecimalNumber::Fraction classifyFraction(const std::wstring& digits) {
     using Fraction = DecimalNumber::Fraction;
     const bool restIsZero = digits.size() < 2 || digits.find_first_not_of(L'0', 1) == std::wstring::npos;
-    if (digits.empty()) return Fraction::none;
-    if (digits[0] < L'5') return digits[0] == L'0' && restIsZero ? Fraction::none : Fraction::belowHalf;
-    if (digits[0] == L'5' && restIsZero) return Fraction::half;
-    return Fraction::aboveHalf;
+    if (digits.empty()) return Fraction::kNone;
+    if (digits[0] < L'5') return digits[0] == L'0' && restIsZero ? Fraction::kNone : Fraction::kBelowHalf;
+    if (digits[0] == L'5' && restIsZero) return Fraction::kHalf;
+    return Fraction::kAboveHalf;
 }
 
 }  // namespace
@@ -25,7 +29,7 @@ std::optional<DecimalNumber> readNumber(const std::wstring& text, const std::wst
     std::size_t at = 0;
     while (at < text.size() && isBlank(text[at])) ++at;
 
-    DecimalNumber number{false, 0, DecimalNumber::Fraction::none};
+    DecimalNumber number{false, 0, DecimalNumber::Fraction::kNone};
     if (at < text.size() && (text[at] == L'+' || text[at] == L'-')) number.negative = text[at++] == L'-';
 
     const std::size_t wholeStart = at;
@@ -47,15 +51,15 @@ std::optional<DecimalNumber> readNumber(const std::wstring& text, const std::wst
 
 bool isAbove255(const DecimalNumber& number) {
     if (number.negative) return false;
-    return number.wholePart > 255 || (number.wholePart == 255 && number.fraction != DecimalNumber::Fraction::none);
+    return number.wholePart > 255 || (number.wholePart == 255 && number.fraction != DecimalNumber::Fraction::kNone);
 }
 
 int positionValue(const DecimalNumber& number) {
     using Fraction = DecimalNumber::Fraction;
     unsigned long whole = number.wholePart;
-    if (number.fraction == Fraction::aboveHalf || (number.fraction == Fraction::half && whole % 2 == 1)) ++whole;
+    if (number.fraction == Fraction::kAboveHalf || (number.fraction == Fraction::kHalf && whole % 2 == 1)) ++whole;
     if (number.negative) return 0;
-    return static_cast<int>(std::min<unsigned long>(whole, positionMaximum));
+    return static_cast<int>(std::min<unsigned long>(whole, kPositionMaximum));
 }
 
 std::wstring hexByte(int value) {

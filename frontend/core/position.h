@@ -19,11 +19,11 @@ struct Axis {
 inline constexpr Axis xAxis{Control::txtxdec, Control::txtxhex, Control::sldX, Control::XScroll};
 inline constexpr Axis yAxis{Control::txtydec, Control::txtyhex, Control::sldY, Control::YScroll};
 
-inline constexpr int positionMaximum = 255;
+inline constexpr int kPositionMaximum = 255;
 
 // A number read from a decimal box, kept exact enough to compare with 255 and to round halves to even.
 struct DecimalNumber {
-    enum class Fraction { none, belowHalf, half, aboveHalf };
+    enum class Fraction { kNone, kBelowHalf, kHalf, kAboveHalf };
     bool negative;
     unsigned long wholePart;  // saturates far above 255
     Fraction fraction;

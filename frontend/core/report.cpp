@@ -7,8 +7,8 @@ namespace quenbar {
 
 namespace {
 
-constexpr const wchar_t* boxLineBreak = L"\r\n";
-constexpr const wchar_t* paragraphBreak = L"\r\n\r\n";
+constexpr const wchar_t* kBoxLineBreak = L"\r\n";
+constexpr const wchar_t* kParagraphBreak = L"\r\n\r\n";
 
 // The tool's lines without their line ends; on Windows its text-mode output ends each in CR LF.
 std::vector<std::wstring> splitLines(const std::wstring& output) {
@@ -37,7 +37,7 @@ std::wstring toolLinesForBox(const std::vector<std::wstring>& lines) {
     const auto first = std::find_if(lines.begin(), lines.end(), notEmpty);
     const auto last = std::find_if(lines.rbegin(), lines.rend(), notEmpty).base();
     std::wstring text;
-    for (auto line = first; line < last; ++line) text += (line == first ? L"" : boxLineBreak) + *line;
+    for (auto line = first; line < last; ++line) text += (line == first ? L"" : kBoxLineBreak) + *line;
     return text;
 }
 
@@ -51,40 +51,41 @@ std::wstring boxText(const std::vector<std::wstring>& lines, const std::wstring&
     }
     if (explanations.empty()) explanations.push_back(fallback);
     std::wstring text;
-    for (const std::wstring& explanation : explanations)
-        text += (text.empty() ? L"" : paragraphBreak) + explanation;
+    for (const std::wstring& explanation : explanations) text += (text.empty() ? L"" : kParagraphBreak) + explanation;
     const std::wstring toolSaid = toolLinesForBox(lines);
-    if (!toolSaid.empty()) text += paragraphBreak + std::wstring(runTexts.toolSaid.in(language)) + boxLineBreak + toolSaid;
+    if (!toolSaid.empty())
+        text += kParagraphBreak + std::wstring(runTexts.toolSaid.in(language)) + kBoxLineBreak + toolSaid;
     return text;
 }
 
 }  // namespace
 
 Report reportRun(const RunEnding& ending, const RunFiles& files, Language language) {
-    if (ending.kind == RunEnding::Kind::notConverted) {
+    if (ending.kind == RunEnding::Kind::kNotConverted) {
         const Bilingual& explanation = ending.font ? runTexts.fontNotConverted : runTexts.pictureNotConverted;
         const std::wstring file = ending.font ? files.font : files.picture;
-        return {ReportKind::stopBox, false,
-                replaced(explanation.in(language), L"{file}", file) + paragraphBreak + ending.output};
+        return {ReportKind::kStopBox, false,
+                replaced(explanation.in(language), L"{file}", file) + kParagraphBreak + ending.output};
     }
-    if (ending.status == toolDone) return {ReportKind::statusBarOnly, true, {}};
+    if (ending.status == kToolDone) return {ReportKind::kStatusBarOnly, true, {}};
     const std::vector<std::wstring> lines = splitLines(ending.output);
-    if (ending.status == toolRefusedPictureOrFont)
-        return {ReportKind::warningBox, true, boxText(lines, runTexts.notAllUsed.in(language), files, language)};
+    if (ending.status == kToolRefusedPictureOrFont)
+        return {ReportKind::kWarningBox, true, boxText(lines, runTexts.notAllUsed.in(language), files, language)};
     const std::wstring fallback =
         replaced(runTexts.endedWith.in(language), L"{status}", std::to_wstring(ending.status));
-    return {ReportKind::stopBox, false, boxText(lines, fallback, files, language)};
+    return {ReportKind::kStopBox, false, boxText(lines, fallback, files, language)};
 }
 
 std::wstring statusBarText(const StatusBar& bar, Language language) {
     switch (bar.state) {
-    case StatusBar::State::running: return runTexts.running.in(language);
-    case StatusBar::State::written: {
-        const std::size_t folderEnd = bar.destination.find_last_of(L"\\/");
-        const std::wstring file = folderEnd == std::wstring::npos ? bar.destination : bar.destination.substr(folderEnd + 1);
-        return replaced(runTexts.written.in(language), L"{file}", file);
-    }
-    case StatusBar::State::empty: break;
+        case StatusBar::State::kRunning: return runTexts.running.in(language);
+        case StatusBar::State::kWritten: {
+            const std::size_t folderEnd = bar.destination.find_last_of(L"\\/");
+            const std::wstring file =
+                folderEnd == std::wstring::npos ? bar.destination : bar.destination.substr(folderEnd + 1);
+            return replaced(runTexts.written.in(language), L"{file}", file);
+        }
+        case StatusBar::State::kEmpty: break;
     }
     return {};
 }

@@ -9,18 +9,18 @@
 namespace quenbar {
 
 // Statuses of korvel_0.1 that the report tells apart; anything else is a failure.
-inline constexpr int toolDone = 0;
-inline constexpr int toolRefusedPictureOrFont = 2;
+inline constexpr int kToolDone = 0;
+inline constexpr int kToolRefusedPictureOrFont = 2;
 
 struct RunEnding {
-    enum class Kind { finished, cannotStart, notConverted };
+    enum class Kind { kFinished, kCannotStart, kNotConverted };
     Kind kind;
     int status;           // finished: the tool's exit status
     std::wstring output;  // finished: everything the tool printed, decoded; notConverted: the converter's line
     bool font = false;    // notConverted: the font, else the picture
 };
 
-enum class ReportKind { statusBarOnly, warningBox, stopBox };
+enum class ReportKind { kStatusBarOnly, kWarningBox, kStopBox };
 
 struct Report {
     ReportKind kind;
@@ -33,8 +33,8 @@ Report reportRun(const RunEnding& ending, const RunFiles& files, Language langua
 
 // The status bar: empty before the first run and after a failed one.
 struct StatusBar {
-    enum class State { empty, running, written };
-    State state = State::empty;
+    enum class State { kEmpty, kRunning, kWritten };
+    State state = State::kEmpty;
     std::wstring destination;  // the path the tool was given, for written
 };
 

@@ -10,7 +10,7 @@
 
 namespace quenbar {
 
-enum class MessageIcon { none, stop, warning, information };
+enum class MessageIcon { kNone, kStop, kWarning, kInformation };
 
 struct Version {
     unsigned major;
@@ -26,7 +26,7 @@ struct ScreenPreview {
 };
 
 struct DialogSettings {
-    bool save;                      // a save dialog, else an open dialog
+    bool save;  // a save dialog, else an open dialog
     std::wstring title;
     std::wstring filter;            // "description|pattern|description|pattern"
     std::wstring defaultExtension;  // as "*.ELF": appended to a name typed without one

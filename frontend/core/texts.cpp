@@ -3,15 +3,16 @@
 namespace quenbar {
 
 namespace {
-constexpr unsigned openFlags = 0x1004;  // OFN_FILEMUSTEXIST | OFN_HIDEREADONLY
-constexpr unsigned saveFlags = 0x802;   // OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT
-constexpr const wchar_t* elfFilter = L"Ps2 Executable (*.ELF)|*.ELF|All files|*.*";
+constexpr unsigned kOpenFlags = 0x1004;  // OFN_FILEMUSTEXIST | OFN_HIDEREADONLY
+constexpr unsigned kSaveFlags = 0x802;   // OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT
+constexpr const wchar_t* kElfFilter = L"Ps2 Executable (*.ELF)|*.ELF|All files|*.*";
 }  // namespace
 
 const Texts texts = {
     {{
         {std::nullopt,
-         {L"Dms Explorer Patch (korvel 0.1) frontend by Tobrin", L"Dms Explorer Patch (korvel 0.1) frontend by Tobrin"}},
+         {L"Dms Explorer Patch (korvel 0.1) frontend by Tobrin",
+          L"Dms Explorer Patch (korvel 0.1) frontend by Tobrin"}},
         {Control::cmdLang, {L"ENG", L"ITA"}},
         {Control::cmdhelp, {L"&?", L"&?"}},
         {Control::lblorigin, {L"ELF non compresso:", L"Unpacked ELF:"}},
@@ -28,24 +29,39 @@ const Texts texts = {
         {Control::cmdpreview, {L"Anteprima", L"Preview"}},
     }},
     {{
-        {Control::cmdsource, Control::txtsource, false,
+        {Control::cmdsource,
+         Control::txtsource,
+         false,
          {L"Seleziona un elf di dms explorer non compresso", L"Select unpacked dms explorer elf"},
-         {L"Eseguibile PS2 (*.ELF)|*.ELF|Tutti i file|*.*", elfFilter}, L"*.ELF", openFlags},
+         {L"Eseguibile PS2 (*.ELF)|*.ELF|Tutti i file|*.*", kElfFilter},
+         L"*.ELF",
+         kOpenFlags},
         // The destination dialog has no Italian type list: it shows the English one.
-        {Control::cmddestination, Control::txtdestination, true,
+        {Control::cmddestination,
+         Control::txtdestination,
+         true,
          {L"Seleziona dove salvare l'elf pacthato di DMS Explorer", L"Select Destination dms explorer elf"},
-         {elfFilter, elfFilter}, L"*.ELF", saveFlags},
-        {Control::cmdbmp, Control::txtbmp, false,
+         {kElfFilter, kElfFilter},
+         L"*.ELF",
+         kSaveFlags},
+        {Control::cmdbmp,
+         Control::txtbmp,
+         false,
          {L"Seleziona BMP di sfondo", L"Select backround bmp"},
-         {L"Bmp di sfondo(*.BMP)|*.BMP|Tutte le immagini (PNG, JPEG, BMP, GIF, TGA)|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tga|Tutti i file|*.*",
-          L"Background Bmp(*.BMP)|*.BMP|All pictures (PNG, JPEG, BMP, GIF, TGA)|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tga|All files|*.*"},
+         {L"Bmp di sfondo(*.BMP)|*.BMP|Tutte le immagini (PNG, JPEG, BMP, GIF, "
+          L"TGA)|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tga|Tutti i file|*.*",
+          L"Background Bmp(*.BMP)|*.BMP|All pictures (PNG, JPEG, BMP, GIF, "
+          L"TGA)|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tga|All files|*.*"},
          L"*.BMP",
-         openFlags},
-        {Control::cmdfont, Control::txtfont, false,
+         kOpenFlags},
+        {Control::cmdfont,
+         Control::txtfont,
+         false,
          {L"Seleziona font BMP", L"Select Font bmp"},
          {L"Font Bmp(*.BMP)|*.BMP|Font (TTF, OTF, TTC)|*.ttf;*.otf;*.ttc|Tutti i file|*.*",
           L"Font Bmp(*.BMP)|*.BMP|Fonts (TTF, OTF, TTC)|*.ttf;*.otf;*.ttc|All files|*.*"},
-         L"*.BMP", openFlags},
+         L"*.BMP",
+         kOpenFlags},
     }},
     L"select a bmp",
     L"select a font",

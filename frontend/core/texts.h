@@ -8,12 +8,12 @@
 
 namespace quenbar {
 
-enum class Language { italian, english };
+enum class Language { kItalian, kEnglish };
 
 struct Bilingual {
     const wchar_t* italian;
     const wchar_t* english;
-    const wchar_t* in(Language language) const { return language == Language::italian ? italian : english; }
+    const wchar_t* in(Language language) const { return language == Language::kItalian ? italian : english; }
 };
 
 // A caption that follows the language; no control stands for the window's own caption.
@@ -38,7 +38,7 @@ struct Texts {
     std::array<DialogText, 4> dialogs;
     const wchar_t* selectBmp;
     const wchar_t* selectFont;
-    const wchar_t* cannotStart;  // followed by the path of the program that failed to start
+    const wchar_t* cannotStart;     // followed by the path of the program that failed to start
     const wchar_t* aboutFirstLine;  // followed by the version
     Bilingual aboutThanks;
     const wchar_t* aboutHost;
@@ -52,11 +52,11 @@ struct RunTexts {
     Bilingual fillInSource;
     Bilingual fillInDestination;
     Bilingual stillRunning;
-    Bilingual running;        // the status bar while the tool runs
-    Bilingual written;        // the status bar once the destination is written
-    Bilingual toolSaid;       // heads the tool's own lines in a report box
-    Bilingual notAllUsed;     // a warning that no line of the tool explains
-    Bilingual endedWith;      // a failure that no line of the tool explains
+    Bilingual running;     // the status bar while the tool runs
+    Bilingual written;     // the status bar once the destination is written
+    Bilingual toolSaid;    // heads the tool's own lines in a report box
+    Bilingual notAllUsed;  // a warning that no line of the tool explains
+    Bilingual endedWith;   // a failure that no line of the tool explains
     Bilingual pictureNotConverted;
     Bilingual fontNotConverted;
 };

@@ -76,18 +76,18 @@ const std::vector<ToolLine> table = {
     {L"Save as BMP + Font Widths (Byte Format) DAT using the same filename.", std::nullopt},
 };
 
-constexpr std::wstring_view pathMark = L"%s";
+constexpr std::wstring_view kPathMark = L"%s";
 
 // The path that the printed line holds where the pattern has "%s", or nothing when the line is not one of
 // the pattern's.
 std::optional<std::wstring> match(std::wstring_view pattern, const std::wstring& line) {
-    const std::size_t mark = pattern.find(pathMark);
+    const std::size_t mark = pattern.find(kPathMark);
     if (mark == std::wstring_view::npos) {
         if (line != pattern) return std::nullopt;
         return std::wstring();
     }
     const std::wstring_view before = pattern.substr(0, mark);
-    const std::wstring_view after = pattern.substr(mark + pathMark.size());
+    const std::wstring_view after = pattern.substr(mark + kPathMark.size());
     if (line.size() < before.size() + after.size()) return std::nullopt;
     if (line.compare(0, before.size(), before) != 0) return std::nullopt;
     if (line.compare(line.size() - after.size(), after.size(), after) != 0) return std::nullopt;
@@ -115,7 +115,9 @@ std::wstring fillIn(std::wstring_view text, const std::wstring& path, const RunF
 
 }  // namespace
 
-const std::vector<ToolLine>& toolLines() { return table; }
+const std::vector<ToolLine>& toolLines() {
+    return table;
+}
 
 const ToolLine* findToolLine(const std::wstring& line) {
     for (const ToolLine& entry : table)

@@ -22,12 +22,13 @@ TEST_P(About, ShowsVersionThanksAndHostWithoutIcon) {
     fake.click(Control::cmdhelp);
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text, GetParam().text);
-    EXPECT_EQ(fake.messages[0].icon, MessageIcon::none);
+    EXPECT_EQ(fake.messages[0].icon, MessageIcon::kNone);
     EXPECT_EQ(fake.window.language(), GetParam().language == L"ITA" ? L"ITA" : L"ENG");
 }
 
 const std::wstring firstLine = L"Korvel_0.1 Frontend by Tobrin (or Lisk) v. ";
-const std::wstring english = L"\r\nThanks to Pellam for his wonderfull patch for dms explorer\r\n\r\nquenbar.example.org";
+const std::wstring english =
+    L"\r\nThanks to Pellam for his wonderfull patch for dms explorer\r\n\r\nquenbar.example.org";
 const std::wstring italian =
     L"\r\nGrazie a Pellam per la sua bellissima patch per il DMS Explorer\r\n\r\nquenbar.example.org";
 

@@ -18,8 +18,10 @@ std::vector<std::wstring> splitArguments(const std::wstring& line) {
             while (i < line.size() && line[i] == L'\\') ++backslashes, ++i;
             if (i < line.size() && line[i] == L'"') {
                 current.append(backslashes / 2, L'\\');
-                if (backslashes % 2 == 1) current += L'"';
-                else quoted = !quoted;
+                if (backslashes % 2 == 1)
+                    current += L'"';
+                else
+                    quoted = !quoted;
             } else {
                 current.append(backslashes, L'\\');
                 --i;
@@ -85,9 +87,17 @@ TEST_F(PatchPress, AllFiveBoxesGiveElevenArgumentsInTheFixedOrder) {
     fake.type(Control::txtbmp, L"C:\\pics\\bg.bmp");
     fake.type(Control::txtfont, L"C:\\my fonts\\f.bmp");
     fake.type(Control::txtxdec, L"12");
-    const std::vector<std::wstring> expected = {
-        L"C:\\Tools\\korvel_0.1.exe", L"/N", L"/R", L"/P", L"0C,5A", L"/I", L"C:\\pics\\bg.bmp",
-        L"/F", L"C:\\my fonts\\f.bmp", L"C:\\ps2\\dms.elf", L"C:\\ps2\\dms new.elf"};
+    const std::vector<std::wstring> expected = {L"C:\\Tools\\korvel_0.1.exe",
+                                                L"/N",
+                                                L"/R",
+                                                L"/P",
+                                                L"0C,5A",
+                                                L"/I",
+                                                L"C:\\pics\\bg.bmp",
+                                                L"/F",
+                                                L"C:\\my fonts\\f.bmp",
+                                                L"C:\\ps2\\dms.elf",
+                                                L"C:\\ps2\\dms new.elf"};
     EXPECT_EQ(splitArguments(press()), expected);
 }
 
@@ -114,15 +124,35 @@ TEST_P(Composed, CharacterForCharacter) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Composed,
     ::testing::Values(
-        LineCase{"OnlyPosition", {Control::chkposition}, L"C:\\Tools", L"", L"C:\\a.elf",
+        LineCase{"OnlyPosition",
+                 {Control::chkposition},
+                 L"C:\\Tools",
+                 L"",
+                 L"C:\\a.elf",
                  L"\"C:\\Tools\\korvel_0.1.exe\" /P 82,5A  \"C:\\a.elf\" \"C:\\ps2\\dms new.elf\""},
-        LineCase{"FontWithoutImage", {Control::chkfont}, L"C:\\Tools", L"C:\\f.bmp", L"C:\\a.elf",
+        LineCase{"FontWithoutImage",
+                 {Control::chkfont},
+                 L"C:\\Tools",
+                 L"C:\\f.bmp",
+                 L"C:\\a.elf",
                  L"\"C:\\Tools\\korvel_0.1.exe\" /F \"C:\\f.bmp\"  \"C:\\a.elf\" \"C:\\ps2\\dms new.elf\""},
-        LineCase{"DriveRoot", {}, L"D:\\", L"", L"C:\\a.elf",
+        LineCase{"DriveRoot",
+                 {},
+                 L"D:\\",
+                 L"",
+                 L"C:\\a.elf",
                  L"\"D:\\korvel_0.1.exe\"  \"C:\\a.elf\" \"C:\\ps2\\dms new.elf\""},
-        LineCase{"FolderWithBlanks", {Control::chkdelay}, L"C:\\Program Files\\Quenbar", L"", L"C:\\a.elf",
+        LineCase{"FolderWithBlanks",
+                 {Control::chkdelay},
+                 L"C:\\Program Files\\Quenbar",
+                 L"",
+                 L"C:\\a.elf",
                  L"\"C:\\Program Files\\Quenbar\\korvel_0.1.exe\" /R  \"C:\\a.elf\" \"C:\\ps2\\dms new.elf\""},
-        LineCase{"BeyondTheAnsiCodePage", {Control::chkntsc}, L"C:\\\u65E5\u672C", L"", L"C:\\\u00E8\u4E2D.elf",
+        LineCase{"BeyondTheAnsiCodePage",
+                 {Control::chkntsc},
+                 L"C:\\\u65E5\u672C",
+                 L"",
+                 L"C:\\\u00E8\u4E2D.elf",
                  L"\"C:\\\u65E5\u672C\\korvel_0.1.exe\" /N  \"C:\\\u00E8\u4E2D.elf\" \"C:\\ps2\\dms new.elf\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -162,17 +192,20 @@ TEST_P(Refused, ShowsOneStopBoxAndStartsNothing) {
     EXPECT_TRUE(fake.started.empty());
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text, c.message);
-    EXPECT_EQ(fake.messages[0].icon, MessageIcon::stop);
+    EXPECT_EQ(fake.messages[0].icon, MessageIcon::kStop);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refused,
-    ::testing::Values(
-        RefusalCase{"NoImage", {Control::chkntsc, Control::chkdelay, Control::chkposition, Control::chkbmp}, L"",
-                    L"C:\\f.bmp", L"select a bmp"},
-        RefusalCase{"NoFont", {Control::chkfont}, L"", L"", L"select a font"},
-        RefusalCase{"NoFontWithImage", {Control::chkbmp, Control::chkfont}, L"C:\\b.bmp", L"", L"select a font"},
-        RefusalCase{"ImageComesFirst", {Control::chkbmp, Control::chkfont}, L"", L"", L"select a bmp"}),
+    ::testing::Values(RefusalCase{"NoImage",
+                                  {Control::chkntsc, Control::chkdelay, Control::chkposition, Control::chkbmp},
+                                  L"",
+                                  L"C:\\f.bmp",
+                                  L"select a bmp"},
+                      RefusalCase{"NoFont", {Control::chkfont}, L"", L"", L"select a font"},
+                      RefusalCase{
+                          "NoFontWithImage", {Control::chkbmp, Control::chkfont}, L"C:\\b.bmp", L"", L"select a font"},
+                      RefusalCase{"ImageComesFirst", {Control::chkbmp, Control::chkfont}, L"", L"", L"select a bmp"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PatchPress, BlankPathsAreNotEmpty) {
@@ -197,7 +230,7 @@ TEST_F(PatchPress, FailedStartNamesTheToolAndLeavesTheWindow) {
     fake.click(Control::cmdpatch);
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text, L"Cannot start C:\\Program Files\\Q\\korvel_0.1.exe");
-    EXPECT_EQ(fake.messages[0].icon, MessageIcon::stop);
+    EXPECT_EQ(fake.messages[0].icon, MessageIcon::kStop);
     fake.startSucceeds = true;
     fake.messages.clear();
     fake.started.clear();

@@ -35,11 +35,11 @@ void writePicture(const fs::path& path, const std::string& format) {
 }
 
 // A one-pixel GIF, with a comment that brings it past the length of the shortest picture header.
-const Bytes onePixelGif = {
-    0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00,
-    0x21, 0xFE, 0x10, 'a', ' ', 'o', 'n', 'e', '-', 'p', 'i', 'x', 'e', 'l', ' ', 'g', 'i', 'f', '!', 0x00,
-    0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
-    0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+const Bytes onePixelGif = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00,
+                           0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x21, 0xFE, 0x10, 'a',  ' ',  'o',  'n',
+                           'e',  '-',  'p',  'i',  'x',  'e',  'l',  ' ',  'g',  'i',  'f',  '!',  0x00,
+                           0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00,
+                           0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
 
 class Conversions : public ::testing::Test {
 protected:
@@ -67,11 +67,16 @@ TEST_F(Conversions, PicturesGoByTheirContent) {
     const struct {
         const char* name;
         Route route;
-    } cases[] = {{"ready.bmp", Route::asIs},       {"true colour.bmp", Route::converted},
-                 {"photo.png", Route::converted},  {"photo.jpg", Route::converted},
-                 {"photo.tga", Route::converted},  {"photo.gif", Route::converted},
-                 {"a png named.bmp", Route::converted}, {"text.png", Route::asIs},
-                 {"missing.png", Route::asIs},     {"sans.ttf", Route::asIs}};
+    } cases[] = {{"ready.bmp", Route::kAsIs},
+                 {"true colour.bmp", Route::kConverted},
+                 {"photo.png", Route::kConverted},
+                 {"photo.jpg", Route::kConverted},
+                 {"photo.tga", Route::kConverted},
+                 {"photo.gif", Route::kConverted},
+                 {"a png named.bmp", Route::kConverted},
+                 {"text.png", Route::kAsIs},
+                 {"missing.png", Route::kAsIs},
+                 {"sans.ttf", Route::kAsIs}};
     for (const auto& c : cases) EXPECT_EQ(pictureRoute(file(c.name)), c.route) << c.name;
 }
 
@@ -79,11 +84,11 @@ TEST_F(Conversions, FontsGoByTheirContent) {
     const struct {
         std::wstring path;
         Route route;
-    } cases[] = {{file("sans.ttf"), Route::converted},
-                 {(fonts / "opentype/urw-base35/C059-Roman.otf").wstring(), Route::converted},
-                 {file("font.bmp"), Route::asIs},
-                 {file("photo.png"), Route::asIs},
-                 {file("missing.ttf"), Route::asIs}};
+    } cases[] = {{file("sans.ttf"), Route::kConverted},
+                 {(fonts / "opentype/urw-base35/C059-Roman.otf").wstring(), Route::kConverted},
+                 {file("font.bmp"), Route::kAsIs},
+                 {file("photo.png"), Route::kAsIs},
+                 {file("missing.ttf"), Route::kAsIs}};
     for (const auto& c : cases) EXPECT_EQ(fontRoute(c.path), c.route) << fs::path(c.path).string();
 }
 
@@ -113,7 +118,7 @@ TEST_F(Conversions, ConvertedFilesLiveInAPrivateFolderAsLongAsTheRun) {
         EXPECT_EQ(fs::file_size(picture), korvel::test::kUsualPictureSize);
         EXPECT_EQ(fs::file_size(font), korvel::test::kUsualFontSize);
         EXPECT_EQ(fs::file_size(runFolder / "font.dat"), 256u);
-        EXPECT_EQ(pictureRoute(picture.wstring()), Route::asIs) << "the converted picture is what the tool takes";
+        EXPECT_EQ(pictureRoute(picture.wstring()), Route::kAsIs) << "the converted picture is what the tool takes";
         EXPECT_EQ(prepared.request.source, L"in.elf");
         EXPECT_EQ(prepared.request.destination, L"out.elf");
     }
@@ -121,8 +126,8 @@ TEST_F(Conversions, ConvertedFilesLiveInAPrivateFolderAsLongAsTheRun) {
 }
 
 TEST_F(Conversions, WhatTheToolTakesOrCannotReadGoesAsItIs) {
-    for (const auto& [picture, font] : {std::pair{file("ready.bmp"), file("font.bmp")},
-                                        std::pair{file("text.png"), file("missing.ttf")}}) {
+    for (const auto& [picture, font] :
+         {std::pair{file("ready.bmp"), file("font.bmp")}, std::pair{file("text.png"), file("missing.ttf")}}) {
         const PreparedRun prepared = prepareRun(requestFor(picture, font));
         EXPECT_FALSE(prepared.failure);
         EXPECT_FALSE(prepared.folder) << "no folder when nothing needs converting";

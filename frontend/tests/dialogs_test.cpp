@@ -58,31 +58,38 @@ TEST_P(FileButton, ChosenPathFillsOnlyItsBox) {
     EXPECT_EQ(fake.checkState(Control::chkfont), 0);
 }
 
-constexpr unsigned openFlags = 0x1004, saveFlags = 0x802;
+constexpr unsigned kOpenFlags = 0x1004, kSaveFlags = 0x802;
 const std::wstring elfList = L"Ps2 Executable (*.ELF)|*.ELF|All files|*.*";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileButton,
-    ::testing::Values(
-        DialogCase{Control::cmdsource, Control::txtsource, L"ENG", false, L"Select unpacked dms explorer elf", elfList,
-                   L"*.ELF", openFlags},
-        DialogCase{Control::cmdsource, Control::txtsource, L"ITA", false,
-                   L"Seleziona un elf di dms explorer non compresso", L"Eseguibile PS2 (*.ELF)|*.ELF|Tutti i file|*.*",
-                   L"*.ELF", openFlags},
-        DialogCase{Control::cmddestination, Control::txtdestination, L"ENG", true,
-                   L"Select Destination dms explorer elf", elfList, L"*.ELF", saveFlags},
-        DialogCase{Control::cmddestination, Control::txtdestination, L"ITA", true,
-                   L"Seleziona dove salvare l'elf pacthato di DMS Explorer", elfList, L"*.ELF", saveFlags},
-        DialogCase{Control::cmdbmp, Control::txtbmp, L"ENG", false, L"Select backround bmp",
-                   L"Background Bmp(*.BMP)|*.BMP|All pictures (PNG, JPEG, BMP, GIF, TGA)|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tga|All files|*.*", L"*.BMP", openFlags},
-        DialogCase{Control::cmdbmp, Control::txtbmp, L"ITA", false, L"Seleziona BMP di sfondo",
-                   L"Bmp di sfondo(*.BMP)|*.BMP|Tutte le immagini (PNG, JPEG, BMP, GIF, TGA)|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tga|Tutti i file|*.*", L"*.BMP", openFlags},
-        DialogCase{Control::cmdfont, Control::txtfont, L"ENG", false, L"Select Font bmp",
-                   L"Font Bmp(*.BMP)|*.BMP|Fonts (TTF, OTF, TTC)|*.ttf;*.otf;*.ttc|All files|*.*", L"*.BMP", openFlags},
-        DialogCase{Control::cmdfont, Control::txtfont, L"ITA", false, L"Seleziona font BMP",
-                   L"Font Bmp(*.BMP)|*.BMP|Font (TTF, OTF, TTC)|*.ttf;*.otf;*.ttc|Tutti i file|*.*", L"*.BMP", openFlags},
-        DialogCase{Control::cmdfont, Control::txtfont, L"ita", false, L"Select Font bmp",
-                   L"Font Bmp(*.BMP)|*.BMP|Fonts (TTF, OTF, TTC)|*.ttf;*.otf;*.ttc|All files|*.*", L"*.BMP", openFlags}));
+    ::testing::Values(DialogCase{Control::cmdsource, Control::txtsource, L"ENG", false,
+                                 L"Select unpacked dms explorer elf", elfList, L"*.ELF", kOpenFlags},
+                      DialogCase{Control::cmdsource, Control::txtsource, L"ITA", false,
+                                 L"Seleziona un elf di dms explorer non compresso",
+                                 L"Eseguibile PS2 (*.ELF)|*.ELF|Tutti i file|*.*", L"*.ELF", kOpenFlags},
+                      DialogCase{Control::cmddestination, Control::txtdestination, L"ENG", true,
+                                 L"Select Destination dms explorer elf", elfList, L"*.ELF", kSaveFlags},
+                      DialogCase{Control::cmddestination, Control::txtdestination, L"ITA", true,
+                                 L"Seleziona dove salvare l'elf pacthato di DMS Explorer", elfList, L"*.ELF",
+                                 kSaveFlags},
+                      DialogCase{Control::cmdbmp, Control::txtbmp, L"ENG", false, L"Select backround bmp",
+                                 L"Background Bmp(*.BMP)|*.BMP|All pictures (PNG, JPEG, BMP, GIF, "
+                                 L"TGA)|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tga|All files|*.*",
+                                 L"*.BMP", kOpenFlags},
+                      DialogCase{Control::cmdbmp, Control::txtbmp, L"ITA", false, L"Seleziona BMP di sfondo",
+                                 L"Bmp di sfondo(*.BMP)|*.BMP|Tutte le immagini (PNG, JPEG, BMP, GIF, "
+                                 L"TGA)|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tga|Tutti i file|*.*",
+                                 L"*.BMP", kOpenFlags},
+                      DialogCase{Control::cmdfont, Control::txtfont, L"ENG", false, L"Select Font bmp",
+                                 L"Font Bmp(*.BMP)|*.BMP|Fonts (TTF, OTF, TTC)|*.ttf;*.otf;*.ttc|All files|*.*",
+                                 L"*.BMP", kOpenFlags},
+                      DialogCase{Control::cmdfont, Control::txtfont, L"ITA", false, L"Seleziona font BMP",
+                                 L"Font Bmp(*.BMP)|*.BMP|Font (TTF, OTF, TTC)|*.ttf;*.otf;*.ttc|Tutti i file|*.*",
+                                 L"*.BMP", kOpenFlags},
+                      DialogCase{Control::cmdfont, Control::txtfont, L"ita", false, L"Select Font bmp",
+                                 L"Font Bmp(*.BMP)|*.BMP|Fonts (TTF, OTF, TTC)|*.ttf;*.otf;*.ttc|All files|*.*",
+                                 L"*.BMP", kOpenFlags}));
 
 TEST(FileButtons, FollowALanguageSwitchFromTheNextPress) {
     FakeWindow fake;

@@ -29,9 +29,10 @@ protected:
         writeFile(folder / "ready.bmp", pictureBmp());
         namespace picture = korvel::picture::test;
         writeFile(folder / "photo.png",
-                  picture::encodePng(picture::quadrants(16, 12, 3, {{{200, 0, 0, 255}, {0, 200, 0, 255},
-                                                                     {0, 0, 200, 255}, {90, 90, 90, 255}}}),
-                                     {PNG_COLOR_TYPE_RGB, 8}));
+                  picture::encodePng(
+                      picture::quadrants(16, 12, 3,
+                                         {{{200, 0, 0, 255}, {0, 200, 0, 255}, {0, 0, 200, 255}, {90, 90, 90, 255}}}),
+                      {PNG_COLOR_TYPE_RGB, 8}));
         writeFile(folder / "font.bmp", fontBmp());  // no width file beside it: the picture alone is a font
         fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", folder / "sans.ttf");
         writeFile(folder / "notes.txt", Bytes{'h', 'e', 'l', 'l', 'o'});
@@ -45,11 +46,11 @@ TEST_F(FileDrop, TellsTheKindByContent) {
         const char* file;
         DroppedKind kind;
     } cases[] = {
-        {"dms.elf", DroppedKind::elf},         {"other.elf", DroppedKind::unknown},
-        {"ready.bmp", DroppedKind::picture},   {"photo.png", DroppedKind::picture},
-        {"font.bmp", DroppedKind::font},       {"sans.ttf", DroppedKind::font},
-        {"notes.txt", DroppedKind::unknown},   {"missing.png", DroppedKind::unknown},
-        {"a folder.bmp", DroppedKind::unknown},
+        {"dms.elf", DroppedKind::kElf},          {"other.elf", DroppedKind::kUnknown},
+        {"ready.bmp", DroppedKind::kPicture},    {"photo.png", DroppedKind::kPicture},
+        {"font.bmp", DroppedKind::kFont},        {"sans.ttf", DroppedKind::kFont},
+        {"notes.txt", DroppedKind::kUnknown},    {"missing.png", DroppedKind::kUnknown},
+        {"a folder.bmp", DroppedKind::kUnknown},
     };
     for (const auto& c : cases) EXPECT_EQ(droppedKind(path(c.file)), c.kind) << c.file;
 }
@@ -69,10 +70,12 @@ TEST_F(FileDrop, FillsEachFilesBoxAndTicksItsChange) {
 }
 
 TEST_F(FileDrop, AnUnknownFileIsRefusedInTheWindowsLanguageAndChangesNothing) {
-    for (const auto& [language, text] : {std::pair{L"ENG", L"is not an unpacked DMS Explorer ELF, a picture or a font: "
-                                                           L"nothing was changed."},
-                                         std::pair{L"ITA", L"non \u00E8 un ELF non compresso di DMS Explorer, "
-                                                           L"un'immagine o un font: non \u00E8 cambiato nulla."}}) {
+    for (const auto& [language, text] : {std::pair{L"ENG",
+                                                   L"is not an unpacked DMS Explorer ELF, a picture or a font: "
+                                                   L"nothing was changed."},
+                                         std::pair{L"ITA",
+                                                   L"non \u00E8 un ELF non compresso di DMS Explorer, "
+                                                   L"un'immagine o un font: non \u00E8 cambiato nulla."}}) {
         FakeWindow fake;
         fake.window.load();
         fake.window.language() = language;
@@ -80,7 +83,7 @@ TEST_F(FileDrop, AnUnknownFileIsRefusedInTheWindowsLanguageAndChangesNothing) {
         fake.drop({path("ready.bmp"), path("notes.txt"), path("dms.elf")});
         ASSERT_EQ(fake.messages.size(), 1u);
         EXPECT_EQ(fake.messages[0].text, L"\"" + path("notes.txt") + L"\" " + text);
-        EXPECT_EQ(fake.messages[0].icon, MessageIcon::warning);
+        EXPECT_EQ(fake.messages[0].icon, MessageIcon::kWarning);
         EXPECT_TRUE(fake.changes.empty());
         EXPECT_EQ(fake.checkState(Control::chkbmp), 0);
     }

@@ -22,14 +22,12 @@ TEST_P(Resolve, PicksTheLanguageAndFallsBackToEnglishForGood) {
     EXPECT_EQ(language, GetParam().afterwards);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Resolve,
-                         ::testing::Values(ResolveCase{L"ITA", Language::italian, L"ITA"},
-                                           ResolveCase{L"ENG", Language::english, L"ENG"},
-                                           ResolveCase{L"ita", Language::english, L"ENG"},
-                                           ResolveCase{L"Eng", Language::english, L"ENG"},
-                                           ResolveCase{L"", Language::english, L"ENG"},
-                                           ResolveCase{L"ITA ", Language::english, L"ENG"},
-                                           ResolveCase{L"FRA", Language::english, L"ENG"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Resolve,
+    ::testing::Values(ResolveCase{L"ITA", Language::kItalian, L"ITA"}, ResolveCase{L"ENG", Language::kEnglish, L"ENG"},
+                      ResolveCase{L"ita", Language::kEnglish, L"ENG"}, ResolveCase{L"Eng", Language::kEnglish, L"ENG"},
+                      ResolveCase{L"", Language::kEnglish, L"ENG"}, ResolveCase{L"ITA ", Language::kEnglish, L"ENG"},
+                      ResolveCase{L"FRA", Language::kEnglish, L"ENG"}));
 
 // The captions as the window must show them, in the order translator sets them.
 struct Caption {
@@ -58,7 +56,7 @@ const std::vector<Caption> expectedCaptions = {
 class Translator : public ::testing::TestWithParam<Language> {};
 
 TEST_P(Translator, SetsTheCaptionsInOrder) {
-    const bool italian = GetParam() == Language::italian;
+    const bool italian = GetParam() == Language::kItalian;
     FakeWindow fake;
     std::wstring language = italian ? L"ITA" : L"ENG";
     translator(fake, language);
@@ -70,7 +68,7 @@ TEST_P(Translator, SetsTheCaptionsInOrder) {
     EXPECT_EQ(fake.windowCaption, italian ? expectedCaptions[0].italian : expectedCaptions[0].english);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguages, Translator, ::testing::Values(Language::italian, Language::english));
+INSTANTIATE_TEST_SUITE_P(BothLanguages, Translator, ::testing::Values(Language::kItalian, Language::kEnglish));
 
 TEST(LanguageButton, SwitchesBothWaysAndChangesOnlyTheCaptions) {
     FakeWindow fake;
@@ -97,7 +95,8 @@ TEST(LanguageButton, SwitchesBothWaysAndChangesOnlyTheCaptions) {
     fake.click(Control::cmdLang);
     EXPECT_EQ(fake.window.language(), L"ENG");
     EXPECT_EQ(fake.text(Control::cmdLang), L"ITA");
-    EXPECT_EQ(fake.text(Control::chkntsc), L"Force DMS Explorer screen into NTSC mode on PAL machines to get fullscreen image");
+    EXPECT_EQ(fake.text(Control::chkntsc),
+              L"Force DMS Explorer screen into NTSC mode on PAL machines to get fullscreen image");
     EXPECT_EQ(fake.checkState(Control::chkfont), 1);
     EXPECT_EQ(fake.text(Control::txtsource), L"C:\\a.elf");
     EXPECT_EQ(fake.text(Control::txtxdec), L"12");

@@ -48,27 +48,27 @@ TEST_P(BeforeStarting, RefusesOrStarts) {
     EXPECT_TRUE(fake.started.empty());
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text, c.message);
-    EXPECT_EQ(fake.messages[0].icon, MessageIcon::stop);
+    EXPECT_EQ(fake.messages[0].icon, MessageIcon::kStop);
     EXPECT_EQ(statusBar(), L"") << "a refused press leaves the status bar";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BeforeStarting,
-    ::testing::Values(
-        CheckCase{"PictureRefusalComesFirst", false, true, false, L"", L"", L"", L"", L"select a bmp"},
-        CheckCase{"FontRefusalComesFirst", true, false, true, L"", L"", L"a.elf", L"", L"select a font"},
-        CheckCase{"NoSource", false, false, false, L"", L"", L"", L"b.elf",
-                  L"Fill in the unpacked ELF of DMS Explorer (\"Unpacked ELF:\")."},
-        CheckCase{"NoSourceItalian", true, true, true, L"p.bmp", L"f.bmp", L"", L"b.elf",
-                  L"Indica l'ELF non compresso del DMS Explorer (\"ELF non compresso:\")."},
-        CheckCase{"NoDestination", false, false, false, L"", L"", L"a.elf", L"",
-                  L"Fill in where the patched ELF goes (\"Destination ELF:\")."},
-        CheckCase{"NoDestinationItalian", true, false, false, L"", L"", L"a.elf", L"",
-                  L"Indica dove salvare l'ELF patchato (\"ELF Patchato:\")."},
-        CheckCase{"SourceBeforeDestination", false, false, false, L"", L"", L"", L"",
-                  L"Fill in the unpacked ELF of DMS Explorer (\"Unpacked ELF:\")."},
-        // What a filled-in path names is for the tool to judge.
-        CheckCase{"BlanksAndMissingFilesStart", false, true, false, L"C:\\none.bmp", L"", L" ", L" ", L""}),
+    ::testing::Values(CheckCase{"PictureRefusalComesFirst", false, true, false, L"", L"", L"", L"", L"select a bmp"},
+                      CheckCase{"FontRefusalComesFirst", true, false, true, L"", L"", L"a.elf", L"", L"select a font"},
+                      CheckCase{"NoSource", false, false, false, L"", L"", L"", L"b.elf",
+                                L"Fill in the unpacked ELF of DMS Explorer (\"Unpacked ELF:\")."},
+                      CheckCase{"NoSourceItalian", true, true, true, L"p.bmp", L"f.bmp", L"", L"b.elf",
+                                L"Indica l'ELF non compresso del DMS Explorer (\"ELF non compresso:\")."},
+                      CheckCase{"NoDestination", false, false, false, L"", L"", L"a.elf", L"",
+                                L"Fill in where the patched ELF goes (\"Destination ELF:\")."},
+                      CheckCase{"NoDestinationItalian", true, false, false, L"", L"", L"a.elf", L"",
+                                L"Indica dove salvare l'ELF patchato (\"ELF Patchato:\")."},
+                      CheckCase{"SourceBeforeDestination", false, false, false, L"", L"", L"", L"",
+                                L"Fill in the unpacked ELF of DMS Explorer (\"Unpacked ELF:\")."},
+                      // What a filled-in path names is for the tool to judge.
+                      CheckCase{"BlanksAndMissingFilesStart", false, true, false, L"C:\\none.bmp", L"", L" ", L" ",
+                                L""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PatchRun, StatusBarWhileRunningThenWrittenFollowingTheLanguage) {
@@ -99,7 +99,7 @@ TEST_F(PatchRun, RefusedPictureWarnsNamingTheUsersPicture) {
     italian();  // the report speaks the language in force when the run ends
     fake.endRun(2, L"Patching forced NTSC...\r\nERROR: Incorrect imagefile!\r\n\r\n...Korvel done.\r\n");
     ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].icon, MessageIcon::warning);
+    EXPECT_EQ(fake.messages[0].icon, MessageIcon::kWarning);
     EXPECT_EQ(fake.messages[0].text,
               L"L'immagine \"C:\\pics\\sky.bmp\" non \u00E8 stata usata: korvel_0.1 accetta un BMP di 512x480 pixel "
               L"a 256 colori (8 bit), non compresso.\r\n\r\nMessaggi di korvel_0.1:\r\nPatching forced NTSC...\r\n"
@@ -113,7 +113,7 @@ TEST_F(PatchRun, FailureStopsAndClearsTheStatusBar) {
     fake.click(Control::cmdpatch);
     fake.endRun(-1, L"ERROR: Either C:\\ps2\\dms.elf isn't DMS Explorer or not (properly) unpacked!\r\n");
     ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].icon, MessageIcon::stop);
+    EXPECT_EQ(fake.messages[0].icon, MessageIcon::kStop);
     EXPECT_EQ(fake.messages[0].text.find(L"\"C:\\ps2\\dms.elf\" is not the unpacked ELF of DMS Explorer."), 0u);
     EXPECT_EQ(statusBar(), L"");
 }
@@ -125,7 +125,7 @@ TEST_F(PatchRun, PressDuringARunIsRefusedPolitely) {
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text,
               L"korvel_0.1 sta ancora patchando: attendi il suo resoconto, poi premi di nuovo Patch.");
-    EXPECT_EQ(fake.messages[0].icon, MessageIcon::information);
+    EXPECT_EQ(fake.messages[0].icon, MessageIcon::kInformation);
     EXPECT_EQ(fake.started.size(), 1u);
     fake.endRun(0);
     fake.click(Control::cmdpatch);
@@ -135,10 +135,10 @@ TEST_F(PatchRun, PressDuringARunIsRefusedPolitely) {
 TEST_F(PatchRun, ToolThatCannotStartGetsTheStartMessage) {
     fake.folder = L"D:\\";
     fake.click(Control::cmdpatch);
-    fake.window.runEnded({RunEnding::Kind::cannotStart, 0, {}});
+    fake.window.runEnded({RunEnding::Kind::kCannotStart, 0, {}});
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text, L"Cannot start D:\\korvel_0.1.exe");
-    EXPECT_EQ(fake.messages[0].icon, MessageIcon::stop);
+    EXPECT_EQ(fake.messages[0].icon, MessageIcon::kStop);
     EXPECT_EQ(statusBar(), L"");
     fake.click(Control::cmdpatch);
     EXPECT_EQ(fake.started.size(), 2u);

@@ -47,36 +47,23 @@ TEST_P(Typing, KeepsTheHexBoxAndTheSliderInStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Typing,
-    ::testing::Values(
-        TypingCase{L"300", L".", L"255", L"FF", 255},
-        TypingCase{L"255", L".", L"255", L"FF", 255},
-        TypingCase{L"255.5", L".", L"255", L"FF", 255},
-        TypingCase{L"255,5", L",", L"255", L"FF", 255},
-        TypingCase{L"254.5", L".", L"254.5", L"FE", 254},
-        TypingCase{L"12", L".", L"12", L"0C", 12},
-        TypingCase{L"0", L".", L"0", L"00", 0},
-        TypingCase{L"9", L".", L"9", L"09", 9},
-        TypingCase{L"-", L".", L"255", L"FF", 255},
-        TypingCase{L"+", L".", L"255", L"FF", 255},
-        TypingCase{L"abc", L".", L"255", L"FF", 255},
-        TypingCase{L"12a", L".", L"255", L"FF", 255},
-        TypingCase{L"12.5", L".", L"12.5", L"0C", 12},
-        TypingCase{L"13.5", L".", L"13.5", L"0E", 14},
-        TypingCase{L"12.51", L".", L"12.51", L"0D", 13},
-        TypingCase{L"12,5", L",", L"12,5", L"0C", 12},
-        TypingCase{L"13,5", L",", L"13,5", L"0E", 14},
-        TypingCase{L"12,5", L".", L"255", L"FF", 255},  // not the user's separator
-        TypingCase{L"12.", L".", L"12.", L"0C", 12},     // on the way to "12.5"
-        TypingCase{L".5", L".", L"255", L"FF", 255},
-        TypingCase{L" 42 ", L".", L" 42 ", L"2A", 42},
-        TypingCase{L"+7", L".", L"+7", L"07", 7},
-        TypingCase{L"-5", L".", L"-5", L"00", 0},
-        TypingCase{L"-0.5", L".", L"-0.5", L"00", 0},
-        TypingCase{L"-1000", L".", L"-1000", L"00", 0},
-        TypingCase{L"1e2", L".", L"255", L"FF", 255},
-        TypingCase{L"1,000", L".", L"255", L"FF", 255},
-        TypingCase{L"99999999999999999999999", L".", L"255", L"FF", 255},
-        TypingCase{L"", L".", L"", L"82", 130}));  // empty: keeps what it showed
+    ::testing::Values(TypingCase{L"300", L".", L"255", L"FF", 255}, TypingCase{L"255", L".", L"255", L"FF", 255},
+                      TypingCase{L"255.5", L".", L"255", L"FF", 255}, TypingCase{L"255,5", L",", L"255", L"FF", 255},
+                      TypingCase{L"254.5", L".", L"254.5", L"FE", 254}, TypingCase{L"12", L".", L"12", L"0C", 12},
+                      TypingCase{L"0", L".", L"0", L"00", 0}, TypingCase{L"9", L".", L"9", L"09", 9},
+                      TypingCase{L"-", L".", L"255", L"FF", 255}, TypingCase{L"+", L".", L"255", L"FF", 255},
+                      TypingCase{L"abc", L".", L"255", L"FF", 255}, TypingCase{L"12a", L".", L"255", L"FF", 255},
+                      TypingCase{L"12.5", L".", L"12.5", L"0C", 12}, TypingCase{L"13.5", L".", L"13.5", L"0E", 14},
+                      TypingCase{L"12.51", L".", L"12.51", L"0D", 13}, TypingCase{L"12,5", L",", L"12,5", L"0C", 12},
+                      TypingCase{L"13,5", L",", L"13,5", L"0E", 14},
+                      TypingCase{L"12,5", L".", L"255", L"FF", 255},  // not the user's separator
+                      TypingCase{L"12.", L".", L"12.", L"0C", 12},    // on the way to "12.5"
+                      TypingCase{L".5", L".", L"255", L"FF", 255}, TypingCase{L" 42 ", L".", L" 42 ", L"2A", 42},
+                      TypingCase{L"+7", L".", L"+7", L"07", 7}, TypingCase{L"-5", L".", L"-5", L"00", 0},
+                      TypingCase{L"-0.5", L".", L"-0.5", L"00", 0}, TypingCase{L"-1000", L".", L"-1000", L"00", 0},
+                      TypingCase{L"1e2", L".", L"255", L"FF", 255}, TypingCase{L"1,000", L".", L"255", L"FF", 255},
+                      TypingCase{L"99999999999999999999999", L".", L"255", L"FF", 255},
+                      TypingCase{L"", L".", L"", L"82", 130}));  // empty: keeps what it showed
 
 TEST_F(Position, YFollowsTheSameSteps) {
     fake.type(Control::txtydec, L"300");
@@ -92,9 +79,9 @@ TEST_F(Position, YFollowsTheSameSteps) {
 TEST_F(Position, ReplacementBy255RunsTheChangeStepsNestedBeforeGoingOn) {
     fake.changes.clear();
     fake.type(Control::txtxdec, L"300");
-    const std::vector<std::pair<Control, int>> expected = {
-        {Control::txtxdec, 0}, {Control::txtxdec, 1}, {Control::txtxhex, 2},
-        {Control::sldX, 2},    {Control::txtxhex, 1}, {Control::sldX, 1}};
+    const std::vector<std::pair<Control, int>> expected = {{Control::txtxdec, 0}, {Control::txtxdec, 1},
+                                                           {Control::txtxhex, 2}, {Control::sldX, 2},
+                                                           {Control::txtxhex, 1}, {Control::sldX, 1}};
     ASSERT_EQ(fake.changes.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(fake.changes[i].control, expected[i].first) << i;

@@ -23,8 +23,8 @@ class Explained : public ::testing::TestWithParam<LineCase> {};
 TEST_P(Explained, InBothLanguages) {
     const LineCase& c = GetParam();
     EXPECT_EQ(findToolLine(c.line) != nullptr, c.known);
-    EXPECT_EQ(explainLine(c.line, files, Language::italian), c.italian);
-    EXPECT_EQ(explainLine(c.line, files, Language::english), c.english);
+    EXPECT_EQ(explainLine(c.line, files, Language::kItalian), c.italian);
+    EXPECT_EQ(explainLine(c.line, files, Language::kEnglish), c.english);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,11 +101,11 @@ class Reported : public ::testing::TestWithParam<ReportCase> {};
 
 TEST_P(Reported, ByExitStatus) {
     const ReportCase& c = GetParam();
-    const Report english = reportRun({RunEnding::Kind::finished, c.status, c.output}, files, Language::english);
+    const Report english = reportRun({RunEnding::Kind::kFinished, c.status, c.output}, files, Language::kEnglish);
     EXPECT_EQ(english.kind, c.kind);
     EXPECT_EQ(english.destinationWritten, c.written);
     EXPECT_EQ(english.boxText, c.english);
-    const Report italian = reportRun({RunEnding::Kind::finished, c.status, c.output}, files, Language::italian);
+    const Report italian = reportRun({RunEnding::Kind::kFinished, c.status, c.output}, files, Language::kItalian);
     EXPECT_EQ(italian.kind, c.kind);
     EXPECT_EQ(italian.boxText.substr(0, c.italianStart.size()), c.italianStart);
 }
@@ -116,17 +116,17 @@ INSTANTIATE_TEST_SUITE_P(
     Statuses, Reported,
     ::testing::Values(
         ReportCase{"DoneIsTheStatusBarOnly", 0, banner + L"Patching image...\r\n\r\n...Korvel done.\r\n",
-                   ReportKind::statusBarOnly, true, L"", L""},
+                   ReportKind::kStatusBarOnly, true, L"", L""},
         ReportCase{"RefusedPictureWarnsAndShowsTheToolsLines", 2,
                    banner + L"Patching forced NTSC...\r\nERROR: Incorrect imagefile!\r\n\r\n...Korvel done.\r\n",
-                   ReportKind::warningBox, true,
+                   ReportKind::kWarningBox, true,
                    L"The picture \"C:\\pics\\sky.png\" was not used: korvel_0.1 takes a BMP of 512x480 pixels with "
                    L"256 colours (8 bits), uncompressed.\r\n\r\nWhat korvel_0.1 said:\r\n"
                    L"Korvel 0.1  -  Patches unpacked DMS Explorer.\r\n\r\nPatching forced NTSC...\r\n"
                    L"ERROR: Incorrect imagefile!\r\n\r\n...Korvel done.",
                    L"L'immagine \"C:\\pics\\sky.png\" non \u00E8 stata usata"},
-        ReportCase{"BothRefusedNamesBoth", 2,
-                   L"ERROR: Incorrect imagefile!\nERROR: Incorrect font file!\n", ReportKind::warningBox, true,
+        ReportCase{"BothRefusedNamesBoth", 2, L"ERROR: Incorrect imagefile!\nERROR: Incorrect font file!\n",
+                   ReportKind::kWarningBox, true,
                    L"The picture \"C:\\pics\\sky.png\" was not used: korvel_0.1 takes a BMP of 512x480 pixels with "
                    L"256 colours (8 bits), uncompressed.\r\n\r\nThe font \"D:\\fonts\\big font.ttf\" was not used: "
                    L"korvel_0.1 takes a BMP of 256x256 pixels with 24 bits made with Bitmap Font Builder, with its "
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                    L"L'immagine"},
         ReportCase{"NotDmsExplorerStops", -1,
                    banner + L"ERROR: Either C:\\a.elf isn't DMS Explorer or not (properly) unpacked!\r\n",
-                   ReportKind::stopBox, false,
+                   ReportKind::kStopBox, false,
                    L"\"C:\\a.elf\" is not the unpacked ELF of DMS Explorer. Unpack DMS Explorer's ELF first and "
                    L"choose it as the unpacked ELF. Nothing was written.\r\n\r\nWhat korvel_0.1 said:\r\n"
                    L"Korvel 0.1  -  Patches unpacked DMS Explorer.\r\n\r\n"
@@ -144,44 +144,46 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"UsageStops", 1,
                    L"\r\nKorvel 0.1  -  Patches unpacked DMS Explorer.\r\nUsage: Korvel OPTIONS [IMAGE.BMP] "
                    L"INFILE.ELF OUTFILE.ELF\r\n",
-                   ReportKind::stopBox, false,
+                   ReportKind::kStopBox, false,
                    L"Nothing to patch: tick at least one change before pressing Patch. Nothing was written.\r\n\r\n"
                    L"What korvel_0.1 said:\r\nKorvel 0.1  -  Patches unpacked DMS Explorer.\r\n"
                    L"Usage: Korvel OPTIONS [IMAGE.BMP] INFILE.ELF OUTFILE.ELF",
                    L"Niente da patchare"},
         // An unknown line is shown as it is; an explanation met twice is given once.
-        ReportCase{"UnknownLinesAsTheyAre", 3, L"ERROR: Disk on fire!\nERROR: Disk on fire!", ReportKind::stopBox,
+        ReportCase{"UnknownLinesAsTheyAre", 3, L"ERROR: Disk on fire!\nERROR: Disk on fire!", ReportKind::kStopBox,
                    false,
                    L"korvel_0.1 ended with status 3; the patched ELF may not have been written.\r\n\r\n"
                    L"What korvel_0.1 said:\r\nERROR: Disk on fire!\r\nERROR: Disk on fire!",
                    L"korvel_0.1 \u00E8 terminato con lo stato 3;"},
-        ReportCase{"RepeatedExplanationOnce", -1, L"ERROR: Incorrect imagefile!\nERROR: Incorrect imagefile!\n"
-                   L"ERROR: Couldn't open file x!", ReportKind::stopBox, false,
+        ReportCase{"RepeatedExplanationOnce", -1,
+                   L"ERROR: Incorrect imagefile!\nERROR: Incorrect imagefile!\n"
+                   L"ERROR: Couldn't open file x!",
+                   ReportKind::kStopBox, false,
                    L"The picture \"C:\\pics\\sky.png\" was not used: korvel_0.1 takes a BMP of 512x480 pixels with "
                    L"256 colours (8 bits), uncompressed.\r\n\r\nkorvel_0.1 could not open \"x\": check that the file "
                    L"exists and can be read, or for the destination that its folder exists and can be written to. "
                    L"Nothing was written.\r\n\r\nWhat korvel_0.1 said:\r\nERROR: Incorrect imagefile!\r\n"
                    L"ERROR: Incorrect imagefile!\r\nERROR: Couldn't open file x!",
                    L"L'immagine"},
-        ReportCase{"SilentCrash", -1073741819, L"", ReportKind::stopBox, false,
+        ReportCase{"SilentCrash", -1073741819, L"", ReportKind::kStopBox, false,
                    L"korvel_0.1 ended with status -1073741819; the patched ELF may not have been written.",
                    L"korvel_0.1 \u00E8 terminato con lo stato -1073741819;"},
-        ReportCase{"WarningWithoutItsLine", 2, L"\n\n", ReportKind::warningBox, true,
+        ReportCase{"WarningWithoutItsLine", 2, L"\n\n", ReportKind::kWarningBox, true,
                    L"korvel_0.1 did not use everything it was given; the patched ELF was written.",
                    L"korvel_0.1 non ha usato tutto ci\u00F2 che gli \u00E8 stato dato;"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NotConverted, StopsNamingTheUsersFileAndShowsTheConvertersLine) {
-    const Report picture = reportRun({RunEnding::Kind::notConverted, 0, L"ERROR: Couldn't write file x.bmp!", false},
-                                     files, Language::english);
-    EXPECT_EQ(picture.kind, ReportKind::stopBox);
+    const Report picture = reportRun({RunEnding::Kind::kNotConverted, 0, L"ERROR: Couldn't write file x.bmp!", false},
+                                     files, Language::kEnglish);
+    EXPECT_EQ(picture.kind, ReportKind::kStopBox);
     EXPECT_FALSE(picture.destinationWritten);
     EXPECT_EQ(picture.boxText,
               L"The picture \"C:\\pics\\sky.png\" could not be converted into the BMP that korvel_0.1 takes; "
               L"nothing was started.\r\n\r\nERROR: Couldn't write file x.bmp!");
-    const Report font = reportRun({RunEnding::Kind::notConverted, 0, L"ERROR: too big!", true}, files,
-                                  Language::italian);
-    EXPECT_EQ(font.kind, ReportKind::stopBox);
+    const Report font =
+        reportRun({RunEnding::Kind::kNotConverted, 0, L"ERROR: too big!", true}, files, Language::kItalian);
+    EXPECT_EQ(font.kind, ReportKind::kStopBox);
     EXPECT_EQ(font.boxText,
               L"Non \u00E8 stato possibile trasformare il font \"D:\\fonts\\big font.ttf\" nel font BMP accettato da "
               L"korvel_0.1; non \u00E8 stato avviato nulla.\r\n\r\nERROR: too big!");
@@ -198,23 +200,29 @@ class StatusBarText : public ::testing::TestWithParam<StatusBarCase> {};
 
 TEST_P(StatusBarText, PerLanguage) {
     const StatusBarCase& c = GetParam();
-    EXPECT_EQ(statusBarText(c.bar, Language::italian), c.italian);
-    EXPECT_EQ(statusBarText(c.bar, Language::english), c.english);
+    EXPECT_EQ(statusBarText(c.bar, Language::kItalian), c.italian);
+    EXPECT_EQ(statusBarText(c.bar, Language::kEnglish), c.english);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, StatusBarText,
-    ::testing::Values(
-        StatusBarCase{"Empty", {}, L"", L""},
-        StatusBarCase{"Running", {StatusBar::State::running, L"C:\\a.elf"}, L"korvel_0.1 sta patchando...",
-                      L"korvel_0.1 is patching..."},
-        StatusBarCase{"WrittenNamesTheFile", {StatusBar::State::written, L"C:\\ps2\\dms patched.elf"},
-                      L"ELF patchato scritto: dms patched.elf", L"Patched ELF written: dms patched.elf"},
-        StatusBarCase{"WrittenWithoutFolder", {StatusBar::State::written, L"out.elf"},
-                      L"ELF patchato scritto: out.elf", L"Patched ELF written: out.elf"},
-        StatusBarCase{"WrittenWithForwardSlashes", {StatusBar::State::written, L"C:/ps2/x.elf"},
-                      L"ELF patchato scritto: x.elf", L"Patched ELF written: x.elf"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, StatusBarText,
+                         ::testing::Values(StatusBarCase{"Empty", {}, L"", L""},
+                                           StatusBarCase{"Running",
+                                                         {StatusBar::State::kRunning, L"C:\\a.elf"},
+                                                         L"korvel_0.1 sta patchando...",
+                                                         L"korvel_0.1 is patching..."},
+                                           StatusBarCase{"WrittenNamesTheFile",
+                                                         {StatusBar::State::kWritten, L"C:\\ps2\\dms patched.elf"},
+                                                         L"ELF patchato scritto: dms patched.elf",
+                                                         L"Patched ELF written: dms patched.elf"},
+                                           StatusBarCase{"WrittenWithoutFolder",
+                                                         {StatusBar::State::kWritten, L"out.elf"},
+                                                         L"ELF patchato scritto: out.elf",
+                                                         L"Patched ELF written: out.elf"},
+                                           StatusBarCase{"WrittenWithForwardSlashes",
+                                                         {StatusBar::State::kWritten, L"C:/ps2/x.elf"},
+                                                         L"ELF patchato scritto: x.elf",
+                                                         L"Patched ELF written: x.elf"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quenbar::testing

@@ -17,8 +17,8 @@ namespace quenbar::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using korvel::test::Bytes;
 using korvel::preview::screenFromInputs;
+using korvel::test::Bytes;
 
 class Preview : public korvel::test::FolderTest {
 protected:
@@ -31,14 +31,15 @@ protected:
         writeFile(folder / "notes.txt", Bytes{'h', 'i'});
         namespace picture = korvel::picture::test;
         writeFile(folder / "photo.png",
-                  picture::encodePng(picture::quadrants(64, 48, 3, {{{200, 0, 0, 255}, {0, 200, 0, 255},
-                                                                     {0, 0, 200, 255}, {90, 90, 90, 255}}}),
-                                     {PNG_COLOR_TYPE_RGB, 8}));
+                  picture::encodePng(
+                      picture::quadrants(64, 48, 3,
+                                         {{{200, 0, 0, 255}, {0, 200, 0, 255}, {0, 0, 200, 255}, {90, 90, 90, 255}}}),
+                      {PNG_COLOR_TYPE_RGB, 8}));
         fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", folder / "sans.ttf");
         fake.window.load();
     }
     std::wstring path(const char* name) const { return (folder / name).wstring(); }
-    ScreenPreview previewOf(const char* picture, const char* font, Language language = Language::english) {
+    ScreenPreview previewOf(const char* picture, const char* font, Language language = Language::kEnglish) {
         fake.type(Control::txtbmp, picture ? path(picture) : L"");
         fake.type(Control::txtfont, font ? path(font) : L"");
         return screenPreview(fake, language);
@@ -91,7 +92,7 @@ TEST_F(Preview, AnEmptyBoxLeavesItsInputOut) {
                            c.expectedFont ? std::optional(folder / *c.expectedFont) : std::nullopt)
                       .bytes);
     }
-    EXPECT_EQ(previewOf(nullptr, nullptr, Language::italian).note,
+    EXPECT_EQ(previewOf(nullptr, nullptr, Language::kItalian).note,
               L"Nessuna immagine e nessun font scelti: scegli con \"...\" o trascina i file sulla finestra.");
 }
 
@@ -105,11 +106,11 @@ TEST_F(Preview, SaysWhyInsteadOfAViewTheToolWouldNotMake) {
         Language language;
         std::wstring noteStart;
     } cases[] = {
-        {"notes.txt", nullptr, Language::english,
+        {"notes.txt", nullptr, Language::kEnglish,
          L"The picture \"" + path("notes.txt") + L"\" was not used: korvel_0.1"},
-        {nullptr, "ready.bmp", Language::italian, L"Il font \"" + path("ready.bmp") + L"\" non \u00E8 stato usato"},
-        {nullptr, "lone.bmp", Language::english, L"korvel_0.1 could not open \"" + path("lone.dat") + L"\""},
-        {"missing.bmp", "font.bmp", Language::english, L"korvel_0.1 could not open \"" + path("missing.bmp") + L"\""},
+        {nullptr, "ready.bmp", Language::kItalian, L"Il font \"" + path("ready.bmp") + L"\" non \u00E8 stato usato"},
+        {nullptr, "lone.bmp", Language::kEnglish, L"korvel_0.1 could not open \"" + path("lone.dat") + L"\""},
+        {"missing.bmp", "font.bmp", Language::kEnglish, L"korvel_0.1 could not open \"" + path("missing.bmp") + L"\""},
     };
     for (const auto& c : cases) {
         const ScreenPreview preview = previewOf(c.picture, c.font, c.language);

@@ -39,7 +39,8 @@ std::vector<CaptionBox> captionBoxes(int dpi) {
         std::vector<std::wstring> captions;
         if (*control.caption) captions.push_back(control.caption);
         for (const CaptionText& caption : texts.captions)
-            if (caption.target == control.control) captions.insert(captions.end(), {caption.text.italian, caption.text.english});
+            if (caption.target == control.control)
+                captions.insert(captions.end(), {caption.text.italian, caption.text.english});
         for (const std::wstring& caption : captions) boxes.push_back({caption, room, format});
     }
     return boxes;

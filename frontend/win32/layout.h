@@ -20,15 +20,17 @@ struct ControlLayout {
     int tab;
 };
 
-inline constexpr int clientWidthTwips = 5520;
+inline constexpr int kClientWidthTwips = 5520;
 // The status bar runs below the controls' own area, whose places keep their twips.
-inline constexpr int controlsHeightTwips = 4410;
-inline constexpr int statusBarHeightTwips = 330;
-inline constexpr int clientHeightTwips = controlsHeightTwips + statusBarHeightTwips;
+inline constexpr int kControlsHeightTwips = 4410;
+inline constexpr int kStatusBarHeightTwips = 330;
+inline constexpr int kClientHeightTwips = kControlsHeightTwips + kStatusBarHeightTwips;
 
 // The table sorted by tab order.
 std::vector<ControlLayout> layoutInTabOrder();
 
-inline int twipsToPixels(int twips, int dpi) { return MulDiv(twips, dpi, 1440); }
+inline int twipsToPixels(int twips, int dpi) {
+    return MulDiv(twips, dpi, 1440);
+}
 
 }  // namespace quenbar::win32

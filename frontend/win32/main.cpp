@@ -20,9 +20,9 @@
 namespace quenbar::win32 {
 namespace {
 
-constexpr const wchar_t* windowClassName = L"frmmain";
-constexpr DWORD windowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-constexpr DWORD windowExStyle = WS_EX_CONTROLPARENT;
+constexpr const wchar_t* kWindowClassName = L"frmmain";
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
 
 struct Frame {
     explicit Frame(HWND hwnd) : window(hwnd), controls(hwnd), services(hwnd), main(controls, services) {}
@@ -48,23 +48,23 @@ int dpiOf(HWND window) {
 }
 
 SIZE windowSizeFor(int dpi) {
-    RECT frame{0, 0, twipsToPixels(clientWidthTwips, dpi), twipsToPixels(clientHeightTwips, dpi)};
+    RECT frame{0, 0, twipsToPixels(kClientWidthTwips, dpi), twipsToPixels(kClientHeightTwips, dpi)};
     using AdjustForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
     const auto adjustForDpi = reinterpret_cast<AdjustForDpiFunction>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
     if (adjustForDpi)
-        adjustForDpi(&frame, windowStyle, FALSE, windowExStyle, static_cast<UINT>(dpi));
+        adjustForDpi(&frame, kWindowStyle, FALSE, kWindowExStyle, static_cast<UINT>(dpi));
     else
-        AdjustWindowRectEx(&frame, windowStyle, FALSE, windowExStyle);
+        AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
 void createControls(HWND window) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     for (const ControlLayout& control : layoutInTabOrder()) {
-        const HWND hwnd = CreateWindowExW(control.exStyle, control.windowClass, control.caption, control.style, 0, 0, 0,
-                                          0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(control.control))),
-                                          instance, nullptr);
+        const HWND hwnd = CreateWindowExW(
+            control.exStyle, control.windowClass, control.caption, control.style, 0, 0, 0, 0, window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(control.control))), instance, nullptr);
         if (control.windowClass == std::wstring_view(WC_EDITW)) {
             SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);  // no limit on what the user types
         } else if (control.windowClass == std::wstring_view(UPDOWN_CLASSW)) {
@@ -128,39 +128,39 @@ std::vector<std::wstring> droppedPaths(HDROP drop) {
 // procedure's answer when the message was one of them.
 std::optional<LRESULT> route(Frame& frame, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_COMMAND: {
-        const auto control = controlOf(reinterpret_cast<HWND>(lParam));
-        if (!control) return std::nullopt;
-        if (HIWORD(wParam) == EN_CHANGE) frame.main.textChanged(*control);
-        if (HIWORD(wParam) == BN_CLICKED) frame.main.clicked(*control);
-        return 0;
-    }
-    case WM_NOTIFY: {
-        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        const auto control = controlOf(header->hwndFrom);
-        if (!control) return std::nullopt;
-        // A trackbar reports NM_RELEASEDCAPTURE when a mouse button is released on it, never for a key.
-        if (header->code == NM_RELEASEDCAPTURE) {
-            frame.main.sliderClicked(*control);
+        case WM_COMMAND: {
+            const auto control = controlOf(reinterpret_cast<HWND>(lParam));
+            if (!control) return std::nullopt;
+            if (HIWORD(wParam) == EN_CHANGE) frame.main.textChanged(*control);
+            if (HIWORD(wParam) == BN_CLICKED) frame.main.clicked(*control);
             return 0;
         }
-        // An up-down asks before every step of its arrows and keys, also at an end where it cannot move. The
-        // step is taken here and reported only when it moves the value; the nonzero answer keeps the control
-        // from taking it a second time.
-        if (header->code == UDN_DELTAPOS) {
-            const auto& step = *reinterpret_cast<const NMUPDOWN*>(lParam);
-            const int value = steppedValue(step);
-            if (value != step.iPos) {
-                frame.controls.setValue(*control, value);
-                frame.main.upDownChanged(*control);
+        case WM_NOTIFY: {
+            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            const auto control = controlOf(header->hwndFrom);
+            if (!control) return std::nullopt;
+            // A trackbar reports NM_RELEASEDCAPTURE when a mouse button is released on it, never for a key.
+            if (header->code == NM_RELEASEDCAPTURE) {
+                frame.main.sliderClicked(*control);
+                return 0;
             }
-            return TRUE;
+            // An up-down asks before every step of its arrows and keys, also at an end where it cannot move. The
+            // step is taken here and reported only when it moves the value; the nonzero answer keeps the control
+            // from taking it a second time.
+            if (header->code == UDN_DELTAPOS) {
+                const auto& step = *reinterpret_cast<const NMUPDOWN*>(lParam);
+                const int value = steppedValue(step);
+                if (value != step.iPos) {
+                    frame.controls.setValue(*control, value);
+                    frame.main.upDownChanged(*control);
+                }
+                return TRUE;
+            }
+            return std::nullopt;
         }
-        return std::nullopt;
-    }
-    case WM_DROPFILES: frame.main.filesDropped(droppedPaths(reinterpret_cast<HDROP>(wParam))); return 0;
-    case runEndedMessage: frame.main.runEnded(*ToolRun::ending(lParam)); return 0;
-    default: return std::nullopt;
+        case WM_DROPFILES: frame.main.filesDropped(droppedPaths(reinterpret_cast<HDROP>(wParam))); return 0;
+        case kRunEndedMessage: frame.main.runEnded(*ToolRun::ending(lParam)); return 0;
+        default: return std::nullopt;
     }
 }
 
@@ -170,19 +170,19 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     if (frame->ready)
         if (const auto answer = route(*frame, message, wParam, lParam)) return *answer;
     switch (message) {
-    case WM_DPICHANGED: {
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        applyDpi(*frame, HIWORD(wParam), POINT{suggested->left, suggested->top});
-        return 0;
-    }
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE)
-            frame->focus = GetFocus();
-        else
-            SetFocus(frame->focus ? frame->focus : GetDlgItem(window, controlId(Control::txtsource)));
-        return 0;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
-    default: return DefWindowProcW(window, message, wParam, lParam);
+        case WM_DPICHANGED: {
+            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+            applyDpi(*frame, HIWORD(wParam), POINT{suggested->left, suggested->top});
+            return 0;
+        }
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE)
+                frame->focus = GetFocus();
+            else
+                SetFocus(frame->focus ? frame->focus : GetDlgItem(window, controlId(Control::txtsource)));
+            return 0;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
@@ -203,11 +203,12 @@ int run(int showCommand) {
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = windowClassName;
+    windowClass.lpszClassName = kWindowClassName;
     RegisterClassExW(&windowClass);
 
-    const HWND window = CreateWindowExW(windowExStyle, windowClassName, L"", windowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, windowClass.hInstance, nullptr);
+    const HWND window =
+        CreateWindowExW(kWindowExStyle, kWindowClassName, L"", kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, windowClass.hInstance, nullptr);
     if (!window) return 1;
     Frame frame(window);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&frame));
@@ -232,4 +233,6 @@ int run(int showCommand) {
 }  // namespace
 }  // namespace quenbar::win32
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) { return quenbar::win32::run(showCommand); }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+    return quenbar::win32::run(showCommand);
+}

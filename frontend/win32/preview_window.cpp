@@ -10,8 +10,8 @@ namespace quenbar::win32 {
 
 namespace {
 
-constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-constexpr int noteLines = 3;  // room for the longest explanation of a refused file
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+constexpr int kNoteLines = 3;  // room for the longest explanation of a refused file
 
 int screenDpi() {
     const HDC screen = GetDC(nullptr);
@@ -20,7 +20,9 @@ int screenDpi() {
     return dpi;
 }
 
-int scaled(int pixels) { return MulDiv(pixels, screenDpi(), 96); }
+int scaled(int pixels) {
+    return MulDiv(pixels, screenDpi(), 96);
+}
 
 // The main window's own font, which its controls carry.
 HFONT ownerFont(HWND owner) {
@@ -34,7 +36,7 @@ int noteHeight(HWND note) {
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, previous);
     ReleaseDC(note, dc);
-    return noteLines * metrics.tmHeight + scaled(8);
+    return kNoteLines * metrics.tmHeight + scaled(8);
 }
 
 }  // namespace
@@ -47,15 +49,15 @@ void PreviewWindow::create() {
         description.hInstance = GetModuleHandleW(nullptr);
         description.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
         description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        description.lpszClassName = previewClassName;
+        description.lpszClassName = kPreviewClassName;
         return RegisterClassExW(&description);
     }();
     if (!windowClass) return;
-    window_ = CreateWindowExW(0, previewClassName, L"", style, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner_, nullptr,
+    window_ = CreateWindowExW(0, kPreviewClassName, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner_, nullptr,
                               GetModuleHandleW(nullptr), this);
     if (!window_) return;
     note_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 0, 0, window_,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(previewNoteId)), GetModuleHandleW(nullptr),
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPreviewNoteId)), GetModuleHandleW(nullptr),
                             nullptr);
     placeControls();
 
@@ -79,7 +81,7 @@ void PreviewWindow::placeControls() {
     const int note = noteHeight(note_);
     SetWindowPos(note_, nullptr, margin, height + margin / 2, width - 2 * margin, note, SWP_NOZORDER | SWP_NOACTIVATE);
     RECT frame{0, 0, width, height + note + margin};
-    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -128,12 +130,12 @@ LRESULT CALLBACK PreviewWindow::procedure(HWND window, UINT message, WPARAM wPar
     auto* self = reinterpret_cast<PreviewWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self) {
         switch (message) {
-        case WM_PAINT: self->paint(); return 0;
-        case WM_DESTROY:
-            self->window_ = nullptr;
-            self->note_ = nullptr;
-            return 0;
-        default: break;
+            case WM_PAINT: self->paint(); return 0;
+            case WM_DESTROY:
+                self->window_ = nullptr;
+                self->note_ = nullptr;
+                return 0;
+            default: break;
         }
     }
     return DefWindowProcW(window, message, wParam, lParam);

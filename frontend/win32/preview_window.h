@@ -12,8 +12,8 @@
 namespace quenbar::win32 {
 
 // The class and the note's identifier, by which the window is found from outside.
-inline constexpr const wchar_t* previewClassName = L"QuenbarPreview";
-inline constexpr int previewNoteId = 1;
+inline constexpr const wchar_t* kPreviewClassName = L"QuenbarPreview";
+inline constexpr int kPreviewNoteId = 1;
 
 class PreviewWindow {
 public:

@@ -9,11 +9,11 @@ namespace quenbar::win32 {
 namespace {
 
 // Room for the longest path Windows hands out, well past MAX_PATH.
-constexpr DWORD longPathLength = 32768;
+constexpr DWORD kLongPathLength = 32768;
 
 std::wstring programPath() {
-    std::vector<wchar_t> buffer(longPathLength);
-    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), longPathLength);
+    std::vector<wchar_t> buffer(kLongPathLength);
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), kLongPathLength);
     return {buffer.data(), length};
 }
 
@@ -22,15 +22,17 @@ std::wstring programPath() {
 void SystemServices::showMessage(const std::wstring& text, MessageIcon icon) {
     UINT style = MB_OK;
     switch (icon) {
-    case MessageIcon::stop: style |= MB_ICONSTOP; break;
-    case MessageIcon::warning: style |= MB_ICONWARNING; break;
-    case MessageIcon::information: style |= MB_ICONINFORMATION; break;
-    case MessageIcon::none: break;
+        case MessageIcon::kStop: style |= MB_ICONSTOP; break;
+        case MessageIcon::kWarning: style |= MB_ICONWARNING; break;
+        case MessageIcon::kInformation: style |= MB_ICONINFORMATION; break;
+        case MessageIcon::kNone: break;
     }
-    MessageBoxW(owner_, text.c_str(), programTitle, style);
+    MessageBoxW(owner_, text.c_str(), kProgramTitle, style);
 }
 
-bool SystemServices::startRun(const PatchRequest& request) { return run_.start(request); }
+bool SystemServices::startRun(const PatchRequest& request) {
+    return run_.start(request);
+}
 
 std::wstring SystemServices::programFolder() const {
     std::wstring folder = programPath();
@@ -64,7 +66,7 @@ std::optional<std::wstring> SystemServices::chooseFile(const DialogSettings& set
     // The dialog appends an extension given without its "*." to a name typed without one.
     const std::wstring& pattern = settings.defaultExtension;
     const std::wstring extension = pattern.substr(pattern.find_last_of(L'.') + 1);
-    std::vector<wchar_t> file(longPathLength, L'\0');
+    std::vector<wchar_t> file(kLongPathLength, L'\0');
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -72,7 +74,7 @@ std::optional<std::wstring> SystemServices::chooseFile(const DialogSettings& set
     dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file.data();
-    dialog.nMaxFile = longPathLength;
+    dialog.nMaxFile = kLongPathLength;
     dialog.lpstrTitle = settings.title.c_str();
     dialog.lpstrDefExt = extension.c_str();
     dialog.Flags = settings.flags;

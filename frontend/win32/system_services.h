@@ -10,7 +10,7 @@
 namespace quenbar::win32 {
 
 // Message boxes pass it as their title: a box without a title would read "Error".
-inline constexpr const wchar_t* programTitle = L"Quenbar";
+inline constexpr const wchar_t* kProgramTitle = L"Quenbar";
 
 class SystemServices : public Services {
 public:

@@ -10,7 +10,7 @@ namespace quenbar::win32 {
 namespace {
 
 // The tool prints a few lines; this keeps a runaway from filling the report box, not a real run short.
-constexpr std::size_t outputLimit = 64 * 1024;
+constexpr std::size_t kOutputLimit = 64 * 1024;
 
 struct Job {
     HWND window;
@@ -62,7 +62,7 @@ RunEnding runTool(const std::wstring& commandLine) {
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) return {RunEnding::Kind::cannotStart, 0, {}};
+    if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) return {RunEnding::Kind::kCannotStart, 0, {}};
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
 
     STARTUPINFOEXW startup{};
@@ -82,7 +82,7 @@ RunEnding runTool(const std::wstring& commandLine) {
     CloseHandle(writeEnd);  // the tool holds the only write end now: the pipe ends when the tool does
     if (!started) {
         CloseHandle(readEnd);
-        return {RunEnding::Kind::cannotStart, 0, {}};
+        return {RunEnding::Kind::kCannotStart, 0, {}};
     }
     CloseHandle(process.hThread);
 
@@ -90,14 +90,14 @@ RunEnding runTool(const std::wstring& commandLine) {
     char chunk[4096];
     DWORD count = 0;
     while (ReadFile(readEnd, chunk, sizeof chunk, &count, nullptr) && count > 0)
-        output.append(chunk, std::min<std::size_t>(count, outputLimit - std::min(outputLimit, output.size())));
+        output.append(chunk, std::min<std::size_t>(count, kOutputLimit - std::min(kOutputLimit, output.size())));
     CloseHandle(readEnd);
 
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0;
     GetExitCodeProcess(process.hProcess, &status);
     CloseHandle(process.hProcess);
-    return {RunEnding::Kind::finished, static_cast<int>(status), fromUtf8(output)};
+    return {RunEnding::Kind::kFinished, static_cast<int>(status), fromUtf8(output)};
 }
 
 // The converted files' folder goes before the window hears of the end, after a failure too.
@@ -111,7 +111,7 @@ DWORD WINAPI work(void* parameter) {
     const std::unique_ptr<Job> job(static_cast<Job*>(parameter));
     auto ending = std::make_unique<RunEnding>(prepareAndRun(job->request));
     // A window closed meanwhile takes no message; the ending then goes with this thread.
-    if (PostMessageW(job->window, runEndedMessage, 0, reinterpret_cast<LPARAM>(ending.get()))) ending.release();
+    if (PostMessageW(job->window, kRunEndedMessage, 0, reinterpret_cast<LPARAM>(ending.get()))) ending.release();
     return 0;
 }
 

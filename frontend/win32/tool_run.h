@@ -14,7 +14,7 @@
 namespace quenbar::win32 {
 
 // Posted to the window when a run ends; its lParam is the run's ending, taken with ToolRun::ending.
-inline constexpr UINT runEndedMessage = WM_APP + 1;
+inline constexpr UINT kRunEndedMessage = WM_APP + 1;
 
 class ToolRun {
 public:
@@ -27,7 +27,7 @@ public:
     // Starts the tool for the request; false when the worker cannot be started either.
     bool start(const PatchRequest& request);
 
-    // Takes over the ending that a runEndedMessage carries.
+    // Takes over the ending that a kRunEndedMessage carries.
     static std::unique_ptr<RunEnding> ending(LPARAM lParam);
 
 private:

@@ -5,7 +5,9 @@
 namespace quenbar::win32 {
 
 namespace {
-bool isUpDown(Control control) { return control == Control::XScroll || control == Control::YScroll; }
+bool isUpDown(Control control) {
+    return control == Control::XScroll || control == Control::YScroll;
+}
 }  // namespace
 
 std::wstring WindowControls::text(Control control) const {
@@ -15,9 +17,13 @@ std::wstring WindowControls::text(Control control) const {
     return text;
 }
 
-void WindowControls::setText(Control control, const std::wstring& text) { SetWindowTextW(item(control), text.c_str()); }
+void WindowControls::setText(Control control, const std::wstring& text) {
+    SetWindowTextW(item(control), text.c_str());
+}
 
-void WindowControls::setWindowCaption(const std::wstring& caption) { SetWindowTextW(window_, caption.c_str()); }
+void WindowControls::setWindowCaption(const std::wstring& caption) {
+    SetWindowTextW(window_, caption.c_str());
+}
 
 int WindowControls::value(Control control) const {
     if (isUpDown(control)) return static_cast<int>(SendMessageW(item(control), UDM_GETPOS32, 0, 0));
@@ -35,6 +41,8 @@ int WindowControls::checkState(Control control) const {
     return static_cast<int>(SendMessageW(item(control), BM_GETCHECK, 0, 0));
 }
 
-void WindowControls::setCheckState(Control control, int state) { SendMessageW(item(control), BM_SETCHECK, state, 0); }
+void WindowControls::setCheckState(Control control, int state) {
+    SendMessageW(item(control), BM_SETCHECK, state, 0);
+}
 
 }  // namespace quenbar::win32

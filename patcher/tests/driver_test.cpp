@@ -18,9 +18,8 @@ TEST(OptionToken, TakesTwoCharactersAndLowersOnlyTheSecondCapital) {
         const char* argument;
         std::string token;
     } cases[] = {
-        {"/N", "/n"},     {"/n", "/n"},        {"/Nonsense", "/n"}, {"/P", "/p"},   {"/?", "/?"},
-        {"/", "/"},       {"", ""},            {"N/", "N/"},        {"NN", "Nn"},   {"//", "//"},
-        {"\\R", "\\r"},   {"/\xC9", "/\xC9"},  {"/[", "/["},        {"/@", "/@"},
+        {"/N", "/n"}, {"/n", "/n"}, {"/Nonsense", "/n"}, {"/P", "/p"},   {"/?", "/?"},       {"/", "/"},   {"", ""},
+        {"N/", "N/"}, {"NN", "Nn"}, {"//", "//"},        {"\\R", "\\r"}, {"/\xC9", "/\xC9"}, {"/[", "/["}, {"/@", "/@"},
     };
     for (const auto& c : cases) {
         OptionToken token = makeOptionToken(c.argument);
@@ -34,11 +33,23 @@ TEST(OptionToken, SelectsEachKeyExactly) {
         const char* argument;
         Option option;
     } cases[] = {
-        {"/N", Option::ForcedNtsc}, {"/n", Option::ForcedNtsc}, {"/P", Option::ScreenPosition},
-        {"/p82,5A", Option::ScreenPosition}, {"/R", Option::LaunchDelay}, {"/I", Option::Image},
-        {"/iimage.bmp", Option::Image}, {"/F", Option::Font}, {"/f", Option::Font},
-        {"/?", Option::None}, {"/", Option::None}, {"", Option::None}, {"N", Option::None},
-        {"-N", Option::None}, {"\\N", Option::None}, {"/X", Option::None}, {"82,5A", Option::None},
+        {"/N", Option::kForcedNtsc},
+        {"/n", Option::kForcedNtsc},
+        {"/P", Option::kScreenPosition},
+        {"/p82,5A", Option::kScreenPosition},
+        {"/R", Option::kLaunchDelay},
+        {"/I", Option::kImage},
+        {"/iimage.bmp", Option::kImage},
+        {"/F", Option::kFont},
+        {"/f", Option::kFont},
+        {"/?", Option::kNone},
+        {"/", Option::kNone},
+        {"", Option::kNone},
+        {"N", Option::kNone},
+        {"-N", Option::kNone},
+        {"\\N", Option::kNone},
+        {"/X", Option::kNone},
+        {"82,5A", Option::kNone},
     };
     for (const auto& c : cases) EXPECT_EQ(selectOption(makeOptionToken(c.argument)), c.option) << c.argument;
 }

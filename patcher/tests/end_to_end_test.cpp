@@ -304,8 +304,7 @@ TEST_F(Tool, SafeSaveFaultsKeepTheDestination) {
         std::string line;
     } cases[] = {
         {"read-only", unprivileged(), "out.elf", "ERROR: Couldn't open file out.elf!\n"},
-        {"file size limit", fileSizeLimited(51200), "out.elf",
-         "ERROR: Couldn't write file out.elf!\n"},
+        {"file size limit", fileSizeLimited(51200), "out.elf", "ERROR: Couldn't write file out.elf!\n"},
         {"disk full", {}, "/dev/full", "ERROR: Couldn't write file /dev/full!\n"},
     };
     for (const auto& c : cases) {
@@ -364,8 +363,8 @@ TEST_F(Tool, ReplacingWaitsForTheDiskANewFileDoesNot) {
     const std::string trace = (folder / "trace").string();
     RunOptions strace;
     // LeakSanitizer, in the sanitizers' build, cannot work under strace.
-    strace.wrapper = {"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-o", trace, "-e",
-                      "trace=openat,fsync,fdatasync,rename"};
+    strace.wrapper = {"env", "ASAN_OPTIONS=detect_leaks=0",        "strace", "-o", trace,
+                      "-e",  "trace=openat,fsync,fdatasync,rename"};
     auto syscalls = [&] {
         std::ifstream file(trace);
         std::string calls, line;

@@ -110,8 +110,7 @@ TEST(FontTests, RefuseWhatTheImageCannotTake) {
     };
     for (const auto& c : cases) {
         Bytes head(c.file.begin(), c.file.begin() + 54);
-        EXPECT_EQ(fontAcceptable(readBitmapHeader(head.data()), c.file.size(), c.widthFileSize), c.accepted)
-            << c.what;
+        EXPECT_EQ(fontAcceptable(readBitmapHeader(head.data()), c.file.size(), c.widthFileSize), c.accepted) << c.what;
     }
 }
 

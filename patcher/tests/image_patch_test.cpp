@@ -13,8 +13,8 @@ using test::Bytes;
 TEST(Csm1, ExchangesTheMiddleBlocksOfEachGroupOf32) {
     const struct {
         int output, file;
-    } cases[] = {{0, 0}, {7, 7}, {8, 16}, {15, 23}, {16, 8}, {23, 15}, {24, 24}, {31, 31},
-                 {40, 48}, {48, 40}, {232, 240}, {255, 255}};
+    } cases[] = {{0, 0},   {7, 7},   {8, 16},  {15, 23}, {16, 8},    {23, 15},
+                 {24, 24}, {31, 31}, {40, 48}, {48, 40}, {232, 240}, {255, 255}};
     for (const auto& c : cases) EXPECT_EQ(csm1Index(c.output), c.file) << c.output;
     for (int j = 0; j < 256; ++j) EXPECT_EQ(csm1Index(csm1Index(j)), j);
 }

@@ -12,9 +12,9 @@ TEST(PositionDigit, FollowsTheSignedCharacterRule) {
         char c;
         int digit;
     } cases[] = {
-        {'0', 0},  {'9', 9},  {'A', 10}, {'a', 10}, {'F', 15},        {'f', 15},        {'G', 0},
-        {'g', 0},  {'Z', 3},  {'z', 3},  {' ', 0},  {',', 12},        {'\0', 0},        {':', 3},
-        {'@', 9},  {'~', 7},  {char(0x80), 0},      {char(0x8F), 15}, {char(0xC5), 5},  {char(0xFF), 15},
+        {'0', 0}, {'9', 9}, {'A', 10},       {'a', 10},        {'F', 15},       {'f', 15},        {'G', 0},
+        {'g', 0}, {'Z', 3}, {'z', 3},        {' ', 0},         {',', 12},       {'\0', 0},        {':', 3},
+        {'@', 9}, {'~', 7}, {char(0x80), 0}, {char(0x8F), 15}, {char(0xC5), 5}, {char(0xFF), 15},
     };
     for (const auto& c : cases) EXPECT_EQ(positionDigit(c.c), c.digit) << int(static_cast<unsigned char>(c.c));
 }
@@ -24,10 +24,18 @@ TEST(ScreenPosition, ReadsPositionsZeroOneThreeFourOnly) {
         const char* value;
         int x, y;
     } cases[] = {
-        {"82,5A", 0x82, 0x5A}, {"82,2D", 0x82, 0x2D}, {"8a;5a", 0x8A, 0x5A}, {"8A,5A", 0x8A, 0x5A},
-        {"FF,00", 0xFF, 0x00}, {"82,5Axyz", 0x82, 0x5A}, {"12,3", 0x12, 0x30},
+        {"82,5A", 0x82, 0x5A},
+        {"82,2D", 0x82, 0x2D},
+        {"8a;5a", 0x8A, 0x5A},
+        {"8A,5A", 0x8A, 0x5A},
+        {"FF,00", 0xFF, 0x00},
+        {"82,5Axyz", 0x82, 0x5A},
+        {"12,3", 0x12, 0x30},
         // shorter than four characters: the positions past the end count as the terminator, digit 0
-        {"82,", 0x82, 0x00}, {"82", 0x82, 0x00}, {"8", 0x80, 0x00}, {"", 0x00, 0x00},
+        {"82,", 0x82, 0x00},
+        {"82", 0x82, 0x00},
+        {"8", 0x80, 0x00},
+        {"", 0x00, 0x00},
     };
     for (const auto& c : cases) {
         ScreenPosition position = parseScreenPosition(c.value);

@@ -24,7 +24,9 @@ constexpr Rgba kHalfWhite{255, 255, 255, 128};
 // White at half alpha over black, in linear light: the sRGB value of 128/255 of full light.
 constexpr Rgba kHalfWhiteOverBlack{188, 188, 188, 255};
 
-Rgba grey(int level) { return {std::uint8_t(level), std::uint8_t(level), std::uint8_t(level), 255}; }
+Rgba grey(int level) {
+    return {std::uint8_t(level), std::uint8_t(level), std::uint8_t(level), 255};
+}
 
 // The centres of the four quadrants on the screen.
 constexpr int kProbes[4][2] = {{128, 120}, {384, 120}, {128, 360}, {384, 360}};
@@ -37,9 +39,9 @@ Rgba pixel(const Raster& raster, int x, int y) {
 ::testing::AssertionResult near(const Rgba& actual, const Rgba& expected, int tolerance) {
     for (int c = 0; c < 3; ++c) {
         if (std::abs(actual[c] - expected[c]) > tolerance) {
-            return ::testing::AssertionFailure() << "got " << int(actual[0]) << "," << int(actual[1]) << ","
-                                                 << int(actual[2]) << ", expected " << int(expected[0]) << ","
-                                                 << int(expected[1]) << "," << int(expected[2]);
+            return ::testing::AssertionFailure()
+                   << "got " << int(actual[0]) << "," << int(actual[1]) << "," << int(actual[2]) << ", expected "
+                   << int(expected[0]) << "," << int(expected[1]) << "," << int(expected[2]);
         }
     }
     return ::testing::AssertionSuccess();
@@ -55,7 +57,8 @@ Raster convertToScreen(const Bytes& input, Options options = {}) {
 Bytes toolReadyBmp(const Raster& raster) {
     IndexedImage indexed{raster.width, raster.height, {}, std::vector<std::uint8_t>(raster.pixels.size() / 3)};
     for (std::size_t i = 0; i < indexed.indices.size(); ++i) {
-        const std::array<std::uint8_t, 3> colour{raster.pixels[3 * i], raster.pixels[3 * i + 1], raster.pixels[3 * i + 2]};
+        const std::array<std::uint8_t, 3> colour{raster.pixels[3 * i], raster.pixels[3 * i + 1],
+                                                 raster.pixels[3 * i + 2]};
         auto found = std::find(indexed.palette.begin(), indexed.palette.end(), colour);
         if (found == indexed.palette.end()) found = indexed.palette.insert(found, colour);
         indexed.indices[i] = std::uint8_t(found - indexed.palette.begin());
@@ -83,7 +86,8 @@ TEST(Conversion, EveryKindOfInputFillsTheScreenInItsColours) {
     } cases[] = {
         {"PNG RGB 8", test::encodePng(picture(colours, 3), {PNG_COLOR_TYPE_RGB, 8}), colours, kExact},
         {"PNG RGB 16", test::encodePng(picture(colours, 3), {PNG_COLOR_TYPE_RGB, 16}), colours, kExact},
-        {"PNG RGBA 8, half alpha", test::encodePng(picture(withHalf, 4), {PNG_COLOR_TYPE_RGBA, 8}), halfOverBlack, kExact},
+        {"PNG RGBA 8, half alpha", test::encodePng(picture(withHalf, 4), {PNG_COLOR_TYPE_RGBA, 8}), halfOverBlack,
+         kExact},
         {"PNG RGBA 16 interlaced", test::encodePng(picture(withClear, 4), {PNG_COLOR_TYPE_RGBA, 16, true}),
          clearAsBlack, kExact},
         {"PNG grey 8", test::encodePng(picture(greys, 3), {PNG_COLOR_TYPE_GRAY, 8}), greys, kExact},
@@ -139,8 +143,7 @@ TEST(Conversion, ExifOrientationTurnsAPhotoUpright) {
             const Raster screen = convertToScreen(file.bytes);
             ASSERT_EQ(screen.width, 512);
             for (int q = 0; q < 4; ++q) {
-                EXPECT_TRUE(near(pixel(screen, kProbes[q][0], kProbes[q][1]), colours[std::size_t(q)],
-                                 file.tolerance))
+                EXPECT_TRUE(near(pixel(screen, kProbes[q][0], kProbes[q][1]), colours[std::size_t(q)], file.tolerance))
                     << "quadrant " << q;
             }
         }
@@ -162,12 +165,19 @@ TEST(Conversion, EachFitPutsTheEdgesWhereTheyBelong) {
         std::vector<Probe> probes;
     } cases[] = {
         // The centre 400x300: the side bands are cut off.
-        {Fit::Cover, {{4, 240, kGreen}, {507, 240, kGreen}, {256, 4, kYellow}, {256, 475, kGreen}}},
+        {Fit::kCover, {{4, 240, kGreen}, {507, 240, kGreen}, {256, 4, kYellow}, {256, 475, kGreen}}},
         // The whole picture in rows 120 to 359, black above and below; the yellow band is 24 rows.
-        {Fit::Contain, {{256, 4, kBlack}, {256, 118, kBlack}, {256, 124, kYellow}, {256, 150, kGreen}, {4, 240, kRed},
-                        {507, 240, kBlue}, {256, 362, kBlack}, {256, 475, kBlack}}},
+        {Fit::kContain,
+         {{256, 4, kBlack},
+          {256, 118, kBlack},
+          {256, 124, kYellow},
+          {256, 150, kGreen},
+          {4, 240, kRed},
+          {507, 240, kBlue},
+          {256, 362, kBlack},
+          {256, 475, kBlack}}},
         // The whole picture on the whole screen; the yellow band is 48 rows.
-        {Fit::Stretch, {{4, 240, kRed}, {507, 240, kBlue}, {256, 40, kYellow}, {256, 56, kGreen}, {256, 475, kGreen}}},
+        {Fit::kStretch, {{4, 240, kRed}, {507, 240, kBlue}, {256, 40, kYellow}, {256, 56, kGreen}, {256, 475, kGreen}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.fit));
@@ -199,13 +209,15 @@ TEST(Conversion, APictureOfAtMost256ColoursComesOutExactly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (bool dither : {true, false}) {
-            const Raster screen = convertToScreen(c.input, {Fit::Cover, dither});
+            const Raster screen = convertToScreen(c.input, {Fit::kCover, dither});
             EXPECT_TRUE(screen.pixels == c.expected.pixels) << "dither " << dither;
         }
     }
 }
 
-Bytes cut(const Bytes& bytes, std::size_t keep) { return Bytes(bytes.begin(), bytes.begin() + long(keep)); }
+Bytes cut(const Bytes& bytes, std::size_t keep) {
+    return Bytes(bytes.begin(), bytes.begin() + long(keep));
+}
 
 Bytes followedBy(Bytes bytes, const Bytes& more) {
     bytes.insert(bytes.end(), more.begin(), more.end());
@@ -264,8 +276,7 @@ Bytes claiming(Bytes bytes, std::size_t at, int fieldSize, std::uint32_t width, 
 TEST(Conversion, EveryFormatHasTheSameSizeLimit) {
     const Raster picture = test::quadrants(64, 48, 3, {kRed, kGreen, kBlue, kWhite});
     const Bytes jpeg = test::encodeJpeg(picture, {});
-    const Bytes bmp = test::encodeBmp(picture), gif = test::encodeGif(picture),
-                tga = test::encodeTga(picture);
+    const Bytes bmp = test::encodeBmp(picture), gif = test::encodeGif(picture), tga = test::encodeTga(picture);
     constexpr std::size_t kBmpSize = 18, kGifSize = 6, kTgaSize = 12;
     const std::string limits = " pixels (at most 30000 a side and 200 megapixels)";
     const struct {
@@ -279,14 +290,11 @@ TEST(Conversion, EveryFormatHasTheSameSizeLimit) {
         {"JPEG wider than 30000", jpegClaiming(jpeg, 40000, 100), "is too large: 40000x100" + limits},
         {"JPEG of 400 megapixels", jpegClaiming(jpeg, 20000, 20000), "is too large: 20000x20000" + limits},
         {"BMP wider than 30000", claiming(bmp, kBmpSize, 4, 30001, 10), "is too large: 30001x10" + limits},
-        {"BMP of 400 megapixels", claiming(bmp, kBmpSize, 4, 20000, 20000),
-         "is too large: 20000x20000" + limits},
+        {"BMP of 400 megapixels", claiming(bmp, kBmpSize, 4, 20000, 20000), "is too large: 20000x20000" + limits},
         {"GIF wider than 30000", claiming(gif, kGifSize, 2, 30001, 10), "is too large: 30001x10" + limits},
-        {"GIF of 400 megapixels", claiming(gif, kGifSize, 2, 20000, 20000),
-         "is too large: 20000x20000" + limits},
+        {"GIF of 400 megapixels", claiming(gif, kGifSize, 2, 20000, 20000), "is too large: 20000x20000" + limits},
         {"TGA higher than 30000", claiming(tga, kTgaSize, 2, 10, 30001), "is too large: 10x30001" + limits},
-        {"TGA of 400 megapixels", claiming(tga, kTgaSize, 2, 20000, 20000),
-         "is too large: 20000x20000" + limits},
+        {"TGA of 400 megapixels", claiming(tga, kTgaSize, 2, 20000, 20000), "is too large: 20000x20000" + limits},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,8 +332,7 @@ TEST(Conversion, BrokenOrHugeInputsAreRefusedWithTheirReason) {
          "is a damaged or incomplete JPEG (the picture's data ends early)"},
         {"progressive JPEG cut", cutInFirstScan(progressive),
          "is a damaged or incomplete JPEG (the picture's data ends early)"},
-        {"progressive JPEG cut in a scan, then its end marker",
-         followedBy(cutInFirstScan(progressive), endMarker),
+        {"progressive JPEG cut in a scan, then its end marker", followedBy(cutInFirstScan(progressive), endMarker),
          "is a damaged or incomplete JPEG (the picture's data ends early)"},
         {"JPEG cut in its tables", cut(jpeg, jpeg.size() / 2), "is a damaged or incomplete JPEG"},
         {"JPEG markers alone", Bytes{0xFF, 0xD8, 0xFF, 0xD9}, "is a damaged or incomplete JPEG"},
@@ -354,8 +361,7 @@ TEST(Conversion, DamageTheDecoderGoesPastIsToldAndTheConversionGoesOn) {
     const Raster screen = test::readScreenBmp(conversion.bmp);
     ASSERT_EQ(screen.width, 512);
     for (int q = 0; q < 4; ++q) {
-        EXPECT_TRUE(near(pixel(screen, kProbes[q][0], kProbes[q][1]), colours[std::size_t(q)], 12))
-            << "quadrant " << q;
+        EXPECT_TRUE(near(pixel(screen, kProbes[q][0], kProbes[q][1]), colours[std::size_t(q)], 12)) << "quadrant " << q;
     }
 }
 

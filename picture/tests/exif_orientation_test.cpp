@@ -16,7 +16,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 // An Exif segment whose IFD0 holds entries of (tag, type, count, first value) in the given byte order, the
 // directory at directoryOffset of the TIFF header.
-Bytes exifSegment(bool bigEndian, std::vector<std::array<std::uint32_t, 4>> entries, std::uint32_t directoryOffset = 8) {
+Bytes exifSegment(bool bigEndian, std::vector<std::array<std::uint32_t, 4>> entries,
+                  std::uint32_t directoryOffset = 8) {
     Bytes b = {'E', 'x', 'i', 'f', 0, 0};
     auto put = [&](std::uint32_t value, int size) {
         for (int i = 0; i < size; ++i) {
@@ -79,14 +80,9 @@ TEST(Upright, EveryOrientationShowsTheSamePicture) {
         int width, height;
         std::vector<std::uint8_t> stored;
     } cases[] = {
-        {1, 3, 2, {1, 2, 3, 4, 5, 6}},
-        {2, 3, 2, {3, 2, 1, 6, 5, 4}},
-        {3, 3, 2, {6, 5, 4, 3, 2, 1}},
-        {4, 3, 2, {4, 5, 6, 1, 2, 3}},
-        {5, 2, 3, {1, 4, 2, 5, 3, 6}},
-        {6, 2, 3, {3, 6, 2, 5, 1, 4}},
-        {7, 2, 3, {6, 3, 5, 2, 4, 1}},
-        {8, 2, 3, {4, 1, 5, 2, 6, 3}},
+        {1, 3, 2, {1, 2, 3, 4, 5, 6}}, {2, 3, 2, {3, 2, 1, 6, 5, 4}}, {3, 3, 2, {6, 5, 4, 3, 2, 1}},
+        {4, 3, 2, {4, 5, 6, 1, 2, 3}}, {5, 2, 3, {1, 4, 2, 5, 3, 6}}, {6, 2, 3, {3, 6, 2, 5, 1, 4}},
+        {7, 2, 3, {6, 3, 5, 2, 4, 1}}, {8, 2, 3, {4, 1, 5, 2, 6, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.orientation);

@@ -16,29 +16,28 @@ struct LayoutCase {
 TEST(Geometry, KeptPartPlaceOnScreenAndDecodeReduction) {
     const Rect fullScreen{0, 0, 512, 480};
     const LayoutCase cases[] = {
-        {"screen size, any fit, pixel for pixel", 512, 480, Fit::Contain, {0, 0, 512, 480}, fullScreen, 1},
-        {"4:3 fills the screen", 640, 480, Fit::Cover, {0, 0, 640, 480}, fullScreen, 1},
-        {"wide cover keeps the centre", 800, 300, Fit::Cover, {200, 0, 400, 300}, fullScreen, 1},
-        {"tall cover keeps the centre", 300, 800, Fit::Cover, {0, 287, 300, 225}, fullScreen, 1},
-        {"wide contain: bars above and below", 800, 300, Fit::Contain, {0, 0, 800, 300}, {0, 120, 512, 240}, 1},
-        {"tall contain: bars left and right", 300, 800, Fit::Contain, {0, 0, 300, 800}, {184, 0, 144, 480}, 1},
-        {"stretch takes everything", 800, 300, Fit::Stretch, {0, 0, 800, 300}, fullScreen, 1},
-        {"a line still gets a pixel", 1000, 1, Fit::Contain, {0, 0, 1000, 1}, {0, 239, 512, 1}, 1},
-        {"one pixel covers the screen", 1, 1, Fit::Cover, {0, 0, 1, 1}, fullScreen, 1},
-        {"large photo: the cut part decides", 5000, 3000, Fit::Cover, {500, 0, 4000, 3000}, fullScreen, 4},
-        {"large photo contained: the whole width", 5000, 3000, Fit::Contain, {0, 0, 5000, 3000},
-         {0, 48, 512, 384}, 4},
-        {"eight times the screen", 4096, 3840, Fit::Stretch, {0, 0, 4096, 3840}, fullScreen, 8},
-        {"just enough for a half", 1024, 960, Fit::Stretch, {0, 0, 1024, 960}, fullScreen, 2},
-        {"one short of a half", 1023, 960, Fit::Stretch, {0, 0, 1023, 960}, fullScreen, 1},
+        {"screen size, any fit, pixel for pixel", 512, 480, Fit::kContain, {0, 0, 512, 480}, fullScreen, 1},
+        {"4:3 fills the screen", 640, 480, Fit::kCover, {0, 0, 640, 480}, fullScreen, 1},
+        {"wide cover keeps the centre", 800, 300, Fit::kCover, {200, 0, 400, 300}, fullScreen, 1},
+        {"tall cover keeps the centre", 300, 800, Fit::kCover, {0, 287, 300, 225}, fullScreen, 1},
+        {"wide contain: bars above and below", 800, 300, Fit::kContain, {0, 0, 800, 300}, {0, 120, 512, 240}, 1},
+        {"tall contain: bars left and right", 300, 800, Fit::kContain, {0, 0, 300, 800}, {184, 0, 144, 480}, 1},
+        {"stretch takes everything", 800, 300, Fit::kStretch, {0, 0, 800, 300}, fullScreen, 1},
+        {"a line still gets a pixel", 1000, 1, Fit::kContain, {0, 0, 1000, 1}, {0, 239, 512, 1}, 1},
+        {"one pixel covers the screen", 1, 1, Fit::kCover, {0, 0, 1, 1}, fullScreen, 1},
+        {"large photo: the cut part decides", 5000, 3000, Fit::kCover, {500, 0, 4000, 3000}, fullScreen, 4},
+        {"large photo contained: the whole width", 5000, 3000, Fit::kContain, {0, 0, 5000, 3000}, {0, 48, 512, 384}, 4},
+        {"eight times the screen", 4096, 3840, Fit::kStretch, {0, 0, 4096, 3840}, fullScreen, 8},
+        {"just enough for a half", 1024, 960, Fit::kStretch, {0, 0, 1024, 960}, fullScreen, 2},
+        {"one short of a half", 1023, 960, Fit::kStretch, {0, 0, 1023, 960}, fullScreen, 1},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Layout layout = planLayout(c.width, c.height, c.fit);
-        EXPECT_TRUE(layout.kept == c.kept) << layout.kept.x << "," << layout.kept.y << " " << layout.kept.width
-                                           << "x" << layout.kept.height;
-        EXPECT_TRUE(layout.screen == c.screen) << layout.screen.x << "," << layout.screen.y << " "
-                                               << layout.screen.width << "x" << layout.screen.height;
+        EXPECT_TRUE(layout.kept == c.kept)
+            << layout.kept.x << "," << layout.kept.y << " " << layout.kept.width << "x" << layout.kept.height;
+        EXPECT_TRUE(layout.screen == c.screen)
+            << layout.screen.x << "," << layout.screen.y << " " << layout.screen.width << "x" << layout.screen.height;
         EXPECT_EQ(largestReduction(c.width, c.height, c.fit), c.reduction);
     }
 }

@@ -19,11 +19,9 @@ using test::Bytes;
 // Detail at every scale, so that each scan of a progressive file carries something.
 Raster detailed(int width, int height) {
     return test::makeRaster(width, height, 3, [](int x, int y) {
-        return test::Rgba{std::uint8_t(x * 7 ^ y * 3), std::uint8_t((x / 8 + y / 8) * 16), std::uint8_t(x + y),
-                          255};
+        return test::Rgba{std::uint8_t(x * 7 ^ y * 3), std::uint8_t((x / 8 + y / 8) * 16), std::uint8_t(x + y), 255};
     });
 }
-
 
 struct ErrorJump {
     jpeg_error_mgr base;
@@ -93,14 +91,14 @@ TEST(JpegScans, ABaselineStreamIsKeptWholeAndABrokenOneIsRefused) {
 // whose eighth would not fill it is decoded larger, with every scan, so that the screen loses no detail.
 TEST(JpegScans, TheDecoderReadsAProgressiveFileAtAnEighthOnlyWhereThatFillsTheScreen) {
     const Bytes large = test::encodeJpeg(detailed(4096, 3840), {true});
-    const Decoded eighth = decodePicture(large.data(), large.size(), Fit::Stretch, Limits{});
+    const Decoded eighth = decodePicture(large.data(), large.size(), Fit::kStretch, Limits{});
     ASSERT_TRUE(eighth.raster) << eighth.problem;
     EXPECT_EQ(eighth.raster->width, 512);
     EXPECT_EQ(eighth.raster->height, 480);
     EXPECT_EQ(eighth.raster->pixels, decodeAtEighth(large)) << "the same picture as from every scan";
 
     const Bytes smaller = test::encodeJpeg(detailed(3072, 2880), {true});
-    const Decoded quarter = decodePicture(smaller.data(), smaller.size(), Fit::Stretch, Limits{});
+    const Decoded quarter = decodePicture(smaller.data(), smaller.size(), Fit::kStretch, Limits{});
     ASSERT_TRUE(quarter.raster) << quarter.problem;
     EXPECT_EQ(quarter.raster->width, 768);
     EXPECT_EQ(quarter.raster->height, 720);

@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
     const korvel::picture::Raster opaque = quadrants(16, 12, 3, colours);
     const korvel::picture::Raster clear = quadrants(16, 12, 4, colours);
     const korvel::picture::Raster sideways = quadrants(12, 16, 3, colours);
-    const korvel::picture::Raster twoColours =
-        quadrants(16, 12, 3, {colours[0], colours[1], colours[1], colours[0]});
+    const korvel::picture::Raster twoColours = quadrants(16, 12, 3, {colours[0], colours[1], colours[1], colours[0]});
     const struct {
         const char* name;
         Bytes bytes;
@@ -37,14 +36,14 @@ int main(int argc, char** argv) {
         {"exif6.png", encodePng(sideways, {PNG_COLOR_TYPE_RGB, 8, false, 6})},
         {"rgb.bmp", encodeBmp(opaque)},
         {"rgba.bmp", encodeBmp(clear)},
-        {"os2-8bit.bmp", encodeBmpAs(opaque, {BmpKind::Header::Core, 8})},
-        {"1bit.bmp", encodeBmpAs(twoColours, {BmpKind::Header::Info, 1})},
-        {"rle8.bmp", encodeBmpAs(opaque, {BmpKind::Header::Info, 8, true})},
-        {"rle4.bmp", encodeBmpAs(opaque, {BmpKind::Header::Info, 4, true})},
+        {"os2-8bit.bmp", encodeBmpAs(opaque, {BmpKind::Header::kCore, 8})},
+        {"1bit.bmp", encodeBmpAs(twoColours, {BmpKind::Header::kInfo, 1})},
+        {"rle8.bmp", encodeBmpAs(opaque, {BmpKind::Header::kInfo, 8, true})},
+        {"rle4.bmp", encodeBmpAs(opaque, {BmpKind::Header::kInfo, 4, true})},
         {"565-table.bmp",
-         encodeBmpAs(opaque, {BmpKind::Header::Info, 16, false, {0xF800, 0x07E0, 0x1F, 0}, false, 4})},
+         encodeBmpAs(opaque, {BmpKind::Header::kInfo, 16, false, {0xF800, 0x07E0, 0x1F, 0}, false, 4})},
         {"v5-4444-top-down.bmp",
-         encodeBmpAs(clear, {BmpKind::Header::V5, 16, false, {0xF00, 0xF0, 0xF, 0xF000}, true})},
+         encodeBmpAs(clear, {BmpKind::Header::kV5, 16, false, {0xF00, 0xF0, 0xF, 0xF000}, true})},
         {"transparent.gif", encodeGif(clear)},
         {"rgb.tga", encodeTga(opaque)},
         {"rgba.tga", encodeTga(clear)},

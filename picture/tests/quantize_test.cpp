@@ -75,18 +75,28 @@ TEST_P(FewColours, ComeOutExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Quantize, FewColours,
-    testing::Combine(
-        testing::Values(
-            FewColoursCase{"one_colour", 512, 480, [](int, int) { return Rgb{12, 200, 99}; }},
-            FewColoursCase{"two_colours", 33, 17, [](int x, int y) { return (x + y) % 2 ? Rgb{0, 0, 0} : Rgb{255, 255, 255}; }},
-            // Exactly 256, and close neighbours that a coarse histogram would merge.
-            FewColoursCase{"exactly_256_close_greys", 512, 480, [](int x, int y) {
-                const int v = (x + 512 * y) % 256;
-                return Rgb{std::uint8_t(v), std::uint8_t(v), std::uint8_t(v ^ 1)};
-            }},
-            FewColoursCase{"256_scattered", 64, 64, [](int x, int y) { return scattered((x + 64 * y) % 256, 0); }},
-            FewColoursCase{"one_pixel", 1, 1, [](int, int) { return Rgb{1, 2, 3}; }}),
-        testing::Bool()),
+    testing::Combine(testing::Values(FewColoursCase{"one_colour", 512, 480,
+                                                    [](int, int) {
+                                                        return Rgb{12, 200, 99};
+                                                    }},
+                                     FewColoursCase{"two_colours", 33, 17,
+                                                    [](int x, int y) {
+                                                        return (x + y) % 2 ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
+                                                    }},
+                                     // Exactly 256, and close neighbours that a coarse histogram would merge.
+                                     FewColoursCase{
+                                         "exactly_256_close_greys", 512, 480,
+                                         [](int x, int y) {
+                                             const int v = (x + 512 * y) % 256;
+                                             return Rgb{std::uint8_t(v), std::uint8_t(v), std::uint8_t(v ^ 1)};
+                                         }},
+                                     FewColoursCase{"256_scattered", 64, 64,
+                                                    [](int x, int y) { return scattered((x + 64 * y) % 256, 0); }},
+                                     FewColoursCase{"one_pixel", 1, 1,
+                                                    [](int, int) {
+                                                        return Rgb{1, 2, 3};
+                                                    }}),
+                     testing::Bool()),
     [](const auto& info) {
         return std::get<0>(info.param).name + (std::get<1>(info.param) ? "_dithered" : "_undithered");
     });
@@ -99,9 +109,14 @@ struct ManyColoursCase {
 
 const ManyColoursCase kManyColours[] = {
     {"scattered", 512, 480, scattered},
-    {"257_colours", 257, 3, [](int x, int) { return Rgb{std::uint8_t(x), std::uint8_t(x / 2), 0}; }},
+    {"257_colours", 257, 3,
+     [](int x, int) {
+         return Rgb{std::uint8_t(x), std::uint8_t(x / 2), 0};
+     }},
     {"photo_like_ramps", 512, 480,
-     [](int x, int y) { return Rgb{std::uint8_t(x / 2), std::uint8_t(y / 2), std::uint8_t((x + y) / 4)}; }},
+     [](int x, int y) {
+         return Rgb{std::uint8_t(x / 2), std::uint8_t(y / 2), std::uint8_t((x + y) / 4)};
+     }},
 };
 
 TEST(Quantize, ManyColoursGiveAWellFormedRepeatablePicture) {

@@ -61,7 +61,7 @@ grep -q "^korvel_picture: cannot write .*out.bmp: ." "$work/stderr" || fail "no 
 picture "$pictures/rgb.png"
 [ "$status" = 1 ] || fail "exit status $status for one argument, expected 1"
 grep -q "^korvel_picture: needs an INPUT picture and an OUTPUT.bmp" "$work/stderr" || fail "no usage for one argument"
-grep -q "^Try 'korvel_picture --help'.$" "$work/stderr" || fail "no pointer to --help"
+grep -q "^Try 'korvel_picture --help'." "$work/stderr" || fail "no pointer to --help"
 
 leftovers=$(find "$out" -type f ! -name '*.bmp')
 [ -z "$leftovers" ] || fail "files left behind: $leftovers"

@@ -22,7 +22,9 @@ ElfBytes elfWithPalette() {
     return elf;
 }
 
-Rgb entry(int j) { return {std::uint8_t(j), std::uint8_t(255 - j), std::uint8_t(j ^ 0xA5)}; }
+Rgb entry(int j) {
+    return {std::uint8_t(j), std::uint8_t(255 - j), std::uint8_t(j ^ 0xA5)};
+}
 
 TEST(PaletteColour, ExchangesBitsThreeAndFourOfTheIndex) {
     const ElfBytes elf = elfWithPalette();
@@ -64,8 +66,12 @@ TEST(BlendOverBackdrop, TreatsAlpha0x80AsOpaque) {
         int alpha;
         Rgb expected;
     } cases[] = {
-        {white, 0x00, kFontBackdrop},     {white, 0x80, white},          {white, 0xFF, white},
-        {white, 0x40, {0x90, 0x90, 0x90}}, {white, 0x01, {0x22, 0x22, 0x22}}, {black, 0x80, black},
+        {white, 0x00, kFontBackdrop},
+        {white, 0x80, white},
+        {white, 0xFF, white},
+        {white, 0x40, {0x90, 0x90, 0x90}},
+        {white, 0x01, {0x22, 0x22, 0x22}},
+        {black, 0x80, black},
         {{0xFF, 0x00, 0x80}, 0x40, {0x90, 0x10, 0x50}},
     };
     for (const auto& c : cases) EXPECT_EQ(blendOverBackdrop(c.texel, std::uint8_t(c.alpha)), c.expected) << c.alpha;
@@ -75,7 +81,7 @@ TEST(FontPicture, ShowsTheFirstTextureRowByRow) {
     ElfBytes elf = test::standInElf();
     std::uint8_t* texture = &elf[kFontBlockOffsets[0]];
     std::fill_n(texture, kFontTextureSize, 0);
-    std::fill_n(texture + 5 * 1024 + 7 * 4, 4, 0xFF);        // row 5, texel 7: white, opaque
+    std::fill_n(texture + 5 * 1024 + 7 * 4, 4, 0xFF);         // row 5, texel 7: white, opaque
     std::fill_n(texture + kFontTextureSize - 4, 3, 0xFF);     // last texel: white, alpha 0
     elf[kFontBlockOffsets[1] + 5 * 1024 + 8 * 4 + 3] = 0x80;  // the second font is not shown
     const RgbPicture picture = fontPicture(elf);
@@ -96,8 +102,7 @@ TEST(FontWidthsText, IsASixteenBySixteenTable) {
               "Glyph widths by character code (row: high hex digit, column: low hex digit)\n\n"
               "     _0  _1  _2  _3  _4  _5  _6  _7  _8  _9  _A  _B  _C  _D  _E  _F\n"
               "0_    0   1   2   3   4   5   6   7   8   9  10  11  12  13  14  15\n");
-    EXPECT_NE(text.find("\nF_  240 241 242 243 244 245 246 247 248 249 250 251 252 253 254 255\n"),
-              std::string::npos);
+    EXPECT_NE(text.find("\nF_  240 241 242 243 244 245 246 247 248 249 250 251 252 253 254 255\n"), std::string::npos);
 }
 
 TEST(EncodePng, DecodesToTheSamePixels) {

@@ -18,7 +18,9 @@ struct ReportCase {
     Lines expected;
 };
 
-void PrintTo(const ReportCase& reportCase, std::ostream* out) { *out << reportCase.name; }
+void PrintTo(const ReportCase& reportCase, std::ostream* out) {
+    *out << reportCase.name;
+}
 
 void patchAsTheToolDoes(ElfBytes& elf) {  // /N /R /P 82,5A
     elf[kForcedNtscSite.offset] = 0x00;
@@ -29,33 +31,36 @@ void patchAsTheToolDoes(ElfBytes& elf) {  // /N /R /P 82,5A
 
 const char* const kUnpatchedX = "Screen X:      0x7F (127) at 0x0275C, 0x7F (127) at 0x02774";
 const char* const kUnpatchedY = "Screen Y:      0x24 (36) at 0x02760, 0x24 (36) at 0x02778";
-const char* const kDelayKept =
-    "Launch delay:  not removed (0x025D0 not zero, 0x025F8 not zero, 0x0261C not zero)";
+const char* const kDelayKept = "Launch delay:  not removed (0x025D0 not zero, 0x025F8 not zero, 0x0261C not zero)";
 const char* const kTexturesSame = "Font textures: identical";
 const char* const kWidthsSame = "Font widths:   identical";
 
 const ReportCase kReportCases[] = {
-    {"Unpatched", [](ElfBytes&) {},
+    {"Unpatched",
+     [](ElfBytes&) {},
      {"Forced NTSC:   off (0x01 at 0x09B88)", kUnpatchedX, kUnpatchedY, kDelayKept, kTexturesSame, kWidthsSame}},
-    {"PatchedNRP", patchAsTheToolDoes,
+    {"PatchedNRP",
+     patchAsTheToolDoes,
      {"Forced NTSC:   on (0x00 at 0x09B88)", "Screen X:      0x82 (130) at 0x0275C, 0x82 (130) at 0x02774",
       "Screen Y:      0x5A (90) at 0x02760, 0x5A (90) at 0x02778",
       "Launch delay:  removed (0x025D0 zero, 0x025F8 zero, 0x0261C zero)", kTexturesSame, kWidthsSame}},
-    {"NtscByteOtherThanOne", [](ElfBytes& e) { e[kForcedNtscSite.offset] = 0xFF; },
+    {"NtscByteOtherThanOne",
+     [](ElfBytes& e) { e[kForcedNtscSite.offset] = 0xFF; },
      {"Forced NTSC:   off (0xFF at 0x09B88)", kUnpatchedX, kUnpatchedY, kDelayKept, kTexturesSame, kWidthsSame}},
-    {"XPlacesDisagree", [](ElfBytes& e) { e[kScreenXSites[1].offset] = 0xFF; },
+    {"XPlacesDisagree",
+     [](ElfBytes& e) { e[kScreenXSites[1].offset] = 0xFF; },
      {"Forced NTSC:   off (0x01 at 0x09B88)",
-      "Screen X:      0x7F (127) at 0x0275C, 0xFF (255) at 0x02774 - the two places disagree", kUnpatchedY,
-      kDelayKept, kTexturesSame, kWidthsSame}},
-    {"YPlacesDisagree", [](ElfBytes& e) { e[kScreenYSites[0].offset] = 0x00; },
-     {"Forced NTSC:   off (0x01 at 0x09B88)", kUnpatchedX,
-      "Screen Y:      0x00 (0) at 0x02760, 0x24 (36) at 0x02778 - the two places disagree", kDelayKept,
+      "Screen X:      0x7F (127) at 0x0275C, 0xFF (255) at 0x02774 - the two places disagree", kUnpatchedY, kDelayKept,
       kTexturesSame, kWidthsSame}},
+    {"YPlacesDisagree",
+     [](ElfBytes& e) { e[kScreenYSites[0].offset] = 0x00; },
+     {"Forced NTSC:   off (0x01 at 0x09B88)", kUnpatchedX,
+      "Screen Y:      0x00 (0) at 0x02760, 0x24 (36) at 0x02778 - the two places disagree", kDelayKept, kTexturesSame,
+      kWidthsSame}},
     {"OneDelayRunZero",
      [](ElfBytes& e) { std::fill_n(e.begin() + kLaunchDelaySites[1].offset, kLaunchDelaySites[1].count, 0); },
      {"Forced NTSC:   off (0x01 at 0x09B88)", kUnpatchedX, kUnpatchedY,
-      "Launch delay:  not removed (0x025D0 not zero, 0x025F8 zero, 0x0261C not zero)", kTexturesSame,
-      kWidthsSame}},
+      "Launch delay:  not removed (0x025D0 not zero, 0x025F8 zero, 0x0261C not zero)", kTexturesSame, kWidthsSame}},
     {"DelayRunZeroButItsLastByte",
      [](ElfBytes& e) {
          patchAsTheToolDoes(e);

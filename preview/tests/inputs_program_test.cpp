@@ -16,7 +16,9 @@ using namespace korvel::test;
 
 namespace fs = std::filesystem;
 
-ProgramRun preview(const std::vector<std::string>& arguments) { return runProgram(KORVEL_PREVIEW_EXE, arguments); }
+ProgramRun preview(const std::vector<std::string>& arguments) {
+    return runProgram(KORVEL_PREVIEW_EXE, arguments);
+}
 
 class InputsPreview : public FolderTest {
 protected:
@@ -35,8 +37,8 @@ protected:
 TEST_F(InputsPreview, EitherInputAloneMakesItsScreenView) {
     const ProgramRun fontOnly = preview({"--font", font(), out()});
     ASSERT_EQ(fontOnly.status, 0) << fontOnly.err;
-    EXPECT_EQ(fontOnly.out, "Screen view:   no background (mid-grey), text in the font\nWrote screen.png into " +
-                                out() + "\n");
+    EXPECT_EQ(fontOnly.out,
+              "Screen view:   no background (mid-grey), text in the font\nWrote screen.png into " + out() + "\n");
     const DecodedPng withText = decodePng(folder / "out" / "screen.png");
     ASSERT_EQ(withText.width, kScreenWidth);
     ASSERT_EQ(withText.height, kScreenHeight);
@@ -64,21 +66,35 @@ struct InputsRefusal {
     const char* message;  // the start of standard error
 };
 
-void PrintTo(const InputsRefusal& refusal, std::ostream* out) { *out << refusal.name; }
+void PrintTo(const InputsRefusal& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
 
-std::string in(const fs::path& folder, const char* name) { return (folder / name).string(); }
+std::string in(const fs::path& folder, const char* name) {
+    return (folder / name).string();
+}
 
 const InputsRefusal kInputsRefusals[] = {
-    {"NoFolder", [](const fs::path& f) { return std::vector<std::string>{"--font", in(f, "font.bmp")}; }, 1,
-     "korvel_preview: needs one FOLDER after --background or --font\n"},
-    {"OptionWithoutValue", [](const fs::path& f) { return std::vector<std::string>{"--font", in(f, "out")}; }, 1,
-     "korvel_preview: needs one FOLDER after --background or --font\n"},
+    {"NoFolder",
+     [](const fs::path& f) {
+         return std::vector<std::string>{"--font", in(f, "font.bmp")};
+     },
+     1, "korvel_preview: needs one FOLDER after --background or --font\n"},
+    {"OptionWithoutValue",
+     [](const fs::path& f) {
+         return std::vector<std::string>{"--font", in(f, "out")};
+     },
+     1, "korvel_preview: needs one FOLDER after --background or --font\n"},
     {"UnknownOption",
-     [](const fs::path& f) { return std::vector<std::string>{"--picture", in(f, "picture.bmp"), in(f, "out")}; }, 1,
-     "korvel_preview: unknown option '--picture'\n"},
+     [](const fs::path& f) {
+         return std::vector<std::string>{"--picture", in(f, "picture.bmp"), in(f, "out")};
+     },
+     1, "korvel_preview: unknown option '--picture'\n"},
     {"MissingPicture",
-     [](const fs::path& f) { return std::vector<std::string>{"--background", in(f, "none.bmp"), in(f, "out")}; }, 2,
-     "korvel_preview: ERROR: Couldn't open file "},
+     [](const fs::path& f) {
+         return std::vector<std::string>{"--background", in(f, "none.bmp"), in(f, "out")};
+     },
+     2, "korvel_preview: ERROR: Couldn't open file "},
     {"PictureTheToolRefuses",
      [](const fs::path& f) {
          return std::vector<std::string>{"--background", in(f, "font.bmp"), "--font", in(f, "font.bmp"), in(f, "out")};
@@ -97,8 +113,10 @@ const InputsRefusal kInputsRefusals[] = {
      },
      2, "korvel_preview: ERROR: Couldn't open file "},
     {"FolderIsAFile",
-     [](const fs::path& f) { return std::vector<std::string>{"--font", in(f, "font.bmp"), in(f, "font.dat")}; }, -1,
-     "korvel_preview: cannot write "},
+     [](const fs::path& f) {
+         return std::vector<std::string>{"--font", in(f, "font.bmp"), in(f, "font.dat")};
+     },
+     -1, "korvel_preview: cannot write "},
 };
 
 class InputsRefused : public InputsPreview, public ::testing::WithParamInterface<InputsRefusal> {};

@@ -15,7 +15,9 @@ using namespace korvel::test;
 
 namespace fs = std::filesystem;
 
-ProgramRun preview(const std::vector<std::string>& arguments) { return runProgram(KORVEL_PREVIEW_EXE, arguments); }
+ProgramRun preview(const std::vector<std::string>& arguments) {
+    return runProgram(KORVEL_PREVIEW_EXE, arguments);
+}
 
 class PreviewProgram : public FolderTest {};
 
@@ -58,7 +60,9 @@ struct Refusal {
     const char* message;  // in the one line on standard error, after the program's name
 };
 
-void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
 
 std::vector<std::string> standInAnd(const fs::path& folder, const fs::path& out) {
     writeFile(folder / "in.elf", standInElf());
@@ -77,13 +81,21 @@ const Refusal kRefusals[] = {
      "needs an ELF and a FOLDER\nTry 'korvel_preview --help'.\n"},
     {"OneArgument", [](const fs::path& f) { return std::vector<std::string>{(f / "in.elf").string()}; }, 1,
      "needs an ELF and a FOLDER\nTry 'korvel_preview --help'.\n"},
-    {"ThreeArguments", [](const fs::path& f) { return std::vector<std::string>{"a", "b", f.string()}; }, 1,
-     "needs an ELF and a FOLDER\nTry 'korvel_preview --help'.\n"},
+    {"ThreeArguments",
+     [](const fs::path& f) {
+         return std::vector<std::string>{"a", "b", f.string()};
+     },
+     1, "needs an ELF and a FOLDER\nTry 'korvel_preview --help'.\n"},
     {"MissingElf",
-     [](const fs::path& f) { return std::vector<std::string>{(f / "none.elf").string(), (f / "out").string()}; }, 2,
-     ": No such file or directory\n"},
-    {"ElfIsAFolder", [](const fs::path& f) { return std::vector<std::string>{f.string(), (f / "out").string()}; }, 2,
-     ": Is a directory\n"},
+     [](const fs::path& f) {
+         return std::vector<std::string>{(f / "none.elf").string(), (f / "out").string()};
+     },
+     2, ": No such file or directory\n"},
+    {"ElfIsAFolder",
+     [](const fs::path& f) {
+         return std::vector<std::string>{f.string(), (f / "out").string()};
+     },
+     2, ": Is a directory\n"},
     {"FirstIdentityByteWrong", [](const fs::path& f) { return elfWith(f, kIdentityOffset1, 0x6C); }, 2,
      " isn't DMS Explorer or not (properly) unpacked\n"},
     {"SecondIdentityByteWrong", [](const fs::path& f) { return elfWith(f, kIdentityOffset2, 0x00); }, 2,

@@ -25,9 +25,13 @@ Rgb pictureColour(const Bytes& bmp, int x, int y) {
 }
 
 // The alpha the tool writes: texture row t shows picture row t + 1 for rows 32 to 126; 0 elsewhere.
-std::uint8_t expectedAlpha(int x, int t) { return t >= 32 && t <= 126 ? fontBlue(x, t + 1) : 0; }
+std::uint8_t expectedAlpha(int x, int t) {
+    return t >= 32 && t <= 126 ? fontBlue(x, t + 1) : 0;
+}
 
-Rgb expectedTexel(int t) { return t < 32 ? Rgb{0, 0, 0} : Rgb{0xFF, 0xFF, 0xFF}; }
+Rgb expectedTexel(int t) {
+    return t < 32 ? Rgb{0, 0, 0} : Rgb{0xFF, 0xFF, 0xFF};
+}
 
 Bytes widthsFromText(const std::string& text) {
     std::istringstream in(text.substr(text.find("0_ ")));
@@ -51,16 +55,15 @@ TEST_F(RoundTrip, PictureFontAndSimplePatchesComeBackAsTheToolWroteThem) {
     writeFile(folder / "picture.bmp", picture);
     writeFile(folder / "font.bmp", fontBmp());
     writeFile(folder / "font.dat", fontWidths());
-    const ProgramRun tool = runProgram(KORVEL_TOOL_EXE, {"/N", "/R", "/P", "82,5A", "/I",
-                                                        (folder / "picture.bmp").string(), "/F",
-                                                        (folder / "font.bmp").string(),
-                                                        (folder / "standin.elf").string(),
-                                                        (folder / "patched.elf").string()});
+    const ProgramRun tool =
+        runProgram(KORVEL_TOOL_EXE, {"/N", "/R", "/P", "82,5A", "/I", (folder / "picture.bmp").string(), "/F",
+                                     (folder / "font.bmp").string(), (folder / "standin.elf").string(),
+                                     (folder / "patched.elf").string()});
     ASSERT_NE(tool.out.find("Patching fonts...\n"), std::string::npos) << tool.out;
     ASSERT_NE(tool.out.find("Patching image...\n"), std::string::npos) << tool.out;
 
-    const ProgramRun run = runProgram(KORVEL_PREVIEW_EXE, {(folder / "patched.elf").string(),
-                                                          (folder / "preview").string()});
+    const ProgramRun run =
+        runProgram(KORVEL_PREVIEW_EXE, {(folder / "patched.elf").string(), (folder / "preview").string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, run.out.find("Wrote ")),
               "Forced NTSC:   on (0x00 at 0x09B88)\n"
@@ -105,15 +108,14 @@ TEST_F(RoundTrip, TheInputsScreenViewIsThePatchedElfsScreenView) {
     writeFile(folder / "font.dat", fontWidths());
     const std::string picture = (folder / "picture.bmp").string();
     const std::string font = (folder / "font.bmp").string();
-    const ProgramRun tool = runProgram(KORVEL_TOOL_EXE, {"/I", picture, "/F", font,
-                                                        (folder / "standin.elf").string(),
-                                                        (folder / "patched.elf").string()});
+    const ProgramRun tool = runProgram(KORVEL_TOOL_EXE, {"/I", picture, "/F", font, (folder / "standin.elf").string(),
+                                                         (folder / "patched.elf").string()});
     ASSERT_EQ(tool.status, 0) << tool.out;
     const ProgramRun fromElf =
         runProgram(KORVEL_PREVIEW_EXE, {(folder / "patched.elf").string(), (folder / "elf").string()});
     ASSERT_EQ(fromElf.status, 0) << fromElf.err;
-    const ProgramRun fromInputs = runProgram(
-        KORVEL_PREVIEW_EXE, {"--background", picture, "--font", font, (folder / "inputs").string()});
+    const ProgramRun fromInputs =
+        runProgram(KORVEL_PREVIEW_EXE, {"--background", picture, "--font", font, (folder / "inputs").string()});
     ASSERT_EQ(fromInputs.status, 0) << fromInputs.err;
     EXPECT_EQ(fromInputs.out, "Screen view:   background, text in the font\nWrote screen.png into " +
                                   (folder / "inputs").string() + "\n");

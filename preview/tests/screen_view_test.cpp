@@ -53,9 +53,9 @@ std::vector<std::pair<int, int>> markedPlaces(const RgbPicture& frame) {
 
 TEST(DrawText, BlendsTheGlyphsCellByAlphaOver128AtThePen) {
     TestFont font;
-    font.mark('A', 3, 5, 0x40);   // 'A' is cell column 1, cell row 4
+    font.mark('A', 3, 5, 0x40);  // 'A' is cell column 1, cell row 4
     font.mark('A', 15, 15, 0x80);
-    font.mark('A', 0, 0, 0xFF);   // above 0x80 is still just opaque
+    font.mark('A', 0, 0, 0xFF);  // above 0x80 is still just opaque
     font.widths['A'] = 9;
     RgbPicture frame = plainFrame(kGround);
     EXPECT_EQ(drawText(frame, font.view(), 100, 200, "A"), 109);
@@ -107,12 +107,8 @@ TEST(DrawText, ClipsAtTheFramesEdges) {
     RgbPicture frame = plainFrame(kGround);
     drawText(frame, font.view(), kPictureWidth - 4, kPictureHeight - 4, "D");
     drawText(frame, font.view(), -14, -14, "D");
-    EXPECT_EQ(markedPlaces(frame), (std::vector<std::pair<int, int>>{{0, 0},
-                                                                     {1, 1},
-                                                                     {508, 476},
-                                                                     {509, 477},
-                                                                     {510, 478},
-                                                                     {511, 479}}));
+    EXPECT_EQ(markedPlaces(frame),
+              (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {508, 476}, {509, 477}, {510, 478}, {511, 479}}));
 }
 
 TEST(StretchToFourThree, SpreadsFiveFrameColumnsOverFourScreenColumnsWeighted) {
@@ -129,12 +125,12 @@ TEST(StretchToFourThree, SpreadsFiveFrameColumnsOverFourScreenColumnsWeighted) {
         int x;
         Rgb expected;
     } cases[] = {
-        {0, kGround},                 // frame column 0 alone
-        {1, {158, 83, 8}},            // a quarter of column 0, three quarters of column 1
-        {2, {116, 66, 16}},           // half of column 1, half of column 2
-        {3, kGround},                 // columns 2 and 3
-        {638, {24, 24, 84}},          // three quarters of 510, a quarter of 511
-        {639, {0, 0, 240}},           // column 511 alone
+        {0, kGround},         // frame column 0 alone
+        {1, {158, 83, 8}},    // a quarter of column 0, three quarters of column 1
+        {2, {116, 66, 16}},   // half of column 1, half of column 2
+        {3, kGround},         // columns 2 and 3
+        {638, {24, 24, 84}},  // three quarters of 510, a quarter of 511
+        {639, {0, 0, 240}},   // column 511 alone
     };
     for (const auto& c : cases) {
         EXPECT_EQ(pixelAt(screen, c.x, 0), c.expected) << c.x;
@@ -152,9 +148,9 @@ TEST(MarkOverscan, DarkensTheOuterFivePercentAndOutlinesTheRest) {
         int x, y;
         Rgb expected;
     } cases[] = {
-        {0, 0, dark},     {31, 240, dark},  {32, 240, edge},  {33, 240, plain}, {320, 240, plain},
+        {0, 0, dark},      {31, 240, dark},  {32, 240, edge},  {33, 240, plain}, {320, 240, plain},
         {606, 240, plain}, {607, 240, edge}, {608, 240, dark}, {639, 479, dark}, {320, 23, dark},
-        {320, 24, edge},  {320, 25, plain}, {320, 455, edge}, {320, 456, dark},  {32, 24, edge},
+        {320, 24, edge},   {320, 25, plain}, {320, 455, edge}, {320, 456, dark}, {32, 24, edge},
     };
     for (const auto& c : cases) EXPECT_EQ(pixelAt(screen, c.x, c.y), c.expected) << c.x << "," << c.y;
 }

@@ -16,9 +16,15 @@ const std::string kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // rename is to go ahead (a signal held during a pair's renames arrives once both are done).
 RunOptions interruptedAtRename(const std::string& signal, bool renameGoesAhead) {
     RunOptions options;
-    options.wrapper = {"strace", "-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
-                       "inject=rename,renameat,renameat2:signal=" + signal + (renameGoesAhead ? "" : ":error=EINTR") +
-                           ":when=1"};
+    options.wrapper = {
+        "strace",
+        "-f",
+        "-o",
+        "/dev/null",
+        "-e",
+        "trace=rename,renameat,renameat2",
+        "-e",
+        "inject=rename,renameat,renameat2:signal=" + signal + (renameGoesAhead ? "" : ":error=EINTR") + ":when=1"};
     return options;
 }
 

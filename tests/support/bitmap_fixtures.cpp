@@ -2,7 +2,9 @@
 
 namespace korvel::test {
 
-std::uint8_t pictureIndex(int x, int y) { return std::uint8_t(x * 7 + y * 3 + (x * y >> 5)); }
+std::uint8_t pictureIndex(int x, int y) {
+    return std::uint8_t(x * 7 + y * 3 + (x * y >> 5));
+}
 
 Bytes pictureBmp() {
     Bytes b = usualPicture();
@@ -19,7 +21,9 @@ Bytes pictureBmp() {
     return b;
 }
 
-std::uint8_t fontBlue(int x, int p) { return std::uint8_t((x * 5 + p * 11) % 129); }
+std::uint8_t fontBlue(int x, int p) {
+    return std::uint8_t((x * 5 + p * 11) % 129);
+}
 
 Bytes fontBmp() {
     Bytes b = usualFont();

@@ -92,7 +92,9 @@ public:
     void click(Control button) { window.clicked(button); }
     void drop(const std::vector<std::wstring>& paths) { window.filesDropped(paths); }
     // The system reports the end of the run that was started last.
-    void endRun(int status, const std::wstring& output = {}) { window.runEnded({RunEnding::Kind::finished, status, output}); }
+    void endRun(int status, const std::wstring& output = {}) {
+        window.runEnded({RunEnding::Kind::kFinished, status, output});
+    }
 
     MainWindow window{*this, *this};
     std::wstring windowCaption;

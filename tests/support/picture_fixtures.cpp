@@ -115,8 +115,8 @@ Bytes encodePng(const Raster& raster, const PngKind& kind) {
             const int colour[] = {p[0], p[1], p[2], alphaAt(raster, x, y)};
             const int index = kind.colourType == PNG_COLOR_TYPE_PALETTE ? indices.at(key(raster, x, y)) : 0;
             const int* values = kind.colourType == PNG_COLOR_TYPE_PALETTE ? &index
-                                : kind.colourType & PNG_COLOR_MASK_COLOR ? colour
-                                                                         : grey;
+                                : kind.colourType & PNG_COLOR_MASK_COLOR  ? colour
+                                                                          : grey;
             for (int i = 0; i < samples; ++i) {
                 int value = values[i];
                 if (kind.colourType != PNG_COLOR_TYPE_PALETTE && kind.bitDepth < 8) value >>= 8 - kind.bitDepth;
@@ -206,15 +206,15 @@ void putLittle(Bytes& bytes, std::uint32_t value, int size) {
 }
 
 // Headers, masks, table and pixels, in the order Microsoft's BITMAPFILEHEADER describes.
-Bytes assembleBmp(const BmpKind& kind, int width, int height, std::uint32_t compression,
-                  const std::vector<Rgba>& table, const Bytes& pixels) {
+Bytes assembleBmp(const BmpKind& kind, int width, int height, std::uint32_t compression, const std::vector<Rgba>& table,
+                  const Bytes& pixels) {
     using Header = BmpKind::Header;
-    const std::uint32_t headerSize = kind.header == Header::Core   ? 12
-                                     : kind.header == Header::Info ? 40
-                                     : kind.header == Header::V4   ? 108
-                                                                   : 124;
-    const bool masksAfterHeader = kind.header == Header::Info && compression == 3;
-    const std::uint32_t entrySize = kind.header == Header::Core ? 3 : 4;
+    const std::uint32_t headerSize = kind.header == Header::kCore   ? 12
+                                     : kind.header == Header::kInfo ? 40
+                                     : kind.header == Header::kV4   ? 108
+                                                                    : 124;
+    const bool masksAfterHeader = kind.header == Header::kInfo && compression == 3;
+    const std::uint32_t entrySize = kind.header == Header::kCore ? 3 : 4;
     const std::uint32_t pixelsAt =
         14 + headerSize + (masksAfterHeader ? 12 : 0) + entrySize * std::uint32_t(table.size());
     Bytes bmp = {'B', 'M'};
@@ -222,7 +222,7 @@ Bytes assembleBmp(const BmpKind& kind, int width, int height, std::uint32_t comp
     putLittle(bmp, 0, 4);
     putLittle(bmp, pixelsAt, 4);
     putLittle(bmp, headerSize, 4);
-    if (kind.header == Header::Core) {
+    if (kind.header == Header::kCore) {
         putLittle(bmp, std::uint32_t(width), 2);
         putLittle(bmp, std::uint32_t(height), 2);
         putLittle(bmp, 1, 2);
@@ -242,11 +242,11 @@ Bytes assembleBmp(const BmpKind& kind, int width, int height, std::uint32_t comp
     if (masksAfterHeader) {
         for (int i = 0; i < 3; ++i) putLittle(bmp, kind.masks[std::size_t(i)], 4);
     }
-    if (kind.header == Header::V4 || kind.header == Header::V5) {
+    if (kind.header == Header::kV4 || kind.header == Header::kV5) {
         for (std::uint32_t mask : kind.masks) putLittle(bmp, mask, 4);
         putLittle(bmp, 0x73524742, 4);     // LCS_sRGB
         bmp.resize(bmp.size() + 36 + 12);  // end points and gamma, unused with sRGB
-        if (kind.header == Header::V5) {
+        if (kind.header == Header::kV5) {
             putLittle(bmp, 4, 4);  // LCS_GM_IMAGES
             bmp.resize(bmp.size() + 12);
         }
@@ -274,8 +274,7 @@ Bytes encodeRunLengths(const std::vector<Bytes>& rows, bool fourBit) {
         for (std::size_t x = 0; x < width;) {
             const std::size_t run = runAt(x);
             if (run >= 3) {
-                data.insert(data.end(),
-                            {std::uint8_t(run), std::uint8_t(fourBit ? row[x] << 4 | row[x] : row[x])});
+                data.insert(data.end(), {std::uint8_t(run), std::uint8_t(fourBit ? row[x] << 4 | row[x] : row[x])});
                 x += run;
                 continue;
             }
@@ -327,7 +326,7 @@ Bytes encodeBmpAs(const Raster& raster, const BmpKind& kind) {
     std::map<std::uint32_t, int> indices;
     if (palette) {
         indices = colourIndices(raster);
-        table.resize(kind.header == BmpKind::Header::Core ? std::size_t(1) << bits : indices.size());
+        table.resize(kind.header == BmpKind::Header::kCore ? std::size_t(1) << bits : indices.size());
         for (const auto& [colour, index] : indices) {
             table.at(std::size_t(index)) = {std::uint8_t(colour >> 24), std::uint8_t(colour >> 16),
                                             std::uint8_t(colour >> 8), 255};

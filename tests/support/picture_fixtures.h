@@ -43,10 +43,10 @@ Bytes encodeBmp(const Raster& raster);
 
 // The BMP layouts a user may have, written from Microsoft's description of the format.
 struct BmpKind {
-    enum class Header { Core, Info, V4, V5 };  // 12 (OS/2), 40, 108 and 124 bytes
-    Header header = Header::Info;
-    int bitCount = 24;  // 1, 2, 4 and 8 take the raster's colours, in order of first appearance, as the table
-    bool runLengths = false;               // RLE8 or RLE4, by bitCount
+    enum class Header { kCore, kInfo, kV4, kV5 };  // 12 (OS/2), 40, 108 and 124 bytes
+    Header header = Header::kInfo;
+    int bitCount = 24;        // 1, 2, 4 and 8 take the raster's colours, in order of first appearance, as the table
+    bool runLengths = false;  // RLE8 or RLE4, by bitCount
     std::array<std::uint32_t, 4> masks{};  // red, green, blue, alpha: BI_BITFIELDS when any is set
     bool topDown = false;
     int tableEntries = 0;  // for 16, 24 and 32 bits: a colour table before the pixels nonetheless

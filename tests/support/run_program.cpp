@@ -48,14 +48,13 @@ std::optional<Identity> unprivilegedIdentity(const RunOptions& options) {
 
 // Reads both pipes as the program writes them, so that neither can fill up and stall it, until both close
 // or the deadline passes; closes them in either case.
-bool collect(int outFd, int errFd, std::string& out, std::string& err,
-             std::chrono::steady_clock::time_point deadline) {
+bool collect(int outFd, int errFd, std::string& out, std::string& err, std::chrono::steady_clock::time_point deadline) {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     std::string* texts[2] = {&out, &err};
     int open = 2;
     while (open > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                 std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             for (const pollfd& fd : fds)
                 if (fd.fd >= 0) close(fd.fd);

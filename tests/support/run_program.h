@@ -12,7 +12,7 @@
 namespace korvel::test {
 
 struct RunOptions {
-    std::string folder;  // where the program runs; empty: this process's folder
+    std::string folder;                // where the program runs; empty: this process's folder
     std::vector<std::string> wrapper;  // a program that runs the program, as strace does, with its arguments
     // Past this the program is killed, so that a hang fails its test instead of stopping the run.
     std::chrono::seconds timeLimit{60};

@@ -56,7 +56,7 @@ Bytes squareGlyph() {
     for (int value : {1, 100, 0, 500, 700}) put16(glyph, value);  // contours, bounds
     put16(glyph, 3);                                              // the last point of the contour
     put16(glyph, 0);                                              // no instructions
-    glyph.insert(glyph.end(), 4, 0x01);  // on the curve, coordinates as 16-bit deltas
+    glyph.insert(glyph.end(), 4, 0x01);                           // on the curve, coordinates as 16-bit deltas
     for (int dx : {100, 400, 0, -400}) put16(glyph, dx);
     for (int dy : {0, 0, 700, 0}) put16(glyph, dy);
     return glyph;
@@ -107,8 +107,7 @@ std::vector<std::uint8_t> tinyTrueTypeFont(std::vector<char32_t> characters) {
     for (const auto& [tag, table] : tables) {
         font.insert(font.end(), tag, tag + 4);
         std::uint32_t checksum = 0;
-        for (std::size_t i = 0; i < table.size(); ++i)
-            checksum += std::uint32_t(table[i]) << (24 - 8 * (i % 4));
+        for (std::size_t i = 0; i < table.size(); ++i) checksum += std::uint32_t(table[i]) << (24 - 8 * (i % 4));
         put32(font, checksum);
         put32(font, offset);
         put32(font, std::uint32_t(table.size()));

@@ -18,7 +18,9 @@ struct BmpExpectation {
     std::uint32_t offBits, width, height, bitsPerPixel;
 };
 
-void PrintTo(const BmpExpectation& e, std::ostream* os) { *os << e.name; }
+void PrintTo(const BmpExpectation& e, std::ostream* os) {
+    *os << e.name;
+}
 
 class SampleBitmap : public testing::TestWithParam<BmpExpectation> {};
 

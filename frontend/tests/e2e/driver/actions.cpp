@@ -21,8 +21,10 @@ void setTick(const QuenbarApp& app, quenbar::Control box, bool ticked) {
 
 void clickUpDownArrow(const QuenbarApp& app, quenbar::Control upDown, bool up, int expectedValue) {
     HWND hwnd = app.control(upDown);
-    if (up) clickUpArrow(hwnd);
-    else clickDownArrow(hwnd);
+    if (up)
+        clickUpArrow(hwnd);
+    else
+        clickDownArrow(hwnd);
     waitUntil([&] { return upDownPos(hwnd) == expectedValue; });
     app.sync();
 }

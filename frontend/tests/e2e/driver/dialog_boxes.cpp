@@ -44,16 +44,16 @@ bool isIconStatic(HWND hwnd) {
 BoxIcon classifyIcon(HWND iconControl) {
     RECT rect = screenRect(iconControl);
     Image shown = captureSettled(rect);
-    if (shown.rgb.empty()) return BoxIcon::unknown;
+    if (shown.rgb.empty()) return BoxIcon::kUnknown;
 
     const struct {
         BoxIcon icon;
         LPCWSTR id;
-    } candidates[] = {{BoxIcon::stop, IDI_HAND},
-                      {BoxIcon::exclamation, IDI_EXCLAMATION},
-                      {BoxIcon::information, IDI_ASTERISK},
-                      {BoxIcon::question, IDI_QUESTION}};
-    BoxIcon best = BoxIcon::unknown;
+    } candidates[] = {{BoxIcon::kStop, IDI_HAND},
+                      {BoxIcon::kExclamation, IDI_EXCLAMATION},
+                      {BoxIcon::kInformation, IDI_ASTERISK},
+                      {BoxIcon::kQuestion, IDI_QUESTION}};
+    BoxIcon best = BoxIcon::kUnknown;
     double bestDistance = std::numeric_limits<double>::max();
     for (const auto& candidate : candidates) {
         HDC screen = GetDC(nullptr);
@@ -71,7 +71,8 @@ BoxIcon classifyIcon(HWND iconControl) {
             for (int x = 0; x < shown.width; ++x) {
                 COLORREF c = GetPixel(memory, x, y);
                 const unsigned char* s = &shown.rgb[(static_cast<size_t>(y) * shown.width + x) * 3];
-                difference += std::abs(GetRValue(c) - s[0]) + std::abs(GetGValue(c) - s[1]) + std::abs(GetBValue(c) - s[2]);
+                difference +=
+                    std::abs(GetRValue(c) - s[0]) + std::abs(GetGValue(c) - s[1]) + std::abs(GetBValue(c) - s[2]);
             }
         SelectObject(memory, previous);
         DeleteObject(bitmap);
@@ -84,7 +85,7 @@ BoxIcon classifyIcon(HWND iconControl) {
             best = candidate.icon;
         }
     }
-    return bestDistance < 24.0 ? best : BoxIcon::unknown;
+    return bestDistance < 24.0 ? best : BoxIcon::kUnknown;
 }
 
 constexpr DWORD kIconTimeoutMs = 3000;
@@ -104,12 +105,12 @@ HWND fileNameField(HWND dialog) {
 
 const char* iconName(BoxIcon icon) {
     switch (icon) {
-    case BoxIcon::none: return "no icon";
-    case BoxIcon::stop: return "the stop icon";
-    case BoxIcon::exclamation: return "the exclamation icon";
-    case BoxIcon::information: return "the information icon";
-    case BoxIcon::question: return "the question icon";
-    case BoxIcon::unknown: return "an unknown icon";
+        case BoxIcon::kNone: return "no icon";
+        case BoxIcon::kStop: return "the stop icon";
+        case BoxIcon::kExclamation: return "the exclamation icon";
+        case BoxIcon::kInformation: return "the information icon";
+        case BoxIcon::kQuestion: return "the question icon";
+        case BoxIcon::kUnknown: return "an unknown icon";
     }
     return "?";
 }
@@ -126,7 +127,7 @@ MessageBoxView readMessageBox(HWND box) {
         if (_wcsicmp(kind.c_str(), L"Button") == 0) ++view.buttons;
         // A box that has just appeared may not be on the screen yet: its icon is judged once it shows one.
         if (isIconStatic(hwnd) && SendMessageW(hwnd, STM_GETICON, 0, 0) != 0)
-            waitUntil([&] { return (view.icon = classifyIcon(hwnd)) != BoxIcon::unknown; }, kIconTimeoutMs);
+            waitUntil([&] { return (view.icon = classifyIcon(hwnd)) != BoxIcon::kUnknown; }, kIconTimeoutMs);
         if (!textControl && _wcsicmp(kind.c_str(), L"Static") == 0 && !isIconStatic(hwnd)) textControl = hwnd;
     }
     if (textControl) view.text = textOf(textControl);

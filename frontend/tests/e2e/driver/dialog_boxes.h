@@ -11,14 +11,14 @@ namespace e2e {
 
 class QuenbarApp;
 
-enum class BoxIcon { none, stop, exclamation, information, question, unknown };
+enum class BoxIcon { kNone, kStop, kExclamation, kInformation, kQuestion, kUnknown };
 const char* iconName(BoxIcon icon);
 
 struct MessageBoxView {
     std::wstring title;
     std::wstring text;
     int buttons = 0;
-    BoxIcon icon = BoxIcon::none;
+    BoxIcon icon = BoxIcon::kNone;
 };
 
 MessageBoxView readMessageBox(HWND box);

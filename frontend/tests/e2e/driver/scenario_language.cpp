@@ -61,7 +61,7 @@ void expectAboutBox(const QuenbarApp& app, const wchar_t* thanks, const std::str
     expect(isBareHostName(host), "the about box's last line is not a bare host name " + when + ": " + shown(host));
     expectEqual("about box title " + when, L"Quenbar", box.title);
     expectEqual("about box buttons " + when, 1, box.buttons);
-    expect(box.icon == BoxIcon::none, "the about box shows " + std::string(iconName(box.icon)) + " " + when);
+    expect(box.icon == BoxIcon::kNone, "the about box shows " + std::string(iconName(box.icon)) + " " + when);
 }
 
 struct DialogCase {
@@ -75,16 +75,34 @@ struct DialogCase {
 };
 
 const DialogCase kDialogCases[] = {
-    {Control::cmdsource, Control::txtsource, L"Select unpacked dms explorer elf",
-     L"Seleziona un elf di dms explorer non compresso", {L"Ps2 Executable (*.ELF)", L"All files"},
-     {L"Eseguibile PS2 (*.ELF)", L"Tutti i file"}, L"picked source.elf"},
-    {Control::cmddestination, Control::txtdestination, L"Select Destination dms explorer elf",
-     L"Seleziona dove salvare l'elf pacthato di DMS Explorer", {L"Ps2 Executable (*.ELF)", L"All files"},
-     {L"Ps2 Executable (*.ELF)", L"All files"}, L"picked destination.elf"},
-    {Control::cmdbmp, Control::txtbmp, L"Select backround bmp", L"Seleziona BMP di sfondo",
-     {L"Background Bmp(*.BMP)", L"All pictures (PNG, JPEG, BMP, GIF, TGA)", L"All files"}, {L"Bmp di sfondo(*.BMP)", L"Tutte le immagini (PNG, JPEG, BMP, GIF, TGA)", L"Tutti i file"}, L"picked background.bmp"},
-    {Control::cmdfont, Control::txtfont, L"Select Font bmp", L"Seleziona font BMP", {L"Font Bmp(*.BMP)", L"Fonts (TTF, OTF, TTC)", L"All files"},
-     {L"Font Bmp(*.BMP)", L"Font (TTF, OTF, TTC)", L"Tutti i file"}, L"picked font.bmp"},
+    {Control::cmdsource,
+     Control::txtsource,
+     L"Select unpacked dms explorer elf",
+     L"Seleziona un elf di dms explorer non compresso",
+     {L"Ps2 Executable (*.ELF)", L"All files"},
+     {L"Eseguibile PS2 (*.ELF)", L"Tutti i file"},
+     L"picked source.elf"},
+    {Control::cmddestination,
+     Control::txtdestination,
+     L"Select Destination dms explorer elf",
+     L"Seleziona dove salvare l'elf pacthato di DMS Explorer",
+     {L"Ps2 Executable (*.ELF)", L"All files"},
+     {L"Ps2 Executable (*.ELF)", L"All files"},
+     L"picked destination.elf"},
+    {Control::cmdbmp,
+     Control::txtbmp,
+     L"Select backround bmp",
+     L"Seleziona BMP di sfondo",
+     {L"Background Bmp(*.BMP)", L"All pictures (PNG, JPEG, BMP, GIF, TGA)", L"All files"},
+     {L"Bmp di sfondo(*.BMP)", L"Tutte le immagini (PNG, JPEG, BMP, GIF, TGA)", L"Tutti i file"},
+     L"picked background.bmp"},
+    {Control::cmdfont,
+     Control::txtfont,
+     L"Select Font bmp",
+     L"Seleziona font BMP",
+     {L"Font Bmp(*.BMP)", L"Fonts (TTF, OTF, TTC)", L"All files"},
+     {L"Font Bmp(*.BMP)", L"Font (TTF, OTF, TTC)", L"Tutti i file"},
+     L"picked font.bmp"},
 };
 
 HWND openFileDialog(const QuenbarApp& app, const DialogCase& c, const std::string& what) {
@@ -94,8 +112,8 @@ HWND openFileDialog(const QuenbarApp& app, const DialogCase& c, const std::strin
 
 void expectDialogTexts(HWND dialog, const DialogCase& c, Language language, const std::string& what) {
     const FileDialogView view = readFileDialog(dialog);
-    expectEqual("title of " + what, language == Language::english ? c.englishTitle : c.italianTitle, view.title);
-    const auto& types = language == Language::english ? c.englishTypes : c.italianTypes;
+    expectEqual("title of " + what, language == Language::kEnglish ? c.englishTitle : c.italianTitle, view.title);
+    const auto& types = language == Language::kEnglish ? c.englishTypes : c.italianTypes;
     expectEqual("number of file types of " + what, static_cast<long long>(types.size()),
                 static_cast<long long>(view.fileTypes.size()));
     for (size_t i = 0; i < types.size() && i < view.fileTypes.size(); ++i)
@@ -115,7 +133,7 @@ void cancelKeepsTypedPath(const QuenbarApp& app, const DialogCase& c, Language l
 }  // namespace
 
 void languageButton() {
-    Workspace workspace(L"language", Tool::standIn);
+    Workspace workspace(L"language", Tool::kStandIn);
     QuenbarApp app(workspace.folder());
 
     // Something of everything the user can change, to see that switching leaves it alone.
@@ -128,16 +146,16 @@ void languageButton() {
     const UserState before = readUserState(app);
 
     switchLanguage(app, L"ENG");
-    expectCaptions(app, Language::italian, "after the first click on the language button");
+    expectCaptions(app, Language::kItalian, "after the first click on the language button");
     expectSameUserState(before, readUserState(app), "after switching to Italian");
 
     switchLanguage(app, L"ITA");
-    expectCaptions(app, Language::english, "after the second click on the language button");
+    expectCaptions(app, Language::kEnglish, "after the second click on the language button");
     expectSameUserState(before, readUserState(app), "after switching back to English");
 }
 
 void aboutBox() {
-    Workspace workspace(L"about", Tool::standIn);
+    Workspace workspace(L"about", Tool::kStandIn);
     expectEqual("version resource of Quenbar.exe", L"1.0.0", fileVersion(workspace.path(L"Quenbar.exe")));
     QuenbarApp app(workspace.folder());
     const UserState before = readUserState(app);
@@ -148,18 +166,19 @@ void aboutBox() {
 }
 
 void fileDialogs() {
-    Workspace workspace(L"dialogs", Tool::standIn);
-    for (const DialogCase& c : kDialogCases) std::ofstream(std::filesystem::path(workspace.path(c.existingFile))) << "x";
+    Workspace workspace(L"dialogs", Tool::kStandIn);
+    for (const DialogCase& c : kDialogCases)
+        std::ofstream(std::filesystem::path(workspace.path(c.existingFile))) << "x";
     QuenbarApp app(workspace.folder());
 
     for (const DialogCase& c : kDialogCases)
-        cancelKeepsTypedPath(app, c, Language::english,
+        cancelKeepsTypedPath(app, c, Language::kEnglish,
                              "the English dialog of button " + std::to_string(quenbar::controlId(c.button)));
 
     switchLanguage(app, L"ENG");
     for (const DialogCase& c : kDialogCases) {
         const std::string what = "the Italian dialog of button " + std::to_string(quenbar::controlId(c.button));
-        cancelKeepsTypedPath(app, c, Language::italian, what);
+        cancelKeepsTypedPath(app, c, Language::kItalian, what);
 
         const UserState before = readUserState(app);
         HWND dialog = openFileDialog(app, c, what);
@@ -168,8 +187,8 @@ void fileDialogs() {
         app.sync();
         expectEqual("box after confirming " + utf8(c.existingFile) + " in " + what, chosen, textOf(app.control(c.box)));
         for (Control box : kCheckBoxes)
-            expect(!isChecked(app.control(box)), "confirming a file in " + what + " ticked check box " +
-                                                     std::to_string(quenbar::controlId(box)));
+            expect(!isChecked(app.control(box)),
+                   "confirming a file in " + what + " ticked check box " + std::to_string(quenbar::controlId(box)));
         UserState expected = before;
         UserState after = readUserState(app);
         after.texts = expected.texts;  // the one changed box is checked above

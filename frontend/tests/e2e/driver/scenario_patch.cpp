@@ -74,7 +74,9 @@ ToolStart pressPatchAndWaitForTool(const QuenbarApp& app, const Workspace& works
     return *start;
 }
 
-std::wstring statusBarText(const QuenbarApp& app) { return textOf(app.control(Control::statusBar)); }
+std::wstring statusBarText(const QuenbarApp& app) {
+    return textOf(app.control(Control::statusBar));
+}
 
 // The report of a run arrives when the tool has ended, after the press has been handled.
 void waitForStatusBar(const QuenbarApp& app, const std::wstring& expected, const std::string& what) {
@@ -98,20 +100,45 @@ struct CommandCase {
 };
 
 const CommandCase kCommandCases[] = {
-    {"the worked example", Control::cmdPAL, nullptr, nullptr, {true, false, true, true, false},
+    {"the worked example",
+     Control::cmdPAL,
+     nullptr,
+     nullptr,
+     {true, false, true, true, false},
      {L"C:\\ps2\\dms.elf", L"C:\\ps2\\dms new.elf", L"C:\\My Pictures\\bg.bmp", L""},
      L" /N /P 82,5A /I \"C:\\My Pictures\\bg.bmp\"  \"C:\\ps2\\dms.elf\" \"C:\\ps2\\dms new.elf\""},
-    {"no box ticked", Control::cmdPAL, nullptr, nullptr, {false, false, false, false, false},
+    {"no box ticked",
+     Control::cmdPAL,
+     nullptr,
+     nullptr,
+     {false, false, false, false, false},
      {L"C:\\ps2\\dms.elf", L"C:\\ps2\\dms new.elf", L"C:\\My Pictures\\bg.bmp", L""},
      L"  \"C:\\ps2\\dms.elf\" \"C:\\ps2\\dms new.elf\""},
-    {"only the position, NTSC default", Control::cmdNTSC, nullptr, nullptr, {false, false, true, false, false},
-     {L"C:\\ps2\\dms.elf", L"C:\\ps2\\out.elf", L"", L""}, L" /P 82,2D  \"C:\\ps2\\dms.elf\" \"C:\\ps2\\out.elf\""},
-    {"a typed position", Control::cmdPAL, L"300", L"13", {false, false, true, false, false},
-     {L"C:\\ps2\\dms.elf", L"C:\\ps2\\out.elf", L"", L""}, L" /P FF,0D  \"C:\\ps2\\dms.elf\" \"C:\\ps2\\out.elf\""},
-    {"the font without the picture", Control::cmdPAL, nullptr, nullptr, {false, false, false, false, true},
+    {"only the position, NTSC default",
+     Control::cmdNTSC,
+     nullptr,
+     nullptr,
+     {false, false, true, false, false},
+     {L"C:\\ps2\\dms.elf", L"C:\\ps2\\out.elf", L"", L""},
+     L" /P 82,2D  \"C:\\ps2\\dms.elf\" \"C:\\ps2\\out.elf\""},
+    {"a typed position",
+     Control::cmdPAL,
+     L"300",
+     L"13",
+     {false, false, true, false, false},
+     {L"C:\\ps2\\dms.elf", L"C:\\ps2\\out.elf", L"", L""},
+     L" /P FF,0D  \"C:\\ps2\\dms.elf\" \"C:\\ps2\\out.elf\""},
+    {"the font without the picture",
+     Control::cmdPAL,
+     nullptr,
+     nullptr,
+     {false, false, false, false, true},
      {L"C:\\ps2\\dms.elf", L"C:\\ps2\\out.elf", L"C:\\unused.bmp", L"C:\\Fonts\\my font.bmp"},
      L" /F \"C:\\Fonts\\my font.bmp\"  \"C:\\ps2\\dms.elf\" \"C:\\ps2\\out.elf\""},
-    {"all five boxes, paths outside the ANSI code page", Control::cmdPAL, nullptr, nullptr,
+    {"all five boxes, paths outside the ANSI code page",
+     Control::cmdPAL,
+     nullptr,
+     nullptr,
      {true, true, true, true, true},
      {L"D:\\\u0414\u041c\u0421\\dms.elf", L"D:\\\u51fa\u529b\\dms new.elf",
       L"C:\\\u041a\u0430\u0440\u0442\u0438\u043d\u043a\u0438\\\u0444\u043e\u043d 1.bmp",
@@ -119,12 +146,18 @@ const CommandCase kCommandCases[] = {
      L" /N /R /P 82,5A /I \"C:\\\u041a\u0430\u0440\u0442\u0438\u043d\u043a\u0438\\\u0444\u043e\u043d 1.bmp\" "
      L"/F \"C:\\\u30d5\u30a9\u30f3\u30c8\\\u6587\u5b57.bmp\"  \"D:\\\u0414\u041c\u0421\\dms.elf\" "
      L"\"D:\\\u51fa\u529b\\dms new.elf\""},
-    {"a blank font path", Control::cmdPAL, nullptr, nullptr, {false, true, false, false, true},
+    {"a blank font path",
+     Control::cmdPAL,
+     nullptr,
+     nullptr,
+     {false, true, false, false, true},
      {L"C:\\ps2\\dms.elf", L"C:\\ps2\\out.elf", L"", L" "},
      L" /R /F \" \"  \"C:\\ps2\\dms.elf\" \"C:\\ps2\\out.elf\""},
 };
 
-std::wstring fileNameOf(const std::wstring& path) { return path.substr(path.find_last_of(L'\\') + 1); }
+std::wstring fileNameOf(const std::wstring& path) {
+    return path.substr(path.find_last_of(L'\\') + 1);
+}
 
 constexpr std::size_t kElfSize = 572256;
 
@@ -164,8 +197,8 @@ StandInElf standInElf() {
     source[0x8BB49] = 0xB9;
     const std::size_t ntsc = 0x09B88;
     const std::size_t delays[] = {0x025D0, 0x025F8, 0x0261C};
-    const std::pair<std::size_t, unsigned char> position[] = {{0x0275C, 0x82}, {0x02774, 0x82}, {0x02760, 0x5A},
-                                                                {0x02778, 0x5A}};
+    const std::pair<std::size_t, unsigned char> position[] = {
+        {0x0275C, 0x82}, {0x02774, 0x82}, {0x02760, 0x5A}, {0x02778, 0x5A}};
     source[ntsc] = 0xEE;
     for (std::size_t at : delays)
         for (std::size_t i = 0; i < 4; ++i) source[at + i] = 0xEE;
@@ -182,7 +215,7 @@ StandInElf standInElf() {
 }  // namespace
 
 void patchCommandLines() {
-    Workspace workspace(L"patch", Tool::standIn);
+    Workspace workspace(L"patch", Tool::kStandIn);
     QuenbarApp app(workspace.folder());
 
     for (const CommandCase& c : kCommandCases) {
@@ -207,7 +240,7 @@ void patchCommandLines() {
 // Part of the press's checks: a ticked picture or font without a path first, then an empty ELF path, named
 // in the window's language.
 void patchRefusals() {
-    Workspace workspace(L"refusals", Tool::standIn);
+    Workspace workspace(L"refusals", Tool::kStandIn);
     QuenbarApp app(workspace.folder());
     setTicks(app, {true, true, true, true, true});
 
@@ -218,14 +251,18 @@ void patchRefusals() {
     } refusals[] = {
         {nullptr, {L"", L"", L"", L""}, L"select a bmp"},
         {nullptr, {L"", L"", L"C:\\bg.bmp", L""}, L"select a font"},
-        {nullptr, {L"", L"C:\\ps2\\out.elf", L"C:\\bg.bmp", L"C:\\f.bmp"},
+        {nullptr,
+         {L"", L"C:\\ps2\\out.elf", L"C:\\bg.bmp", L"C:\\f.bmp"},
          L"Fill in the unpacked ELF of DMS Explorer (\"Unpacked ELF:\")."},
-        {nullptr, {L"C:\\ps2\\dms.elf", L"", L"C:\\bg.bmp", L"C:\\f.bmp"},
+        {nullptr,
+         {L"C:\\ps2\\dms.elf", L"", L"C:\\bg.bmp", L"C:\\f.bmp"},
          L"Fill in where the patched ELF goes (\"Destination ELF:\")."},
         {L"ENG", {L"", L"", L"", L"C:\\f.bmp"}, L"select a bmp"},
-        {nullptr, {L"", L"", L"C:\\bg.bmp", L"C:\\f.bmp"},
+        {nullptr,
+         {L"", L"", L"C:\\bg.bmp", L"C:\\f.bmp"},
          L"Indica l'ELF non compresso del DMS Explorer (\"ELF non compresso:\")."},
-        {nullptr, {L"C:\\ps2\\dms.elf", L"", L"C:\\bg.bmp", L"C:\\f.bmp"},
+        {nullptr,
+         {L"C:\\ps2\\dms.elf", L"", L"C:\\bg.bmp", L"C:\\f.bmp"},
          L"Indica dove salvare l'ELF patchato (\"ELF Patchato:\")."},
     };
     for (const auto& refusal : refusals) {
@@ -238,14 +275,14 @@ void patchRefusals() {
         expectEqual(what + ": text", refusal.message, box.text);
         expectEqual(what + ": title", L"Quenbar", box.title);
         expectEqual(what + ": number of buttons", 1, box.buttons);
-        expect(box.icon == BoxIcon::stop, what + ": shows " + iconName(box.icon) + " instead of the stop icon");
+        expect(box.icon == BoxIcon::kStop, what + ": shows " + iconName(box.icon) + " instead of the stop icon");
         expectNothingStarted(app, workspace, what);
         expectEqual(what + ": status bar", L"", statusBarText(app));
     }
 }
 
 void patchWithoutTool() {
-    Workspace workspace(L"no tool", Tool::none);
+    Workspace workspace(L"no tool", Tool::kNone);
     QuenbarApp app(workspace.folder());
     typePaths(app, {L"C:\\ps2\\dms.elf", L"C:\\ps2\\out.elf", L"", L""});
     clickCentre(app.control(Control::cmdpatch));
@@ -255,7 +292,7 @@ void patchWithoutTool() {
            "the box for a failed start does not name " + shown(toolPath) + ": " + shown(box.text));
     expectEqual("title of the box for a failed start", L"Quenbar", box.title);
     expectEqual("buttons of the box for a failed start", 1, box.buttons);
-    expect(box.icon == BoxIcon::stop,
+    expect(box.icon == BoxIcon::kStop,
            std::string("the box for a failed start shows ") + iconName(box.icon) + " instead of the stop icon");
     app.sync();
     expect(app.running() && IsWindowVisible(app.window()), "the window did not stay open after a failed start");
@@ -264,8 +301,11 @@ void patchWithoutTool() {
 // The real tool beside the window, and a stand-in ELF written as the source.
 struct RealToolRun {
     explicit RealToolRun(const std::wstring& name)
-        : workspace(name, Tool::real), app(workspace.folder()), elf(standInElf()),
-          sourcePath(workspace.path(L"dms source.elf")), destinationPath(workspace.path(L"dms patched.elf")) {
+        : workspace(name, Tool::kReal),
+          app(workspace.folder()),
+          elf(standInElf()),
+          sourcePath(workspace.path(L"dms source.elf")),
+          destinationPath(workspace.path(L"dms patched.elf")) {
         writeFile(sourcePath, elf.source);
     }
 
@@ -306,10 +346,11 @@ void patchReports() {
     clickCentre(app.control(Control::cmdpatch));
     const MessageBoxView warning = takeMessageBox(app, "the report of a refused picture");
     expectEqual("title of the report of a refused picture", L"Quenbar", warning.title);
-    expect(warning.icon == BoxIcon::exclamation,
+    expect(warning.icon == BoxIcon::kExclamation,
            std::string("the report of a refused picture shows ") + iconName(warning.icon) + " instead of a warning");
-    for (const std::wstring& part : {L"The picture \"" + picturePath + L"\" was not used: korvel_0.1 takes a BMP of "
-                                     L"512x480 pixels with 256 colours (8 bits), uncompressed.",
+    for (const std::wstring& part : {L"The picture \"" + picturePath +
+                                         L"\" was not used: korvel_0.1 takes a BMP of "
+                                         L"512x480 pixels with 256 colours (8 bits), uncompressed.",
                                      std::wstring(L"\r\nERROR: Incorrect imagefile!\r\n")})
         expect(warning.text.find(part) != std::wstring::npos,
                "the report of a refused picture lacks " + shown(part) + ": " + shown(warning.text));
@@ -326,8 +367,8 @@ void patchReports() {
     clickCentre(app.control(Control::cmdpatch));
     const MessageBoxView stop = takeMessageBox(app, "the report of a source that is not DMS Explorer");
     expectEqual("title of the report of a source that is not DMS Explorer", L"Quenbar", stop.title);
-    expect(stop.icon == BoxIcon::stop, std::string("the report of a source that is not DMS Explorer shows ") +
-                                           iconName(stop.icon) + " instead of the stop icon");
+    expect(stop.icon == BoxIcon::kStop, std::string("the report of a source that is not DMS Explorer shows ") +
+                                            iconName(stop.icon) + " instead of the stop icon");
     for (const std::wstring& part :
          {L"\"" + notDmsPath + L"\" non \u00E8 l'ELF non compresso del DMS Explorer.",
           L"\r\nERROR: Either " + notDmsPath + L" isn't DMS Explorer or not (properly) unpacked!"})
@@ -341,7 +382,7 @@ void patchReports() {
 
 // A press while the tool still runs is refused with a message; the window answers all the while.
 void patchDuringRun() {
-    Workspace workspace(L"long run", Tool::standIn);
+    Workspace workspace(L"long run", Tool::kStandIn);
     QuenbarApp app(workspace.folder());
     setTicks(app, {true, false, false, false, false});
     typePaths(app, {L"C:\\ps2\\dms.elf", L"C:\\ps2\\out.elf", L"", L""});
@@ -360,7 +401,7 @@ void patchDuringRun() {
     expectEqual("a press during a run", L"korvel_0.1 is still patching: wait for its report, then press Patch again.",
                 box.text);
     expectEqual("title of the box for a press during a run", L"Quenbar", box.title);
-    expect(box.icon == BoxIcon::information,
+    expect(box.icon == BoxIcon::kInformation,
            std::string("the box for a press during a run shows ") + iconName(box.icon) + " instead of information");
     expect(!readToolRecord(workspace.folder()), "a second run started during the first");
 
@@ -389,7 +430,9 @@ DWORD runAndWait(const std::wstring& commandLine) {
     return status;
 }
 
-std::wstring quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
+std::wstring quoted(const std::wstring& path) {
+    return L"\"" + path + L"\"";
+}
 
 // The folders of the converted files that runs of the window leave in the temporary folder.
 std::vector<std::wstring> runFolders() {
@@ -411,7 +454,8 @@ Image stripes() {
     const unsigned char colours[4][3] = {{200, 30, 30}, {30, 200, 30}, {30, 30, 200}, {240, 240, 240}};
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
-            std::copy_n(colours[(x / 32 + y / 40) % 4], 3, &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3]);
+            std::copy_n(colours[(x / 32 + y / 40) % 4], 3,
+                        &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3]);
     return image;
 }
 
@@ -445,8 +489,9 @@ void patchConverted() {
     expectEqual("korvel_picture's status", 0,
                 runAndWait(quoted(bin + L"\\korvel_picture.exe") + L" " + quoted(picturePath) + L" " +
                            quoted(referencePicture)));
-    expectEqual("korvel_font's status", 0,
-                runAndWait(quoted(bin + L"\\korvel_font.exe") + L" " + quoted(fontPath) + L" " + quoted(referenceFont)));
+    expectEqual(
+        "korvel_font's status", 0,
+        runAndWait(quoted(bin + L"\\korvel_font.exe") + L" " + quoted(fontPath) + L" " + quoted(referenceFont)));
     expectEqual("korvel_0.1's status", 0,
                 runAndWait(quoted(bin + L"\\korvel_0.1.exe") + L" /N /R /P 82,5A /I " + quoted(referencePicture) +
                            L" /F " + quoted(referenceFont) + L" " + quoted(sourcePath) + L" " + quoted(referenceElf)));
@@ -466,7 +511,7 @@ void patchConverted() {
 }
 
 void enterAndEscPressNothing() {
-    Workspace workspace(L"keys", Tool::standIn);
+    Workspace workspace(L"keys", Tool::kStandIn);
     QuenbarApp app(workspace.folder());
     typePaths(app, {L"C:\\ps2\\dms.elf", L"C:\\ps2\\out.elf", L"", L""});
 

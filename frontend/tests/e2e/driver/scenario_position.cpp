@@ -38,10 +38,10 @@ struct TypedCase {
 
 // Typed in turn into txtxdec while XScroll holds 1: typing never moves the up-down.
 const TypedCase kTypedIntoX[] = {
-    {L"300", L"255", L"FF", 255},    {L"12", L"12", L"0C", 12},       {L"", L"", L"0C", 12},
-    {L"255", L"255", L"FF", 255},    {L"0", L"0", L"00", 0},          {L"255.5", L"255", L"FF", 255},
-    {L"9", L"9", L"09", 9},          {L"-", L"255", L"FF", 255},      {L"12.5", L"12.5", L"0C", 12},
-    {L"abc", L"255", L"FF", 255},    {L"13.5", L"13.5", L"0E", 14},   {L"1e9", L"255", L"FF", 255},
+    {L"300", L"255", L"FF", 255}, {L"12", L"12", L"0C", 12},     {L"", L"", L"0C", 12},
+    {L"255", L"255", L"FF", 255}, {L"0", L"0", L"00", 0},        {L"255.5", L"255", L"FF", 255},
+    {L"9", L"9", L"09", 9},       {L"-", L"255", L"FF", 255},    {L"12.5", L"12.5", L"0C", 12},
+    {L"abc", L"255", L"FF", 255}, {L"13.5", L"13.5", L"0E", 14}, {L"1e9", L"255", L"FF", 255},
 };
 
 void clickSliderThumb(const QuenbarApp& app, Control slider) {
@@ -52,7 +52,7 @@ void clickSliderThumb(const QuenbarApp& app, Control slider) {
 }  // namespace
 
 void positionEntry() {
-    Workspace workspace(L"position", Tool::standIn);
+    Workspace workspace(L"position", Tool::kStandIn);
     QuenbarApp app(workspace.folder());
     HWND xdec = app.control(Control::txtxdec);
 

@@ -39,8 +39,11 @@ void writeBytes(const std::wstring& path, const std::vector<unsigned char>& byte
 // font and a text file.
 struct DropFiles {
     explicit DropFiles(const Workspace& workspace)
-        : elf(workspace.path(L"dms explorer.elf")), red(workspace.path(L"red \u00E8.png")),
-          blue(workspace.path(L"blue.png")), font(workspace.path(L"sans.ttf")), text(workspace.path(L"notes.txt")) {
+        : elf(workspace.path(L"dms explorer.elf")),
+          red(workspace.path(L"red \u00E8.png")),
+          blue(workspace.path(L"blue.png")),
+          font(workspace.path(L"sans.ttf")),
+          text(workspace.path(L"notes.txt")) {
         std::vector<unsigned char> bytes(korvel::kTargetImageSize, 0x11);
         bytes[korvel::kIdentityOffset1] = korvel::kIdentityValue1;
         bytes[korvel::kIdentityOffset2] = korvel::kIdentityValue2;
@@ -109,7 +112,9 @@ HWND waitForPreview() {
     return preview;
 }
 
-std::wstring previewNote(HWND preview) { return textOf(GetDlgItem(preview, kPreviewNoteId)); }
+std::wstring previewNote(HWND preview) {
+    return textOf(GetDlgItem(preview, kPreviewNoteId));
+}
 
 // The view's 640x480 at the top of the preview's client area, at 96 DPI as under the test's Wine.
 RECT viewRect(HWND preview) {
@@ -151,15 +156,14 @@ void expectPreviewButtonOverlapsNothing(const QuenbarApp& app) {
     for (int id = quenbar::controlId(Control::cmdLang); id < quenbar::controlId(Control::cmdpreview); ++id) {
         const RECT other = screenRect(app.control(static_cast<Control>(id)));
         RECT overlap{};
-        expect(!IntersectRect(&overlap, &button, &other),
-               "the Preview button overlaps control " + std::to_string(id));
+        expect(!IntersectRect(&overlap, &button, &other), "the Preview button overlaps control " + std::to_string(id));
     }
 }
 
 }  // namespace
 
 void fileDrop() {
-    Workspace workspace(L"drop", Tool::standIn);
+    Workspace workspace(L"drop", Tool::kStandIn);
     QuenbarApp app(workspace.folder());
     const DropFiles files(workspace);
 
@@ -167,10 +171,10 @@ void fileDrop() {
     const UserState before = readUserState(app);
     dropFiles(app, {files.red, files.text});
     const MessageBoxView refusal = takeMessageBox(app, "the refusal of a dropped text file");
-    expectEqual("refusal of a dropped text file",
-                L"\"" + files.text +
-                    L"\" is not an unpacked DMS Explorer ELF, a picture or a font: nothing was changed.",
-                refusal.text);
+    expectEqual(
+        "refusal of a dropped text file",
+        L"\"" + files.text + L"\" is not an unpacked DMS Explorer ELF, a picture or a font: nothing was changed.",
+        refusal.text);
     expectSameUserState(before, readUserState(app), "after a refused drop");
 
     // Each file in its box, whatever its name, and the changes they make ticked.
@@ -187,7 +191,7 @@ void fileDrop() {
 }
 
 void screenPreview() {
-    Workspace workspace(L"preview", Tool::standIn);
+    Workspace workspace(L"preview", Tool::kStandIn);
     QuenbarApp app(workspace.folder());
     const DropFiles files(workspace);
     expectPreviewButtonOverlapsNothing(app);

@@ -89,8 +89,8 @@ void savePreviewPicture(const QuenbarApp& app, const std::wstring& file) {
 void saveReportPicture(const QuenbarApp& app, HWND box, const std::wstring& file) {
     mouseMove({0, 0});
     RECT window = screenRect(app.window());
-    SetWindowPos(box, nullptr, window.left + (window.right - window.left) / 8, window.top + (window.bottom - window.top) / 2,
-                 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(box, nullptr, window.left + (window.right - window.left) / 8,
+                 window.top + (window.bottom - window.top) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     waitUntil([&] { return screenRect(box).top == window.top + (window.bottom - window.top) / 2; });
     const RECT boxRect = screenRect(box);
     UnionRect(&window, &window, &boxRect);
@@ -99,7 +99,7 @@ void saveReportPicture(const QuenbarApp& app, HWND box, const std::wstring& file
 }
 
 void screenshots() {
-    Workspace workspace(L"screenshots", Tool::real);
+    Workspace workspace(L"screenshots", Tool::kReal);
     WineDrawsTitleBars titleBars;
     QuenbarApp app(workspace.folder());
     saveWindowPicture(app, L"quenbar-english.png");

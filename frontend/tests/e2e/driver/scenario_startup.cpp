@@ -11,14 +11,15 @@ namespace e2e {
 using quenbar::Control;
 
 void startUpState() {
-    Workspace workspace(L"startup", Tool::standIn);
+    Workspace workspace(L"startup", Tool::kStandIn);
     QuenbarApp app(workspace.folder());
 
-    expectCaptions(app, Language::english, "at start");
+    expectCaptions(app, Language::kEnglish, "at start");
     expectAxis(app, kAxisX, {L"130", L"82", 130, 0}, "at start");
     expectAxis(app, kAxisY, {L"90", L"5A", 90, 0}, "at start");
     for (Control box : kCheckBoxes)
-        expect(!isChecked(app.control(box)), "check box " + std::to_string(quenbar::controlId(box)) + " is ticked at start");
+        expect(!isChecked(app.control(box)),
+               "check box " + std::to_string(quenbar::controlId(box)) + " is ticked at start");
     for (Control box : {Control::txtsource, Control::txtdestination, Control::txtfont, Control::txtbmp})
         expectEqual("path box " + std::to_string(quenbar::controlId(box)) + " at start", L"", textOf(app.control(box)));
     for (Control box : {Control::txtxhex, Control::txtyhex})

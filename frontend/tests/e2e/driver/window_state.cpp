@@ -24,8 +24,8 @@ const std::vector<Caption> kTranslatedCaptions = {
 };
 
 const std::vector<std::pair<Control, const wchar_t*>> kFixedCaptions = {
-    {Control::cmdsource, L"..."},        {Control::cmddestination, L"..."}, {Control::cmdfont, L"..."},
-    {Control::cmdbmp, L"..."},           {Control::cmdPAL, L"Default PAL"}, {Control::cmdNTSC, L"Default NTSC"},
+    {Control::cmdsource, L"..."},  {Control::cmddestination, L"..."}, {Control::cmdfont, L"..."},
+    {Control::cmdbmp, L"..."},     {Control::cmdPAL, L"Default PAL"}, {Control::cmdNTSC, L"Default NTSC"},
     {Control::cmdpatch, L"Patch"},
 };
 
@@ -41,7 +41,7 @@ void expectCaptions(const QuenbarApp& app, Language language, const std::string&
     expectEqual("window caption " + when, kWindowCaption, caption);
     for (const Caption& c : kTranslatedCaptions)
         expectEqual("caption of control " + std::to_string(quenbar::controlId(c.control)) + " " + when,
-                    language == Language::english ? c.english : c.italian, textOf(app.control(c.control)));
+                    language == Language::kEnglish ? c.english : c.italian, textOf(app.control(c.control)));
     for (const auto& [control, text] : kFixedCaptions)
         expectEqual("caption of control " + std::to_string(quenbar::controlId(control)) + " " + when, text,
                     textOf(app.control(control)));

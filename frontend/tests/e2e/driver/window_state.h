@@ -22,7 +22,7 @@ extern const std::vector<Caption> kTranslatedCaptions;
 // Captions that stay the same in both languages.
 extern const std::vector<std::pair<quenbar::Control, const wchar_t*>> kFixedCaptions;
 
-enum class Language { english, italian };
+enum class Language { kEnglish, kItalian };
 void expectCaptions(const QuenbarApp& app, Language language, const std::string& when);
 
 // One axis of the position entry as it stands.

@@ -58,8 +58,8 @@ Workspace::Workspace(const std::wstring& name, Tool tool) {
 
     const std::wstring bin = windowsBinFolder();
     copyInto(bin + L"\\Quenbar.exe", folder_, L"Quenbar.exe");
-    if (tool == Tool::standIn) copyInto(driverFolder() + L"\\standin\\korvel_0.1.exe", folder_, L"korvel_0.1.exe");
-    if (tool == Tool::real) copyInto(bin + L"\\korvel_0.1.exe", folder_, L"korvel_0.1.exe");
+    if (tool == Tool::kStandIn) copyInto(driverFolder() + L"\\standin\\korvel_0.1.exe", folder_, L"korvel_0.1.exe");
+    if (tool == Tool::kReal) copyInto(bin + L"\\korvel_0.1.exe", folder_, L"korvel_0.1.exe");
 }
 
 Workspace::~Workspace() {

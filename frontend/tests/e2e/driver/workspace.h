@@ -9,7 +9,7 @@ namespace e2e {
 std::wstring windowsBinFolder();  // KORVEL_WINDOWS_BIN, as a Windows path
 std::wstring driverFolder();
 
-enum class Tool { standIn, real, none };
+enum class Tool { kStandIn, kReal, kNone };
 
 class Workspace {
 public:

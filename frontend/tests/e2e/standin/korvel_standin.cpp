@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr DWORD holdLimitMs = 120000;
+constexpr DWORD kHoldLimitMs = 120000;
 
 std::wstring ownFolder() {
     std::wstring path(32768, L'\0');
@@ -39,7 +39,7 @@ int main() {
     if (!MoveFileExW(partial.c_str(), final.c_str(), MOVEFILE_REPLACE_EXISTING)) return 3;
 
     const std::wstring hold = folder + L"\\korvel_hold";
-    for (DWORD waited = 0; GetFileAttributesW(hold.c_str()) != INVALID_FILE_ATTRIBUTES && waited < holdLimitMs;
+    for (DWORD waited = 0; GetFileAttributesW(hold.c_str()) != INVALID_FILE_ATTRIBUTES && waited < kHoldLimitMs;
          waited += 50)
         Sleep(50);
     std::fputs("\n...Korvel done.\n", stdout);
