@@ -19,7 +19,18 @@ struct Rgb {
 struct RgbPicture {
     int width;
     int height;
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> bytes;  // rows top first, red, green and blue a pixel
+
+    Rgb at(int x, int y) const {
+        const std::uint8_t* p = &bytes[(std::size_t(y) * width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+    void set(int x, int y, Rgb colour) {
+        std::uint8_t* p = &bytes[(std::size_t(y) * width + x) * 3];
+        p[0] = colour.red;
+        p[1] = colour.green;
+        p[2] = colour.blue;
+    }
 };
 
 // The colour that a picture index stands for, looked up in the CSM1-ordered palette.

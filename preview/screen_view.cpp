@@ -27,18 +27,6 @@ constexpr std::string_view kLowerLines[] = {
 constexpr int kUpperTop = 40;
 constexpr int kLowerTop = kPictureHeight - 40 - int(std::size(kLowerLines)) * kLineHeight;
 
-Rgb pixel(const RgbPicture& picture, int x, int y) {
-    const std::uint8_t* p = &picture.bytes[(std::size_t(y) * picture.width + x) * 3];
-    return {p[0], p[1], p[2]};
-}
-
-void setPixel(RgbPicture& picture, int x, int y, Rgb colour) {
-    std::uint8_t* p = &picture.bytes[(std::size_t(y) * picture.width + x) * 3];
-    p[0] = colour.red;
-    p[1] = colour.green;
-    p[2] = colour.blue;
-}
-
 void drawGlyph(RgbPicture& frame, const FontView& font, int code, int x, int top) {
     const int cellLeft = code % kCellsPerRow * kGlyphCell;
     const int cellTop = code / kCellsPerRow * kGlyphCell;
@@ -49,8 +37,7 @@ void drawGlyph(RgbPicture& frame, const FontView& font, int code, int x, int top
             if (x + column < 0 || x + column >= frame.width) continue;
             const std::uint8_t* texel =
                 font.texture + (std::size_t(cellTop + row) * kFontTextureWidth + cellLeft + column) * 4;
-            setPixel(frame, x + column, y,
-                     blendTexel(pixel(frame, x + column, y), {texel[0], texel[1], texel[2]}, texel[3]));
+            frame.set(x + column, y, blendTexel(frame.at(x + column, y), {texel[0], texel[1], texel[2]}, texel[3]));
         }
     }
 }
@@ -90,12 +77,12 @@ RgbPicture stretchToFourThree(const RgbPicture& frame) {
         const int firstShare = std::min(5 * (first + 1), start + 4) - start;  // 1 to 4 of the 4 fifths
         const int second = firstShare < 4 ? first + 1 : first;
         for (int y = 0; y < frame.height; ++y) {
-            const Rgb a = pixel(frame, first, y);
-            const Rgb b = pixel(frame, second, y);
+            const Rgb a = frame.at(first, y);
+            const Rgb b = frame.at(second, y);
             const auto mix = [firstShare](int u, int v) {
                 return std::uint8_t((u * firstShare + v * (4 - firstShare) + 2) / 4);
             };
-            setPixel(screen, x, y, {mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue)});
+            screen.set(x, y, {mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue)});
         }
     }
     return screen;
@@ -112,8 +99,8 @@ void markOverscan(RgbPicture& screen) {
         for (int x = 0; x < screen.width; ++x) {
             const bool cut = x < left || x >= right || y < top || y >= bottom;
             const bool edge = !cut && (x == left || x == right - 1 || y == top || y == bottom - 1);
-            if (cut) setPixel(screen, x, y, blendTexel(pixel(screen, x, y), black, 0x40));
-            if (edge) setPixel(screen, x, y, blendTexel(pixel(screen, x, y), light, 0x30));
+            if (cut) screen.set(x, y, blendTexel(screen.at(x, y), black, 0x40));
+            if (edge) screen.set(x, y, blendTexel(screen.at(x, y), light, 0x30));
         }
     }
 }

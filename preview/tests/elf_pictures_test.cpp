@@ -37,11 +37,6 @@ TEST(PaletteColour, ExchangesBitsThreeAndFourOfTheIndex) {
     }
 }
 
-Rgb pixelAt(const RgbPicture& picture, int x, int y) {
-    const std::uint8_t* p = &picture.bytes[(std::size_t(y) * picture.width + x) * 3];
-    return {p[0], p[1], p[2]};
-}
-
 TEST(BackgroundPicture, TakesTheRowsTopFirstThroughThePalette) {
     ElfBytes elf = elfWithPalette();
     elf[kPixelsOffset] = 8;
@@ -52,10 +47,10 @@ TEST(BackgroundPicture, TakesTheRowsTopFirstThroughThePalette) {
     ASSERT_EQ(picture.width, 512);
     ASSERT_EQ(picture.height, 480);
     ASSERT_EQ(picture.bytes.size(), 512u * 480 * 3);
-    EXPECT_EQ(pixelAt(picture, 0, 0), entry(16));
-    EXPECT_EQ(pixelAt(picture, 511, 0), entry(48));
-    EXPECT_EQ(pixelAt(picture, 0, 1), entry(8));
-    EXPECT_EQ(pixelAt(picture, 511, 479), entry(255));
+    EXPECT_EQ(picture.at(0, 0), entry(16));
+    EXPECT_EQ(picture.at(511, 0), entry(48));
+    EXPECT_EQ(picture.at(0, 1), entry(8));
+    EXPECT_EQ(picture.at(511, 479), entry(255));
 }
 
 TEST(BlendOverBackdrop, TreatsAlpha0x80AsOpaque) {
@@ -88,9 +83,9 @@ TEST(FontPicture, ShowsTheFirstTextureRowByRow) {
     ASSERT_EQ(picture.width, 256);
     ASSERT_EQ(picture.height, 128);
     ASSERT_EQ(picture.bytes.size(), 256u * 128 * 3);
-    EXPECT_EQ(pixelAt(picture, 7, 5), Rgb({0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(pixelAt(picture, 8, 5), kFontBackdrop);
-    EXPECT_EQ(pixelAt(picture, 255, 127), kFontBackdrop);
+    EXPECT_EQ(picture.at(7, 5), Rgb({0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(picture.at(8, 5), kFontBackdrop);
+    EXPECT_EQ(picture.at(255, 127), kFontBackdrop);
 }
 
 TEST(FontWidthsText, IsASixteenBySixteenTable) {

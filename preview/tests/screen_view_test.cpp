@@ -30,24 +30,12 @@ struct TestFont {
     }
 };
 
-Rgb pixelAt(const RgbPicture& picture, int x, int y) {
-    const std::uint8_t* p = &picture.bytes[(std::size_t(y) * picture.width + x) * 3];
-    return {p[0], p[1], p[2]};
-}
-
-void setPixel(RgbPicture& picture, int x, int y, Rgb colour) {
-    std::uint8_t* p = &picture.bytes[(std::size_t(y) * picture.width + x) * 3];
-    p[0] = colour.red;
-    p[1] = colour.green;
-    p[2] = colour.blue;
-}
-
 // The places of a frame that differ from kGround.
 std::vector<std::pair<int, int>> markedPlaces(const RgbPicture& frame) {
     std::vector<std::pair<int, int>> places;
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x)
-            if (!(pixelAt(frame, x, y) == kGround)) places.emplace_back(x, y);
+            if (!(frame.at(x, y) == kGround)) places.emplace_back(x, y);
     return places;
 }
 
@@ -60,9 +48,9 @@ TEST(DrawText, BlendsTheGlyphsCellByAlphaOver128AtThePen) {
     RgbPicture frame = plainFrame(kGround);
     EXPECT_EQ(drawText(frame, font.view(), 100, 200, "A"), 109);
     EXPECT_EQ(markedPlaces(frame), (std::vector<std::pair<int, int>>{{100, 200}, {103, 205}, {115, 215}}));
-    EXPECT_EQ(pixelAt(frame, 103, 205), kHalfWhite);
-    EXPECT_EQ(pixelAt(frame, 115, 215), kWhite);
-    EXPECT_EQ(pixelAt(frame, 100, 200), kWhite);
+    EXPECT_EQ(frame.at(103, 205), kHalfWhite);
+    EXPECT_EQ(frame.at(115, 215), kWhite);
+    EXPECT_EQ(frame.at(100, 200), kWhite);
 }
 
 TEST(DrawText, AdvancesByEachGlyphsWidth) {
@@ -83,8 +71,8 @@ TEST(DrawText, AdvancesByEachGlyphsWidth) {
         font.widths['C'] = 6;
         RgbPicture frame = plainFrame(kGround);
         EXPECT_EQ(drawText(frame, font.view(), 50, 10, "BC"), c.secondGlyphX + 6) << c.name;
-        EXPECT_EQ(pixelAt(frame, 50, 10), kHalfWhite) << c.name;
-        EXPECT_EQ(pixelAt(frame, c.secondGlyphX + 1, 10), kHalfWhite) << c.name;
+        EXPECT_EQ(frame.at(50, 10), kHalfWhite) << c.name;
+        EXPECT_EQ(frame.at(c.secondGlyphX + 1, 10), kHalfWhite) << c.name;
         EXPECT_EQ(markedPlaces(frame).size(), 2u) << c.name;
     }
 }
@@ -114,8 +102,8 @@ TEST(DrawText, ClipsAtTheFramesEdges) {
 TEST(StretchToFourThree, SpreadsFiveFrameColumnsOverFourScreenColumnsWeighted) {
     RgbPicture frame = plainFrame(kGround);
     for (int y = 0; y < kPictureHeight; ++y) {
-        setPixel(frame, 1, y, {200, 100, 0});
-        setPixel(frame, 511, y, {0, 0, 240});
+        frame.set(1, y, {200, 100, 0});
+        frame.set(511, y, {0, 0, 240});
     }
     const RgbPicture screen = stretchToFourThree(frame);
     ASSERT_EQ(screen.width, 640);
@@ -133,8 +121,8 @@ TEST(StretchToFourThree, SpreadsFiveFrameColumnsOverFourScreenColumnsWeighted) {
         {639, {0, 0, 240}},   // column 511 alone
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(pixelAt(screen, c.x, 0), c.expected) << c.x;
-        EXPECT_EQ(pixelAt(screen, c.x, 479), c.expected) << c.x;
+        EXPECT_EQ(screen.at(c.x, 0), c.expected) << c.x;
+        EXPECT_EQ(screen.at(c.x, 479), c.expected) << c.x;
     }
 }
 
@@ -152,7 +140,7 @@ TEST(MarkOverscan, DarkensTheOuterFivePercentAndOutlinesTheRest) {
         {606, 240, plain}, {607, 240, edge}, {608, 240, dark}, {639, 479, dark}, {320, 23, dark},
         {320, 24, edge},   {320, 25, plain}, {320, 455, edge}, {320, 456, dark}, {32, 24, edge},
     };
-    for (const auto& c : cases) EXPECT_EQ(pixelAt(screen, c.x, c.y), c.expected) << c.x << "," << c.y;
+    for (const auto& c : cases) EXPECT_EQ(screen.at(c.x, c.y), c.expected) << c.x << "," << c.y;
 }
 
 TEST(ScreenView, PutsTextOnTheUpperAndLowerPartsOnlyWhenAFontIsGiven) {
@@ -176,7 +164,7 @@ TEST(ScreenView, PutsTextOnTheUpperAndLowerPartsOnlyWhenAFontIsGiven) {
     int upper = 0, middle = 0, lower = 0;
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
-            if (pixelAt(with, x, y) == pixelAt(without, x, y)) continue;
+            if (with.at(x, y) == without.at(x, y)) continue;
             (y < kScreenHeight / 3 ? upper : y < kScreenHeight * 2 / 3 ? middle : lower)++;
         }
     }
