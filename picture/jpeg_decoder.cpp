@@ -134,9 +134,7 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
     info.scale_denom = unsigned(largestReduction(across, down, read.fit));
     // A progressive file's AC scans are most of its bytes and of its decoding, whatever the scale; at an
     // eighth the full-resolution components' ones are not read, so libjpeg is handed a stream without them.
-    // Only where an eighth still fills the screen: decoding smaller to be quicker would cost the picture
-    // detail that the screen shows.
-    if (info.progressive_mode && info.scale_denom == 8) {
+    if (info.progressive_mode && eighthIsCloseEnough(across, down, read.fit)) {
         read.eighthScans = scansForAnEighth(read.data, read.size);
         if (!read.eighthScans.empty()) {
             jpeg_abort_decompress(&info);

@@ -42,5 +42,25 @@ TEST(Geometry, KeptPartPlaceOnScreenAndDecodeReduction) {
     }
 }
 
+TEST(Geometry, AnEighthIsCloseEnoughFromThreeQuartersOfTheScreenOn) {
+    struct Case {
+        int width, height;
+        Fit fit;
+        bool closeEnough;
+    };
+    const Case cases[] = {
+        {4000, 4000, Fit::kCover, true},     // kept 4000x3000: 500x375 at an eighth
+        {3072, 2880, Fit::kStretch, true},   // exactly three quarters both ways
+        {3072, 2879, Fit::kStretch, false},  // one row short
+        {3071, 2880, Fit::kStretch, false},  // one column short
+        {5000, 3000, Fit::kContain, true},   // 625x375 at an eighth, for a place of 512x384
+        {2000, 1500, Fit::kCover, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_EQ(eighthIsCloseEnough(c.width, c.height, c.fit), c.closeEnough);
+    }
+}
+
 }  // namespace
 }  // namespace korvel::picture

@@ -87,21 +87,21 @@ TEST(JpegScans, ABaselineStreamIsKeptWholeAndABrokenOneIsRefused) {
     EXPECT_TRUE(scansForAnEighth(notJpeg, sizeof notJpeg).empty());
 }
 
-// A file whose eighth fills the screen is read from the short stream, and comes back as from every scan; one
-// whose eighth would not fill it is decoded larger, with every scan, so that the screen loses no detail.
-TEST(JpegScans, TheDecoderReadsAProgressiveFileAtAnEighthOnlyWhereThatFillsTheScreen) {
-    const Bytes large = test::encodeJpeg(detailed(4096, 3840), {true});
-    const Decoded eighth = decodePicture(large.data(), large.size(), Fit::kStretch, Limits{});
-    ASSERT_TRUE(eighth.raster) << eighth.problem;
-    EXPECT_EQ(eighth.raster->width, 512);
-    EXPECT_EQ(eighth.raster->height, 480);
-    EXPECT_EQ(eighth.raster->pixels, decodeAtEighth(large)) << "the same picture as from every scan";
+// Three quarters of the screen at an eighth: the decoder takes the short stream and comes back at that size, the
+// picture every scan makes; a quarter short of that, it is decoded larger, with every scan.
+TEST(JpegScans, TheDecoderReadsALargeProgressiveFileAtAnEighth) {
+    const Bytes progressive = test::encodeJpeg(detailed(3072, 2880), {true});
+    const Decoded decoded = decodePicture(progressive.data(), progressive.size(), Fit::kStretch, Limits{});
+    ASSERT_TRUE(decoded.raster) << decoded.problem;
+    EXPECT_EQ(decoded.raster->width, 384);
+    EXPECT_EQ(decoded.raster->height, 360);
+    EXPECT_EQ(decoded.raster->pixels, decodeAtEighth(progressive)) << "the same picture as from every scan";
 
-    const Bytes smaller = test::encodeJpeg(detailed(3072, 2880), {true});
+    const Bytes smaller = test::encodeJpeg(detailed(3064, 2872), {true});
     const Decoded quarter = decodePicture(smaller.data(), smaller.size(), Fit::kStretch, Limits{});
     ASSERT_TRUE(quarter.raster) << quarter.problem;
-    EXPECT_EQ(quarter.raster->width, 768);
-    EXPECT_EQ(quarter.raster->height, 720);
+    EXPECT_EQ(quarter.raster->width, 766);
+    EXPECT_EQ(quarter.raster->height, 718);
 }
 
 }  // namespace
