@@ -141,7 +141,14 @@ void drag(HWND target, POINT from, POINT to) {
 void typeInto(HWND edit, const std::wstring& text) {
     SendMessageW(edit, EM_SETSEL, 0, -1);
     if (text.empty()) SendMessageW(edit, WM_CHAR, VK_BACK, 0);
-    typeAtCaret(edit, text);
+    // Each character at the end, as a user typing sees it go: Wine's edit control can leave its caret in front
+    // of a character that it draws from a fallback font (a Cyrillic letter after Latin ones), and what is typed
+    // next would land before it.
+    for (wchar_t c : text) {
+        SendMessageW(edit, WM_CHAR, c, 1);
+        const LRESULT end = SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0);
+        SendMessageW(edit, EM_SETSEL, end, end);
+    }
 }
 
 void moveCaretToStart(HWND edit) {
