@@ -39,11 +39,10 @@ namespace {
 // The console handler runs on a thread of its own: this lock keeps it out of a rename set, and keeps the
 // program out of new saves once it has begun.
 CRITICAL_SECTION& lock() {
-    static CRITICAL_SECTION section = [] {
-        CRITICAL_SECTION created;
-        InitializeCriticalSection(&created);
-        return created;
-    }();
+    // Initialized where it lives: a critical section must not be copied once initialized.
+    static CRITICAL_SECTION section;
+    static const bool initialized = (InitializeCriticalSection(&section), true);
+    (void)initialized;
     return section;
 }
 

@@ -1,6 +1,8 @@
 #include "font/font_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include <ft2build.h>
@@ -51,7 +53,8 @@ files::FileContents readFont(const std::string& path) {
     try {
         return files::readFile(path, kMaxFontBytes);
     } catch (const std::bad_alloc&) {
-        return {{}, files::ReadFailure::kTooLarge, {}};
+        // Within the cap but past the memory at hand: the system's words for that, not a size it does not have.
+        return {{}, files::ReadFailure::kCannotRead, std::strerror(ENOMEM)};
     }
 }
 

@@ -17,7 +17,10 @@ files::FileContents readElf(const std::string& path) {
 std::optional<std::string> makeFolder(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (std::filesystem::is_directory(folder)) return std::nullopt;
+    // The form with an error code: a folder that cannot be looked at is a reason to give, not an exception.
+    std::error_code lookError;
+    if (std::filesystem::is_directory(folder, lookError)) return std::nullopt;
+    if (!error) error = lookError;
     return error ? error.message() : std::string("not a folder");
 }
 
