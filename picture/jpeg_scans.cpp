@@ -39,7 +39,7 @@ std::vector<std::uint8_t> scansForAnEighth(const std::uint8_t* data, std::size_t
     if (size < 4 || data[0] != 0xFF || data[1] != kStartOfImage) return {};
     std::vector<std::uint8_t> kept(data, data + 2);
     kept.reserve(size / 2);
-    std::array<bool, 256> fullResolution{};  // by component identifier, from the frame header
+    std::array<bool, 256> acUnread{};  // by component identifier, from the frame header
     std::size_t at = 2;
     while (at + 1 < size) {
         if (data[at] != 0xFF) return {};
@@ -66,9 +66,13 @@ std::vector<std::uint8_t> scansForAnEighth(const std::uint8_t* data, std::size_t
                 mostH = std::max(mostH, segment[7 + 3 * c] >> 4);
                 mostV = std::max(mostV, segment[7 + 3 * c] & 15);
             }
-            for (std::size_t c = 0; c < components; ++c)
-                fullResolution[segment[6 + 3 * c]] =
-                    (segment[7 + 3 * c] >> 4) == mostH && (segment[7 + 3 * c] & 15) == mostV;
+            // libjpeg (jdmaster.c) scales a component by an inverse DCT of twice the size, which reads AC
+            // coefficients, only where doubling still divides the largest factors both across and down: the
+            // chroma of a 4:2:0 file. Every other component it takes at an eighth by its DC coefficient alone.
+            for (std::size_t c = 0; c < components; ++c) {
+                const int h = segment[7 + 3 * c] >> 4, v = segment[7 + 3 * c] & 15;
+                acUnread[segment[6 + 3 * c]] = h == 0 || v == 0 || mostH % (2 * h) != 0 || mostV % (2 * v) != 0;
+            }
         }
         if (code != kStartOfScan) {
             kept.insert(kept.end(), data + at, data + segmentEnd);
@@ -80,7 +84,7 @@ std::vector<std::uint8_t> scansForAnEighth(const std::uint8_t* data, std::size_t
         if (components == 0 || length != 6 + 2 * components) return {};
         const bool acScan = segment[1 + 2 * components] != 0;
         const std::size_t scanEnd = entropyCodedEnd(data, size, segmentEnd);
-        const bool unread = acScan && components == 1 && fullResolution[segment[1]];
+        const bool unread = acScan && components == 1 && acUnread[segment[1]];
         if (!unread) kept.insert(kept.end(), data + at, data + scanEnd);
         at = scanEnd;
     }

@@ -7,12 +7,12 @@
 
 namespace korvel::picture {
 
-// The same stream without the AC scans (those whose spectral selection starts above 0) of its full-resolution
-// components, every other marker segment and scan kept as it is. Scaling by 1/8, libjpeg takes each block of
-// such a component by its DC coefficient alone, so it makes the same picture from this much shorter stream
-// (with block smoothing off: see the decoder). Subsampled chroma keep their AC scans: libjpeg scales them up
-// by a larger inverse DCT, which reads them. Empty when the stream's segments cannot be followed to the end
-// of the picture; the decoder then takes the whole stream and says what is wrong.
+// The same stream without the AC scans (those whose spectral selection starts above 0) of the components that
+// libjpeg takes by their DC coefficient alone at an eighth of the size: all of them, except the chroma of a
+// 4:2:0 file, which it scales up by a larger inverse DCT that reads AC coefficients. Every other marker
+// segment and scan is kept as it is, so libjpeg makes the same picture from this much shorter stream (with
+// block smoothing off: see the decoder). Empty when the stream's segments cannot be followed to the end of the
+// picture; the decoder then takes the whole stream and says what is wrong.
 std::vector<std::uint8_t> scansForAnEighth(const std::uint8_t* data, std::size_t size);
 
 }  // namespace korvel::picture

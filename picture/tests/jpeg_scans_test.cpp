@@ -59,14 +59,24 @@ std::vector<std::uint8_t> decodeAtEighth(const Bytes& stream) {
     return pixels;
 }
 
-TEST(JpegScans, AProgressiveStreamWithoutItsLumaAcScansMakesTheSamePictureAtAnEighth) {
-    for (const auto& [width, height, grey] :
-         {std::tuple{96, 64, false}, std::tuple{203, 77, false}, std::tuple{64, 40, true}}) {
-        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + (grey ? " grey" : " colour"));
-        const Bytes whole = test::encodeJpeg(detailed(width, height), {true, grey});
+TEST(JpegScans, AProgressiveStreamWithoutTheAcScansAnEighthLeavesUnreadMakesTheSamePicture) {
+    // Width, height, grey, the first component's sampling factors, and whether the chroma's AC scans go too.
+    struct Case {
+        int width, height;
+        bool grey;
+        int firstH, firstV;
+        bool chromaAcGoes;
+    };
+    for (const Case& c : {Case{96, 64, false, 2, 2, false}, Case{203, 77, false, 2, 2, false},
+                          Case{64, 40, true, 1, 1, true}, Case{96, 64, false, 2, 1, true},
+                          Case{96, 64, false, 1, 2, true}, Case{96, 64, false, 1, 1, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.grey ? " grey " : " colour ") +
+                     std::to_string(c.firstH) + "x" + std::to_string(c.firstV));
+        const Bytes whole = test::encodeJpeg(detailed(c.width, c.height), {true, c.grey, 0, false, c.firstH, c.firstV});
         const Bytes dc = scansForAnEighth(whole.data(), whole.size());
         ASSERT_FALSE(dc.empty());
-        EXPECT_LT(dc.size(), whole.size() / 2);
+        // Without every AC scan little more than the DC coefficients is left.
+        EXPECT_LT(dc.size(), whole.size() / (c.chromaAcGoes ? 4 : 2));
         const std::vector<std::uint8_t> fromWhole = decodeAtEighth(whole);
         ASSERT_FALSE(fromWhole.empty());
         EXPECT_EQ(decodeAtEighth(dc), fromWhole);

@@ -152,6 +152,8 @@ Bytes encodeJpeg(const Raster& raster, const JpegKind& kind) {
     info.in_color_space = kind.grey ? JCS_GRAYSCALE : kind.cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
+    info.comp_info[0].h_samp_factor = kind.firstH;
+    info.comp_info[0].v_samp_factor = kind.firstV;
     if (kind.progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     if (kind.exifOrientation) {

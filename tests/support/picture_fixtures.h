@@ -33,6 +33,8 @@ struct JpegKind {
     bool grey = false;
     int exifOrientation = 0;  // 0: no Exif block
     bool cmyk = false;        // Adobe's inverted CMYK, as print workflows write it
+    // The first component's sampling factors, the others' 1x1: 2x2 is 4:2:0 (libjpeg's default), 2x1 4:2:2.
+    int firstH = 2, firstV = 2;
 };
 Bytes encodeJpeg(const Raster& raster, const JpegKind& kind);
 // A baseline JPEG with three stray bytes after its JFIF segment: damage that decoders go past with a warning.
