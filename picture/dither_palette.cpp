@@ -5,6 +5,11 @@
 // diffused, each entry moved halfway to the mean of what it was asked for (a Lloyd step on the diffused
 // colours, damped because diffusion answers each move), four times. On photographs the blurred picture comes
 // out markedly closer to the original, the unblurred one about as close.
+// The first three steps diffuse a quarter of the rows each, in bands spread over the picture (other bands each
+// time): what an entry is asked for is a mean, which a sample gives nearly as well; the last step, over every
+// row, settles the palette the picture is mapped with. On the benchmark's pictures (docs/benchmarks.md) this
+// does what four steps over every row did in less than half their time; fewer or smaller steps fell behind on
+// some of them.
 #include "picture/dither_palette.h"
 
 #include <algorithm>
@@ -15,16 +20,16 @@
 namespace korvel::picture {
 namespace {
 
-constexpr int kSteps = 4;
+constexpr RowSample kSteps[] = {{4, 0}, {4, 2}, {4, 1}, {1, 0}};
 constexpr float kDamping = 0.5f;
 
 }  // namespace
 
 void adaptPaletteToDiffusion(const RgbImage& image, const std::vector<float>& activity, std::vector<Colour>& palette) {
-    for (int step = 0; step < kSteps; ++step) {
+    for (const RowSample rows : kSteps) {
         NearestColour nearest(palette);
         Asked asked;
-        diffuseError(image, activity, palette, nearest, &asked);
+        diffuseError(image, activity, palette, nearest, &asked, rows);
         for (std::size_t e = 0; e < palette.size(); ++e) {
             if (asked[e][3] == 0) continue;
             for (int k = 0; k < 3; ++k) {

@@ -13,10 +13,18 @@ namespace korvel::picture {
 // number: what the diffusion asked of the entry.
 using Asked = std::vector<std::array<double, 4>>;
 
-// One palette index a pixel, rows from the top; nearest searches the same palette; activity is the picture's
-// localActivity. Fills asked when given.
+// The rows a pass visits: bands of kBandRows rows, one band in every `every` from band `first`; the error
+// below a visited band's last row goes to the next visited band. All rows by default.
+struct RowSample {
+    static constexpr int kBandRows = 8;
+    int every = 1;
+    int first = 0;
+};
+
+// One palette index a pixel, rows from the top (those of rows not visited stay 0); nearest searches the same
+// palette; activity is the picture's localActivity. Fills asked when given.
 std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<float>& activity,
                                        const std::vector<Colour>& palette, NearestColour& nearest,
-                                       Asked* asked = nullptr);
+                                       Asked* asked = nullptr, RowSample rows = {});
 
 }  // namespace korvel::picture

@@ -1,6 +1,7 @@
 #include "picture/nearest_colour.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -59,7 +60,7 @@ SortedPalette::TwoNearest SortedPalette::findTwo(const Colour& colour) const {
     const int size = static_cast<int>(projection_.size());
     const int start =
         static_cast<int>(std::lower_bound(projection_.begin(), projection_.end(), position) - projection_.begin());
-    TwoNearest found{-1, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    TwoNearest found{-1, std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
     const auto consider = [&](int at) {
         const float dr = red_[at] - colour[0], dg = green_[at] - colour[1], db = blue_[at] - colour[2];
         const float d = dr * dr + dg * dg + db * db;
@@ -92,88 +93,118 @@ SortedPalette::TwoNearest SortedPalette::findTwo(const Colour& colour) const {
 // cubes 32 levels wide take their lists from the whole palette, fine cubes 8 wide from their coarse cube's.
 namespace {
 
-constexpr int kCubeBits[2] = {5, 3};
+constexpr float kTooFar = 1e15f;  // a padding candidate's channels: its distance wins against nothing
 
-int cubeOf(int level, const Colour& colour) {
-    const int perSide = 256 >> kCubeBits[level];
-    int cube = 0;
-    for (int k = 0; k < 3; ++k)
-        cube = cube * perSide + (std::clamp(static_cast<int>(colour[k]), 0, 255) >> kCubeBits[level]);
-    return cube;
+struct Box {
+    float low[3], high[3];
+};
+
+// The cube's span, its first and last reaching past black and white.
+Box boxOf(int cube, int bits) {
+    const int perSide = 256 >> bits, width = 1 << bits;
+    Box box;
+    for (int k = 2, rest = cube; k >= 0; --k, rest /= perSide) {
+        const int at = rest % perSide;
+        box.low[k] = at == 0 ? -NearestColour::kReach : float(at * width);
+        box.high[k] = at == perSide - 1 ? 255 + NearestColour::kReach : float((at + 1) * width);
+    }
+    return box;
+}
+
+// The entries of from (palette indices) that can be nearest to some point of box, in their order.
+void appendCandidates(const std::vector<Colour>& palette, const std::uint8_t* from, int fromLength, const Box& box,
+                      std::vector<std::uint8_t>& out) {
+    std::array<float, 256> nearestPoint;  // a palette has at most 256 entries
+    float bound = std::numeric_limits<float>::max();
+    for (int n = 0; n < fromLength; ++n) {
+        const Colour& c = palette[from[n]];
+        float near = 0, far = 0;
+        for (int k = 0; k < 3; ++k) {
+            // At most one of the two is positive: how far the entry lies outside the span, if it does.
+            const float below = std::max(box.low[k] - c[k], 0.0f) + std::max(c[k] - box.high[k], 0.0f);
+            const float across = std::max(c[k] - box.low[k], box.high[k] - c[k]);
+            near += below * below;
+            far += across * across;
+        }
+        nearestPoint[std::size_t(n)] = near;
+        bound = std::min(bound, far);
+    }
+    for (int n = 0; n < fromLength; ++n)
+        if (nearestPoint[std::size_t(n)] <= bound) out.push_back(from[n]);
 }
 
 }  // namespace
 
-NearestColour::NearestColour(const std::vector<Colour>& palette) : palette_(palette) {
-    for (int level = 0; level < 2; ++level) {
-        Lists& lists = level == 0 ? coarse_ : fine_;
-        const std::size_t perSide = 256 >> kCubeBits[level];
-        lists.start.assign(perSide * perSide * perSide, -1);
-        lists.length.resize(lists.start.size());
+NearestColour::NearestColour(const std::vector<Colour>& palette)
+    : palette_(palette),
+      coarseStart_(std::size_t(kCoarsePerSide * kCoarsePerSide * kCoarsePerSide), -1),
+      coarseLength_(coarseStart_.size()),
+      fineStart_(std::size_t(kFinePerSide * kFinePerSide * kFinePerSide), -1),
+      fineQuads_(fineStart_.size()) {}
+
+const std::uint8_t* NearestColour::coarseList(int cube, int& length) {
+    if (coarseStart_[std::size_t(cube)] < 0) {
+        std::array<std::uint8_t, 256> all;
+        std::iota(all.begin(), all.end(), 0);
+        const std::size_t start = coarseEntries_.size();
+        appendCandidates(palette_, all.data(), int(palette_.size()), boxOf(cube, kCoarseBits), coarseEntries_);
+        coarseStart_[std::size_t(cube)] = std::int32_t(start);
+        coarseLength_[std::size_t(cube)] = std::uint16_t(coarseEntries_.size() - start);
     }
+    length = coarseLength_[std::size_t(cube)];
+    return &coarseEntries_[std::size_t(coarseStart_[std::size_t(cube)])];
 }
 
-const std::uint8_t* NearestColour::list(int level, int cube, int& length) {
-    Lists& lists = level == 0 ? coarse_ : fine_;
-    if (lists.start[cube] < 0) {
-        // Where to draw from: the whole palette for a coarse cube, the enclosing coarse cube's list otherwise.
-        const int width = 1 << kCubeBits[level], perSide = 256 / width;
-        float low[3], high[3];
-        for (int k = 2, rest = cube; k >= 0; --k, rest /= perSide) {
-            low[k] = float((rest % perSide) * width);
-            high[k] = std::min(low[k] + width, 256.0f);  // 255 and any fraction a diffused error adds
-        }
-        std::vector<std::uint8_t> all;
-        const std::uint8_t* from;
-        int fromLength;
-        if (level == 0) {
-            all.resize(palette_.size());
-            std::iota(all.begin(), all.end(), 0);
-            from = all.data();
-            fromLength = static_cast<int>(all.size());
-        } else {
-            const Colour corner{low[0], low[1], low[2]};
-            from = list(0, cubeOf(0, corner), fromLength);
-        }
-        std::vector<float> nearestPoint(fromLength);
-        float bound = std::numeric_limits<float>::infinity();
-        for (int n = 0; n < fromLength; ++n) {
-            const Colour& c = palette_[from[n]];
-            float near = 0, far = 0;
-            for (int k = 0; k < 3; ++k) {
-                const float below = c[k] < low[k] ? low[k] - c[k] : c[k] > high[k] ? c[k] - high[k] : 0;
-                const float across = std::max(c[k] - low[k], high[k] - c[k]);
-                near += below * below;
-                far += across * across;
-            }
-            nearestPoint[n] = near;
-            bound = std::min(bound, far);
-        }
-        // from may point into the entries being appended to: copy before they can move.
-        std::vector<std::uint8_t> chosen;
-        for (int n = 0; n < fromLength; ++n)
-            if (nearestPoint[n] <= bound) chosen.push_back(from[n]);
-        lists.start[cube] = static_cast<std::int32_t>(lists.entries.size());
-        lists.length[cube] = static_cast<std::uint16_t>(chosen.size());
-        lists.entries.insert(lists.entries.end(), chosen.begin(), chosen.end());
-    }
-    length = lists.length[cube];
-    return &lists.entries[std::size_t(lists.start[cube])];
-}
-
-int NearestColour::find(const Colour& colour) {
+void NearestColour::fillFine(int cube) {
+    const Box box = boxOf(cube, kFineBits);
+    const int perCoarse = kFinePerSide / kCoarsePerSide;
+    const int red = cube / (kFinePerSide * kFinePerSide), green = cube / kFinePerSide % kFinePerSide,
+              blue = cube % kFinePerSide;
     int length = 0;
-    const std::uint8_t* candidates = list(1, cubeOf(1, colour), length);
-    int bestIndex = candidates[0];
-    float best = squaredDistance(palette_[bestIndex], colour);
-    for (int n = 1; n < length; ++n) {
-        const float d = squaredDistance(palette_[candidates[n]], colour);
-        if (d < best) {
-            best = d;
-            bestIndex = candidates[n];
+    const std::uint8_t* from = coarseList(
+        ((red / perCoarse) * kCoarsePerSide + green / perCoarse) * kCoarsePerSide + blue / perCoarse, length);
+    std::vector<std::uint8_t>& chosen = scratch_;
+    chosen.clear();
+    appendCandidates(palette_, from, length, box, chosen);
+    fineStart_[std::size_t(cube)] = std::int32_t(quads_.size());
+    fineQuads_[std::size_t(cube)] = std::uint8_t((chosen.size() + 3) / 4);
+    for (std::size_t n = 0; n < chosen.size(); n += 4) {
+        Quad quad;
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            const bool real = n + lane < chosen.size();
+            const std::uint8_t entry = real ? chosen[n + lane] : chosen[0];
+            quad.red[lane] = real ? palette_[entry][0] : kTooFar;
+            quad.green[lane] = real ? palette_[entry][1] : kTooFar;
+            quad.blue[lane] = real ? palette_[entry][2] : kTooFar;
+            quad.index[lane] = entry;
         }
+        quads_.push_back(quad);
     }
-    return bestIndex;
+}
+
+// The distances of a list go into four lanes, each keeping its least: written so that the compiler takes four
+// candidates in one instruction, and without a branch that guesses which one is nearer.
+int NearestColour::nearestIn(std::size_t start, int quads, const Colour& colour) const {
+    const Quad* quad = &quads_[start];
+    float least[4] = {kTooFar, kTooFar, kTooFar, kTooFar};
+    int at[4] = {0, 0, 0, 0};
+    for (int q = 0; q < quads; ++q)
+        for (int lane = 0; lane < 4; ++lane) {
+            const float dr = quad[q].red[lane] - colour[0], dg = quad[q].green[lane] - colour[1],
+                        db = quad[q].blue[lane] - colour[2];
+            const float d = dr * dr + dg * dg + db * db;
+            const bool nearer = d < least[lane];
+            least[lane] = nearer ? d : least[lane];
+            at[lane] = nearer ? q : at[lane];
+        }
+    // Each lane holds its first least; of the lanes' the least, and among equals the lowest index.
+    int best = 0;
+    for (int lane = 1; lane < 4; ++lane) {
+        const int index = quad[at[lane]].index[lane], bestIndex = quad[at[best]].index[best];
+        const bool better = least[lane] < least[best] || (least[lane] == least[best] && index < bestIndex);
+        best = better ? lane : best;
+    }
+    return quad[at[best]].index[best];
 }
 
 }  // namespace korvel::picture

@@ -3,6 +3,7 @@
 // little more up front to answer the many look-ups of mapping a whole picture to its final palette.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -26,7 +27,7 @@ public:
     struct TwoNearest {
         int index;             // the nearest entry; among equally near ones the lowest index
         float distance;        // squared, to it
-        float secondDistance;  // squared, to the next nearest (infinite for a palette of one)
+        float secondDistance;  // squared, to the next nearest (the largest float for a palette of one)
     };
     TwoNearest findTwo(const Colour& colour) const;
 
@@ -38,25 +39,51 @@ private:
 };
 
 // Colour space cut into cubes; each cube, the first time a colour in it is looked up, gets the list of the
-// only entries that can be nearest to anything inside it. A photograph's colours fill few cubes.
+// only entries that can be nearest to anything inside it. A photograph's colours fill few cubes. The cubes at
+// black and white reach kReach levels beyond, so that a colour error diffusion pushed past them is answered
+// exactly too.
 class NearestColour {
 public:
+    static constexpr float kReach = 16;
+
     explicit NearestColour(const std::vector<Colour>& palette);
 
-    // Index into the palette given to the constructor (channels from 0 to 255); among equally near entries
-    // always the lowest. Not const: it fills the cube's list on first use.
-    int find(const Colour& colour);
+    // Index into the palette given to the constructor (channels from -kReach to 255 + kReach); among equally
+    // near entries always the lowest. Not const: it fills the cube's list on first use.
+    int find(const Colour& colour) {
+        const int cube = fineCube(colour);
+        if (fineStart_[cube] < 0) fillFine(cube);
+        return nearestIn(std::size_t(fineStart_[cube]), fineQuads_[cube], colour);
+    }
 
 private:
-    struct Lists {
-        std::vector<std::int32_t> start;  // per cube: where its list starts in entries, -1 until filled
-        std::vector<std::uint16_t> length;
-        std::vector<std::uint8_t> entries;  // palette indices, ascending within each list
+    // Four candidates side by side, so that their distances are taken together: a list is whole quads, the
+    // last one padded with entries too far away to be chosen.
+    struct Quad {
+        float red[4], green[4], blue[4];
+        std::uint8_t index[4];
     };
-    const std::uint8_t* list(int level, int cube, int& length);
+    static constexpr int kCoarseBits = 5, kFineBits = 3;  // cubes 32 and 8 levels wide
+    static constexpr int kCoarsePerSide = 256 >> kCoarseBits, kFinePerSide = 256 >> kFineBits;
+    static int fineCube(const Colour& colour) {
+        const auto at = [](float channel) { return std::clamp(static_cast<int>(channel), 0, 255) >> kFineBits; };
+        return (at(colour[0]) * kFinePerSide + at(colour[1])) * kFinePerSide + at(colour[2]);
+    }
+    const std::uint8_t* coarseList(int cube, int& length);
+    void fillFine(int cube);
+    int nearestIn(std::size_t start, int quads, const Colour& colour) const;
 
     std::vector<Colour> palette_;
-    Lists coarse_, fine_;  // the fine cubes' lists are drawn from their coarse cube's
+    // Coarse cubes: where each list starts in coarseEntries_ (-1 until filled), its length, the palette
+    // indices ascending.
+    std::vector<std::int32_t> coarseStart_;
+    std::vector<std::uint16_t> coarseLength_;
+    std::vector<std::uint8_t> coarseEntries_;
+    // Fine cubes, drawn from their coarse cube's list: where each starts in quads_, and how many quads.
+    std::vector<std::int32_t> fineStart_;
+    std::vector<std::uint8_t> fineQuads_;
+    std::vector<Quad> quads_;
+    std::vector<std::uint8_t> scratch_;  // a fine list as it is drawn, kept to spare an allocation a list
 };
 
 }  // namespace korvel::picture
