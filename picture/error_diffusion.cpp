@@ -72,7 +72,8 @@ std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<
             const Lanes carried = thisRow[x + 1];
             Lanes wanted;
             for (int k = 0; k < 4; ++k)
-                wanted.channel[k] = std::min(std::max(pixel.channel[k] + carried.channel[k], -kOvershoot), 255 + kOvershoot);
+                wanted.channel[k] =
+                    std::min(std::max(pixel.channel[k] + carried.channel[k], -kOvershoot), 255 + kOvershoot);
             const int chosen = nearest.find({wanted.channel[0], wanted.channel[1], wanted.channel[2]});
             out[p] = static_cast<std::uint8_t>(chosen);
             if (demand) {
@@ -84,7 +85,8 @@ std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<
             const Lanes entry = entries[chosen];
             Lanes error;
             for (int k = 0; k < 4; ++k) {
-                const float whole = std::min(std::max(wanted.channel[k] - entry.channel[k], -kMostCarried), kMostCarried);
+                const float whole =
+                    std::min(std::max(wanted.channel[k] - entry.channel[k], -kMostCarried), kMostCarried);
                 error.channel[k] = whole - dropped * std::min(std::max(whole, -kMostDropped), kMostDropped);
             }
             Lanes& ahead = thisRow[x + 1 + step];

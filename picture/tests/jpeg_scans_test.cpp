@@ -67,9 +67,9 @@ TEST(JpegScans, AProgressiveStreamWithoutTheAcScansAnEighthLeavesUnreadMakesTheS
         int firstH, firstV;
         bool chromaAcGoes;
     };
-    for (const Case& c : {Case{96, 64, false, 2, 2, false}, Case{203, 77, false, 2, 2, false},
-                          Case{64, 40, true, 1, 1, true}, Case{96, 64, false, 2, 1, true},
-                          Case{96, 64, false, 1, 2, true}, Case{96, 64, false, 1, 1, true}}) {
+    for (const Case& c :
+         {Case{96, 64, false, 2, 2, false}, Case{203, 77, false, 2, 2, false}, Case{64, 40, true, 1, 1, true},
+          Case{96, 64, false, 2, 1, true}, Case{96, 64, false, 1, 2, true}, Case{96, 64, false, 1, 1, true}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.grey ? " grey " : " colour ") +
                      std::to_string(c.firstH) + "x" + std::to_string(c.firstV));
         const Bytes whole = test::encodeJpeg(detailed(c.width, c.height), {true, c.grey, 0, false, c.firstH, c.firstV});
