@@ -31,13 +31,6 @@ constexpr float kOvershoot = 8;
 // to kFlatShare on flat ones for the first kMostDropped levels of each channel's error.
 constexpr float kMostShare = 0.95f, kFlatShare = 0.43f, kBusyActivity = 8, kMostDropped = 1.75f;
 
-// A colour or an error with a fourth channel that stays 0: loops over the four channels are what the compiler
-// turns into single instructions on all of them, and its minimum and maximum then need no branch (which way a
-// diffused error falls cannot be guessed).
-struct Lanes {
-    alignas(16) float channel[4];
-};
-
 }  // namespace
 
 std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<float>& activity,
@@ -47,13 +40,12 @@ std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<
     std::vector<std::uint8_t> indices(std::size_t(width) * std::size_t(height));
     if (asked) asked->assign(palette.size(), {0, 0, 0, 0});
     // Error carried into this row and the next, one pixel of margin each side so that edges need no test.
-    std::vector<Lanes> rowA(std::size_t(width) + 2), rowB(std::size_t(width) + 2);
-    std::vector<Lanes> entries(palette.size());
-    for (std::size_t e = 0; e < palette.size(); ++e) entries[e] = {{palette[e][0], palette[e][1], palette[e][2], 0}};
+    std::vector<Colour> rowA(std::size_t(width) + 2), rowB(std::size_t(width) + 2);
     // Plain pointers: a store of an index byte may alias anything, and would make the compiler read every
     // vector's data pointer again for each pixel.
-    Lanes* thisRow = rowA.data();
-    Lanes* nextRow = rowB.data();
+    Colour* thisRow = rowA.data();
+    Colour* nextRow = rowB.data();
+    const Colour* entries = palette.data();
     const std::uint8_t* rgb = image.rgb.data();
     const float* flatness = activity.data();
     std::uint8_t* out = indices.data();
@@ -63,41 +55,29 @@ std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<
         if ((y / RowSample::kBandRows) % rows.every != rows.first) continue;
         const bool leftToRight = visited++ % 2 == 0;
         const int step = leftToRight ? 1 : -1;
-        std::fill(nextRow, nextRow + width + 2, Lanes{});
+        std::fill(nextRow, nextRow + width + 2, Colour{});
         for (int i = 0; i < width; ++i) {
             const int x = leftToRight ? i : width - 1 - i;
             const std::size_t p = std::size_t(y) * width + x;
             const std::uint8_t* source = rgb + 3 * p;
-            const Lanes pixel{{float(source[0]), float(source[1]), float(source[2]), 0}};
-            const Lanes carried = thisRow[x + 1];
-            Lanes wanted;
-            for (int k = 0; k < 4; ++k)
-                wanted.channel[k] =
-                    std::min(std::max(pixel.channel[k] + carried.channel[k], -kOvershoot), 255 + kOvershoot);
-            const int chosen = nearest.find({wanted.channel[0], wanted.channel[1], wanted.channel[2]});
+            Colour wanted;
+            for (int k = 0; k < 3; ++k)
+                wanted[k] = std::min(std::max(source[k] + thisRow[x + 1][k], -kOvershoot), 255 + kOvershoot);
+            const int chosen = nearest.find(wanted);
             out[p] = static_cast<std::uint8_t>(chosen);
             if (demand) {
-                for (int k = 0; k < 3; ++k) demand[chosen][k] += wanted.channel[k];
+                for (int k = 0; k < 3; ++k) demand[chosen][k] += wanted[k];
                 demand[chosen][3] += 1;
             }
             const float dropped =
                 1 - (kFlatShare + (kMostShare - kFlatShare) * std::min(1.0f, flatness[p] / kBusyActivity));
-            const Lanes entry = entries[chosen];
-            Lanes error;
-            for (int k = 0; k < 4; ++k) {
-                const float whole =
-                    std::min(std::max(wanted.channel[k] - entry.channel[k], -kMostCarried), kMostCarried);
-                error.channel[k] = whole - dropped * std::min(std::max(whole, -kMostDropped), kMostDropped);
-            }
-            Lanes& ahead = thisRow[x + 1 + step];
-            Lanes& belowBehind = nextRow[x + 1 - step];
-            Lanes& below = nextRow[x + 1];
-            Lanes& belowAhead = nextRow[x + 1 + step];
-            for (int k = 0; k < 4; ++k) {
-                ahead.channel[k] += error.channel[k] * kAhead;
-                belowBehind.channel[k] += error.channel[k] * kBelowBehind;
-                below.channel[k] += error.channel[k] * kBelow;
-                belowAhead.channel[k] += error.channel[k] * kBelowAhead;
+            for (int k = 0; k < 3; ++k) {
+                float error = std::min(std::max(wanted[k] - entries[chosen][k], -kMostCarried), kMostCarried);
+                error -= dropped * std::min(std::max(error, -kMostDropped), kMostDropped);
+                thisRow[x + 1 + step][k] += error * kAhead;
+                nextRow[x + 1 - step][k] += error * kBelowBehind;
+                nextRow[x + 1][k] += error * kBelow;
+                nextRow[x + 1 + step][k] += error * kBelowAhead;
             }
         }
         std::swap(thisRow, nextRow);
