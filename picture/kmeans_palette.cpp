@@ -23,6 +23,7 @@ constexpr std::size_t kEnoughPoints = 32768;
 constexpr std::size_t kFewColours = 8192;
 constexpr int kFewColoursRounds = 100;
 constexpr double kFewColoursGain = 1e-6;
+constexpr int kShiftAttempts = 32, kShiftFailures = 4, kShiftRounds = 10, kFirstBatch = 16;
 
 struct Points {
     std::vector<Colour> colours;
@@ -168,6 +169,78 @@ std::vector<Colour> mostFrequent(const Points& cells, int size) {
     return palette;
 }
 
+// Each entry's utility (what the error would grow by if it were taken away and its colours went to their next
+// nearest entry) and each entry's share of the error, for the palette as it is.
+struct Standing {
+    std::vector<double> utility, error;
+    std::vector<int> owner;          // each point's entry
+    std::vector<double> pointError;  // each point's weighted squared distance to it
+};
+
+Standing standingOf(const Points& cells, const std::vector<Colour>& palette) {
+    const SortedPalette nearest(palette);
+    Standing standing{std::vector<double>(palette.size()), std::vector<double>(palette.size()),
+                      std::vector<int>(cells.colours.size()), std::vector<double>(cells.colours.size())};
+    for (std::size_t i = 0; i < cells.colours.size(); ++i) {
+        const SortedPalette::TwoNearest two = nearest.findTwo(cells.colours[i]);
+        const double weight = cells.weights[i];
+        standing.owner[i] = two.index;
+        standing.pointError[i] = weight * two.distance;
+        standing.error[std::size_t(two.index)] += weight * two.distance;
+        standing.utility[std::size_t(two.index)] += weight * (double(two.secondDistance) - two.distance);
+    }
+    return standing;
+}
+
+// The shifts of G. Patanè and M. Russo, "The enhanced LBG algorithm" (Neural Networks, 2001): Lloyd's rounds
+// only move entries within their neighbourhood, so an entry of little use (a colour its neighbours would serve
+// almost as well) stays where it is while another entry's colours are spread wide. Such an entry is moved to
+// the worst served colour of the entry with the largest error, the rounds run again, and the move is kept when
+// the error ends lower. Flat-colour artwork gains most: its frequent colours then get entries of their own.
+void shiftLowUtilityEntries(const Points& cells, std::vector<Colour>& palette, int size, double error) {
+    // Several entries are moved at once while that gains, then fewer; one at a time, a move that does not gain
+    // is passed over for the next least useful entry, up to kShiftFailures of them.
+    int batch = kFirstBatch, failures = 0;
+    for (int attempt = 0; attempt < kShiftAttempts && failures < kShiftFailures; ++attempt) {
+        const Standing standing = standingOf(cells, palette);
+        std::vector<std::size_t> useless(palette.size()), worst(palette.size());
+        for (std::size_t e = 0; e < palette.size(); ++e) useless[e] = worst[e] = e;
+        std::sort(useless.begin(), useless.end(), [&](std::size_t a, std::size_t b) {
+            return standing.utility[a] < standing.utility[b] || (standing.utility[a] == standing.utility[b] && a < b);
+        });
+        std::sort(worst.begin(), worst.end(), [&](std::size_t a, std::size_t b) {
+            return standing.error[a] > standing.error[b] || (standing.error[a] == standing.error[b] && a < b);
+        });
+        // The farthest colour of each entry.
+        std::vector<std::size_t> farthest(palette.size(), cells.colours.size());
+        for (std::size_t i = 0; i < cells.colours.size(); ++i) {
+            std::size_t& far = farthest[std::size_t(standing.owner[i])];
+            if (far == cells.colours.size() || standing.pointError[i] > standing.pointError[far]) far = i;
+        }
+        std::vector<Colour> moved = palette;
+        std::vector<bool> touched(palette.size());
+        const std::size_t first = batch == 1 ? std::size_t(failures) : 0;
+        std::size_t worstAt = 0;
+        for (std::size_t n = first; n < first + std::size_t(batch) && n < useless.size(); ++n) {
+            while (worstAt < worst.size() && (touched[worst[worstAt]] || worst[worstAt] == useless[n])) ++worstAt;
+            // An entry without error has nothing to give away (and may have no colours at all).
+            if (worstAt == worst.size() || standing.error[worst[worstAt]] <= 0 || touched[useless[n]]) break;
+            touched[useless[n]] = touched[worst[worstAt]] = true;
+            moved[useless[n]] = cells.colours[farthest[worst[worstAt]]];
+        }
+        const double movedError = lloyd(cells, moved, size, kShiftRounds, kFewColoursGain);
+        if (movedError < error) {
+            palette = std::move(moved);
+            error = movedError;
+            failures = 0;
+        } else if (batch > 1) {
+            batch /= 2;
+        } else {
+            ++failures;
+        }
+    }
+}
+
 }  // namespace
 
 void refinePalette(const ColourSet& set, std::vector<Colour>& palette, int size) {
@@ -184,6 +257,7 @@ void refinePalette(const ColourSet& set, std::vector<Colour>& palette, int size)
     std::vector<Colour> frequent = mostFrequent(cells, size);
     const double frequentError = lloyd(cells, frequent, size, kFewColoursRounds, kFewColoursGain);
     if (frequentError < error) palette = std::move(frequent);
+    shiftLowUtilityEntries(cells, palette, size, std::min(error, frequentError));
 }
 
 }  // namespace korvel::picture

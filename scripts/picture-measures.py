@@ -65,7 +65,7 @@ def main():
         if reference_path not in references:
             references = {reference_path: load(reference_path)}
         values = measures(references[reference_path], load(candidate_path))
-        print(label, " ".join(f"{v:.4f}" for v in values), flush=True)
+        print(label, " ".join(f"{v:.6f}" for v in values), flush=True)
 
 
 if __name__ == "__main__":

@@ -152,6 +152,23 @@ TEST(Quantize, WithoutDitherEveryPixelTakesItsNearestEntry) {
     }
 }
 
+// Two ramps of 256 and 128 levels: 384 colours for 256 entries. The least error merges pairs of neighbouring
+// levels of the finer ramp (a mean squared error of 0.083 once entries are whole numbers); k-means from Wu's
+// boxes or from the most frequent colours stops at 0.29, with entries left where they serve little. Moving
+// those to where the error is largest brings it within twice the least.
+TEST(Quantize, WithoutDitherFlatArtworkGetsItsEntriesWhereTheyServe) {
+    const RgbImage image = makeImage(512, 480, [](int x, int y) {
+        return y < 240 ? Rgb{std::uint8_t(x / 2), 0, 0} : Rgb{0, std::uint8_t(x / 4), std::uint8_t(x / 2)};
+    });
+    const IndexedImage out = quantize(image, false);
+    expectWellFormed(image, out);
+    double error = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            error += squaredDistance(out.palette[out.indices[std::size_t(y) * image.width + x]], pixel(image, x, y));
+    EXPECT_LT(error / (3.0 * image.width * image.height), 0.2);
+}
+
 // A sky above a picture busy enough to claim most of the palette: only a few entries are left for the sky,
 // so mapping each pixel to its nearest entry leaves wide flat bands.
 constexpr int kSkyWidth = 512, kSkyHeight = 480, kSkyRows = 64;
