@@ -15,7 +15,7 @@
 namespace korvel::picture {
 namespace {
 
-constexpr int kMaxRounds = 12;
+constexpr int kMaxRounds = 12, kRoughRounds = 6;
 constexpr double kEnoughGain = 2e-4;  // stop when a round lowers the error by less than this fraction
 
 // Enough points for the refinement to see the picture's colours, few enough to keep it fast.
@@ -243,10 +243,10 @@ void shiftLowUtilityEntries(const Points& cells, std::vector<Colour>& palette, i
 
 }  // namespace
 
-void refinePalette(const ColourSet& set, std::vector<Colour>& palette, int size) {
+void refinePalette(const ColourSet& set, std::vector<Colour>& palette, int size, Refinement refinement) {
     const Points cells = refinementPoints(set);
     if (set.colours.size() > kFewColours) {
-        lloyd(cells, palette, size, kMaxRounds, kEnoughGain);
+        lloyd(cells, palette, size, refinement == Refinement::kSettled ? kMaxRounds : kRoughRounds, kEnoughGain);
         return;
     }
     // Artwork of few colours, some covering large areas, can leave k-means from Wu's boxes in a poor local

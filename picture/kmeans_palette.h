@@ -8,9 +8,14 @@
 
 namespace korvel::picture {
 
+// How far the refinement of a photograph's many colours goes: until the error hardly falls any more, or half as
+// many rounds for a palette that error diffusion then moves on (adaptPaletteToDiffusion), which the last
+// rounds' small moves do not change.
+enum class Refinement { kSettled, kRough };
+
 // Refines palette in place, each colour weighted by its pixels. The palette grows to size entries while some
 // colour is not matched exactly: an entry that no colour is nearest to, or one still missing, takes the colour
 // served worst.
-void refinePalette(const ColourSet& set, std::vector<Colour>& palette, int size);
+void refinePalette(const ColourSet& set, std::vector<Colour>& palette, int size, Refinement refinement);
 
 }  // namespace korvel::picture

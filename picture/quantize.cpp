@@ -39,7 +39,7 @@ IndexedImage quantize(const RgbImage& image, bool dither) {
     if (dither) weighted = weightedBySmoothness(set, activity);
     const ColourSet& counted = dither ? weighted : set;
     std::vector<Colour> palette = wuPalette(counted, kMaxColours);
-    refinePalette(counted, palette, kMaxColours);
+    refinePalette(counted, palette, kMaxColours, dither ? Refinement::kRough : Refinement::kSettled);
     // The entries as stored: mapping measures against these, not the unrounded means.
     for (Colour& entry : palette)
         for (float& channel : entry) channel = std::round(channel);

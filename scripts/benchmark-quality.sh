@@ -75,13 +75,13 @@ table() {
       for (j = 1; j <= n; ++j) {
         f = names[j]
         printf "| %s | %s | %s | %s | %s | %s |\n", f, cell(f, 1, "%.2f", 1, kind == "plain"),
-          cell(f, 2, "%.2f", 1, kind == "dither"), cell(f, 3, "%.4f", 1, kind == "dither"),
+          cell(f, 2, "%.2f", 1, kind == "dither"), cell(f, 3, "%.5f", 1, kind == "dither"),
           cell(f, 4, "%.2f", 0, 0), cell(f, 5, "%.2f", 0, 0)
       }
       for (m = 1; m <= 5; ++m)
         for (w = 1; w <= 3; ++w) { split("korvel im pngquant", who, " "); value["**mean**", who[w], m] = sum[who[w], m] / n }
       printf "| **mean** | %s | %s | %s | %s | %s |\n", cell("**mean**", 1, "%.2f", 1, 0),
-        cell("**mean**", 2, "%.2f", 1, 0), cell("**mean**", 3, "%.4f", 1, 0), cell("**mean**", 4, "%.2f", 0, kind == "dither"),
+        cell("**mean**", 2, "%.2f", 1, 0), cell("**mean**", 3, "%.5f", 1, 0), cell("**mean**", 4, "%.2f", 0, kind == "dither"),
         cell("**mean**", 5, "%.2f", 0, kind == "dither")
     }' "$results"
 }
