@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontend/core/controls.h"
+#include "frontend/win32/window_class.h"
 #include "rules/elf_map.h"
 #include "preview/screen_view.h"
 
@@ -42,16 +43,7 @@ int noteHeight(HWND note) {
 }  // namespace
 
 void PreviewWindow::create() {
-    static const ATOM windowClass = [] {
-        WNDCLASSEXW description{};
-        description.cbSize = sizeof description;
-        description.lpfnWndProc = procedure;
-        description.hInstance = GetModuleHandleW(nullptr);
-        description.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        description.lpszClassName = kPreviewClassName;
-        return RegisterClassExW(&description);
-    }();
+    static const ATOM windowClass = registerWindowClass(kPreviewClassName, procedure);
     if (!windowClass) return;
     window_ = CreateWindowExW(0, kPreviewClassName, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner_, nullptr,
                               GetModuleHandleW(nullptr), this);
