@@ -182,8 +182,8 @@ void NearestColour::fillFine(int cube) {
     }
 }
 
-// The distances of a list go into four lanes, each keeping its least: written so that the compiler takes four
-// candidates in one instruction, and without a branch that guesses which one is nearer.
+// The distances of a list go into four lanes, each keeping its first least by selection rather than by a branch:
+// which candidate is nearer cannot be guessed.
 int NearestColour::nearestIn(std::size_t start, int quads, const Colour& colour) const {
     const Quad* quad = &quads_[start];
     float least[4] = {kTooFar, kTooFar, kTooFar, kTooFar};

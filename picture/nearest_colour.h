@@ -57,8 +57,9 @@ public:
     }
 
 private:
-    // Four candidates side by side, so that their distances are taken together: a list is whole quads, the
-    // last one padded with entries too far away to be chosen.
+    // Four candidates with their colours beside their indices, so that a look-up reads its list in order instead
+    // of the palette here and there: a list is whole quads, the last one padded with entries too far away to be
+    // chosen.
     struct Quad {
         float red[4], green[4], blue[4];
         std::uint8_t index[4];
