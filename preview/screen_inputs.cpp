@@ -60,21 +60,32 @@ std::optional<std::string> placeFontFiles(const fs::path& path, ElfBytes& image)
     return std::nullopt;
 }
 
+// The inputs in the tool's order, the picture first, so that the first fault is the one named.
+std::optional<std::string> placeInputs(const std::optional<fs::path>& background, const std::optional<fs::path>& font,
+                                       ElfBytes& image) {
+    if (background) {
+        if (std::optional<std::string> line = placePictureFile(*background, image)) return line;
+    }
+    if (font) {
+        if (std::optional<std::string> line = placeFontFiles(*font, image)) return line;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 InputsView screenFromInputs(const std::optional<fs::path>& background, const std::optional<fs::path>& font) {
     ElfBytes image(kTargetImageSize, 0);
-    if (background) {
-        std::optional<std::string> line = placePictureFile(*background, image);
-        if (line) return refused(std::move(*line));
-    }
-    if (font) {
-        std::optional<std::string> line = placeFontFiles(*font, image);
-        if (line) return refused(std::move(*line));
-    }
+    if (std::optional<std::string> line = placeInputs(background, font, image)) return refused(std::move(*line));
     const FontView fontView = firstFont(image);
     RgbPicture frame = background ? backgroundPicture(image) : plainFrame(kNoBackground);
     return {screenView(std::move(frame), font ? &fontView : nullptr), {}};
+}
+
+InputsView screenOnElf(ElfBytes elf, const std::optional<fs::path>& background, const std::optional<fs::path>& font) {
+    if (std::optional<std::string> line = placeInputs(background, font, elf)) return refused(std::move(*line));
+    const FontView fontView = firstFont(elf);
+    return {screenView(backgroundPicture(elf), &fontView), {}};
 }
 
 }  // namespace korvel::preview

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "preview/elf_bytes.h"
 #include "preview/elf_pictures.h"
 
 namespace korvel::preview {
@@ -20,5 +21,10 @@ struct InputsView {
 // text. The inputs are looked at in the tool's order, the picture first, so the first fault is the one named.
 InputsView screenFromInputs(const std::optional<std::filesystem::path>& background,
                             const std::optional<std::filesystem::path>& font);
+
+// The same inputs placed into an unpacked ELF's own bytes: what a TV shows once the ELF is patched with them.
+// Without a background or a font the ELF's own is shown.
+InputsView screenOnElf(ElfBytes elf, const std::optional<std::filesystem::path>& background,
+                       const std::optional<std::filesystem::path>& font);
 
 }  // namespace korvel::preview

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "frontend/core/controls.h"
 #include "frontend/core/patch_request.h"
@@ -18,6 +19,18 @@ struct Composition {
 
 // The tool's path in the given folder; a drive's root already ends in a backslash.
 std::wstring toolPath(const std::wstring& folder);
+
+// The tool's arguments after its own path, in the order the tool reads them: the options, then the source and
+// the destination. A ticked change without its file ends the list there, with the refusal's text.
+struct ToolArgument {
+    std::wstring text;
+    bool path;  // a file's path, quoted on a command line
+};
+struct ToolArguments {
+    std::vector<ToolArgument> arguments;
+    const wchar_t* refusal;  // null when the list is complete
+};
+ToolArguments toolArguments(const PatchRequest& request);
 
 Composition composeCommand(const PatchRequest& request);
 

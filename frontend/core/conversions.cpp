@@ -3,9 +3,6 @@
 #include <random>
 #include <system_error>
 
-#include "font/font_file.h"
-#include "picture/picture_file.h"
-
 namespace quenbar {
 
 namespace fs = std::filesystem;
@@ -59,6 +56,23 @@ RunFolder::~RunFolder() {
     fs::remove_all(path_, ignored);
 }
 
+PreparedFile preparePicture(const std::wstring& picture, const fs::path& output,
+                            const korvel::picture::Options& options) {
+    if (pictureRoute(picture) == Route::kAsIs) return {picture, std::nullopt};
+    const korvel::Report report = korvel::picture::convertPicture(utf8(picture), utf8(output), options);
+    if (report.outcome == korvel::Outcome::kDone) return {output.wstring(), std::nullopt};
+    // A picture whose header promised more than it decodes to goes to the tool as it is, which refuses it.
+    if (report.outcome == korvel::Outcome::kRefusedInput) return {picture, std::nullopt};
+    return {picture, notConverted(false, wide(korvel::describe(report)))};
+}
+
+PreparedFile prepareFont(const std::wstring& font, const fs::path& output, const korvel::font::Options& options) {
+    if (fontRoute(font) == Route::kAsIs) return {font, std::nullopt};
+    const korvel::Report report = korvel::font::makeFont(utf8(font), utf8(output), options);
+    if (report.outcome == korvel::Outcome::kDone) return {output.wstring(), std::nullopt};
+    return {font, notConverted(true, wide(korvel::describe(report)))};
+}
+
 PreparedRun prepareRun(const PatchRequest& request) {
     PreparedRun prepared{request, nullptr, std::nullopt};
     const bool picture = request.bmp && pictureRoute(request.bmpPath) == Route::kConverted;
@@ -70,25 +84,15 @@ PreparedRun prepareRun(const PatchRequest& request) {
         prepared.failure = notConverted(!picture, L"ERROR: Couldn't create a folder for the converted files!");
         return prepared;
     }
-    if (picture) {
-        const fs::path converted = prepared.folder->path() / "picture.bmp";
-        const korvel::Report report = korvel::picture::convertPicture(utf8(request.bmpPath), utf8(converted), {});
-        // A picture whose header promised more than it decodes to goes to the tool as it is, which refuses it.
-        if (report.outcome == korvel::Outcome::kDone) {
-            prepared.request.bmpPath = converted.wstring();
-        } else if (report.outcome != korvel::Outcome::kRefusedInput) {
-            prepared.failure = notConverted(false, wide(korvel::describe(report)));
+    for (const bool isFont : {false, true}) {
+        if (!(isFont ? font : picture)) continue;
+        const PreparedFile file = isFont ? prepareFont(request.fontPath, prepared.folder->path() / "font.bmp", {})
+                                         : preparePicture(request.bmpPath, prepared.folder->path() / "picture.bmp", {});
+        if (file.failure) {
+            prepared.failure = file.failure;
             return prepared;
         }
-    }
-    if (font) {
-        const fs::path converted = prepared.folder->path() / "font.bmp";
-        const korvel::Report report = korvel::font::makeFont(utf8(request.fontPath), utf8(converted), {});
-        if (report.outcome != korvel::Outcome::kDone) {
-            prepared.failure = notConverted(true, wide(korvel::describe(report)));
-            return prepared;
-        }
-        prepared.request.fontPath = converted.wstring();
+        (isFont ? prepared.request.fontPath : prepared.request.bmpPath) = file.path;
     }
     return prepared;
 }

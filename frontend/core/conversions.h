@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "font/font_file.h"
 #include "frontend/core/patch_request.h"
 #include "frontend/core/report.h"
+#include "picture/picture_file.h"
 
 namespace quenbar {
 
@@ -43,6 +45,20 @@ struct PreparedRun {
     std::optional<RunEnding> failure;   // a conversion that failed: the run ends before the tool starts
 };
 
+// One file on its way to the tool: the path the tool is given, or the failed conversion that ends the run.
+struct PreparedFile {
+    std::wstring path;
+    std::optional<RunEnding> failure;
+};
+
+// The picture converted into output when its route says so, else the picture as it is.
+PreparedFile preparePicture(const std::wstring& picture, const std::filesystem::path& output,
+                            const korvel::picture::Options& options);
+// The font made into output (and the width file beside it) when its route says so, else the font as it is.
+PreparedFile prepareFont(const std::wstring& font, const std::filesystem::path& output,
+                         const korvel::font::Options& options);
+
+// Each ticked picture and font prepared with its converter's defaults, into a run folder of its own.
 PreparedRun prepareRun(const PatchRequest& request);
 
 }  // namespace quenbar

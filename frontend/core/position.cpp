@@ -67,18 +67,22 @@ std::wstring hexByte(int value) {
     return {digits[(value >> 4) & 0xF], digits[value & 0xF]};
 }
 
-void decimalChanged(Controls& controls, const Axis& axis, const std::wstring& separator) {
-    if (controls.text(axis.decimal).empty()) return;
+PositionEntry enteredPosition(const std::wstring& text, const std::wstring& separator) {
+    if (text.empty()) return {};
+    const auto typed = readNumber(text, separator);
+    if (!typed || isAbove255(*typed)) return {L"255", kPositionMaximum};
+    return {std::nullopt, positionValue(*typed)};
+}
 
-    const auto typed = readNumber(controls.text(axis.decimal), separator);
-    if (!typed || isAbove255(*typed)) controls.setText(axis.decimal, L"255");  // runs these steps again, nested
+void decimalChanged(Controls& controls, const Axis& axis, const std::wstring& separator) {
+    const PositionEntry typed = enteredPosition(controls.text(axis.decimal), separator);
+    if (typed.replacement) controls.setText(axis.decimal, *typed.replacement);  // runs these steps again, nested
 
     // The text may have changed above, so the box is read afresh.
-    const auto number = readNumber(controls.text(axis.decimal), separator);
-    if (!number) return;
-    const int value = positionValue(*number);
-    controls.setText(axis.hex, hexByte(value));
-    controls.setValue(axis.slider, value);
+    const PositionEntry entry = enteredPosition(controls.text(axis.decimal), separator);
+    if (!entry.value) return;
+    controls.setText(axis.hex, hexByte(*entry.value));
+    controls.setValue(axis.slider, *entry.value);
 }
 
 void upDownChanged(Controls& controls, const Axis& axis) {

@@ -44,6 +44,14 @@ int positionValue(const DecimalNumber& number);
 // Two upper-case hexadecimal digits.
 std::wstring hexByte(int value);
 
+// What a decimal box's text comes to: a text that is no number or above 255 is replaced by "255"; the value
+// its hexadecimal box and slider then show. An empty box keeps what they showed: no value.
+struct PositionEntry {
+    std::optional<std::wstring> replacement;
+    std::optional<int> value;
+};
+PositionEntry enteredPosition(const std::wstring& text, const std::wstring& separator);
+
 void decimalChanged(Controls& controls, const Axis& axis, const std::wstring& separator);
 void upDownChanged(Controls& controls, const Axis& axis);
 void sliderClicked(Controls& controls, const Axis& axis);

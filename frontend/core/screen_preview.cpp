@@ -38,22 +38,31 @@ ScreenPreview screenPreview(const Controls& controls, Language language) {
     request.fontPath = font;
     const PreparedRun prepared = prepareRun(request);  // its folder of converted files lives to the end of this
     if (prepared.failure) {
-        const Bilingual& text = prepared.failure->font ? screenTexts.fontNotConverted : screenTexts.pictureNotConverted;
-        preview.note = filledIn(filledIn(text.in(language), L"{file}", prepared.failure->font ? font : picture),
-                                L"{line}", prepared.failure->output);
+        const bool failedFont = prepared.failure->font;
+        preview.note = notConvertedNote(failedFont, failedFont ? font : picture, prepared.failure->output, language);
         return preview;
     }
 
     korvel::preview::InputsView view =
         korvel::preview::screenFromInputs(chosen(prepared.request.bmpPath), chosen(prepared.request.fontPath));
     if (!view.screen) {
-        const std::wstring line = fs::u8path(view.toolLine).wstring();
-        preview.note = explainLine(line, {picture, font, {}}, language).value_or(line);
+        preview.note = refusedInputNote(fs::u8path(view.toolLine).wstring(), picture, font, language);
         return preview;
     }
     preview.screen = std::move(view.screen);
     preview.note = (picture.empty() && font.empty() ? screenTexts.nothingChosen : screenTexts.shown).in(language);
     return preview;
+}
+
+std::wstring notConvertedNote(bool font, const std::wstring& file, const std::wstring& converterLine,
+                              Language language) {
+    const Bilingual& text = font ? screenTexts.fontNotConverted : screenTexts.pictureNotConverted;
+    return filledIn(filledIn(text.in(language), L"{file}", file), L"{line}", converterLine);
+}
+
+std::wstring refusedInputNote(const std::wstring& toolLine, const std::wstring& picture, const std::wstring& font,
+                              Language language) {
+    return explainLine(toolLine, {picture, font, {}}, language).value_or(toolLine);
 }
 
 void previewClicked(const Controls& controls, Services& services, std::wstring& language) {

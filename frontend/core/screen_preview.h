@@ -14,6 +14,13 @@ namespace quenbar {
 
 ScreenPreview screenPreview(const Controls& controls, Language language);
 
+// The line in place of a view that cannot be made: a picture or font whose conversion failed, with the
+// converter's own line; or an input the tool refuses, by the tool's line explained.
+std::wstring notConvertedNote(bool font, const std::wstring& file, const std::wstring& converterLine,
+                              Language language);
+std::wstring refusedInputNote(const std::wstring& toolLine, const std::wstring& picture, const std::wstring& font,
+                              Language language);
+
 // Opens the preview window, or brings it up to date.
 void previewClicked(const Controls& controls, Services& services, std::wstring& language);
 // After a change of the picture's or the font's box, or of the language: an open preview follows it.
