@@ -28,7 +28,7 @@ else
 fi
 
 build=build-bench-picture
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVEL_WINDOWS=OFF -DKORVEL_FRONTEND=OFF -DKORVEL_PREVIEW=OFF \
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVEL_WINDOWS=OFF -DKORVEL_WEB=OFF -DKORVEL_FRONTEND=OFF -DKORVEL_PREVIEW=OFF \
   -DKORVEL_FONT=OFF >"$work/build.log" 2>&1 &&
   cmake --build "$build" -j 2 --target korvel_picture korvel_bench >>"$work/build.log" 2>&1 ||
   { cat "$work/build.log"; exit 1; }

@@ -26,7 +26,7 @@ python=/usr/bin/python3
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cmake -S . -B build-quality -DCMAKE_BUILD_TYPE=Release -DKORVEL_WINDOWS=OFF -DKORVEL_FRONTEND=OFF \
+cmake -S . -B build-quality -DCMAKE_BUILD_TYPE=Release -DKORVEL_WINDOWS=OFF -DKORVEL_WEB=OFF -DKORVEL_FRONTEND=OFF \
   -DKORVEL_PREVIEW=OFF -DKORVEL_FONT=OFF >"$work/build.log" 2>&1 &&
   cmake --build build-quality -j 2 --target korvel_picture >>"$work/build.log" 2>&1 ||
   { cat "$work/build.log"; exit 1; }

@@ -58,19 +58,20 @@ RunFolder::~RunFolder() {
 
 PreparedFile preparePicture(const std::wstring& picture, const fs::path& output,
                             const korvel::picture::Options& options) {
-    if (pictureRoute(picture) == Route::kAsIs) return {picture, std::nullopt};
+    if (pictureRoute(picture) == Route::kAsIs) return {picture, std::nullopt, {}};
     const korvel::Report report = korvel::picture::convertPicture(utf8(picture), utf8(output), options);
-    if (report.outcome == korvel::Outcome::kDone) return {output.wstring(), std::nullopt};
+    if (report.outcome == korvel::Outcome::kDone) return {output.wstring(), std::nullopt, {}};
     // A picture whose header promised more than it decodes to goes to the tool as it is, which refuses it.
-    if (report.outcome == korvel::Outcome::kRefusedInput) return {picture, std::nullopt};
-    return {picture, notConverted(false, wide(korvel::describe(report)))};
+    if (report.outcome == korvel::Outcome::kRefusedInput)
+        return {picture, std::nullopt, wide(korvel::describe(report))};
+    return {picture, notConverted(false, wide(korvel::describe(report))), {}};
 }
 
 PreparedFile prepareFont(const std::wstring& font, const fs::path& output, const korvel::font::Options& options) {
-    if (fontRoute(font) == Route::kAsIs) return {font, std::nullopt};
+    if (fontRoute(font) == Route::kAsIs) return {font, std::nullopt, {}};
     const korvel::Report report = korvel::font::makeFont(utf8(font), utf8(output), options);
-    if (report.outcome == korvel::Outcome::kDone) return {output.wstring(), std::nullopt};
-    return {font, notConverted(true, wide(korvel::describe(report)))};
+    if (report.outcome == korvel::Outcome::kDone) return {output.wstring(), std::nullopt, {}};
+    return {font, notConverted(true, wide(korvel::describe(report))), {}};
 }
 
 PreparedRun prepareRun(const PatchRequest& request) {

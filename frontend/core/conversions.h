@@ -49,6 +49,7 @@ struct PreparedRun {
 struct PreparedFile {
     std::wstring path;
     std::optional<RunEnding> failure;
+    std::wstring refusal;  // the converter's line for a picture it refused, which goes to the tool as it is
 };
 
 // The picture converted into output when its route says so, else the picture as it is.

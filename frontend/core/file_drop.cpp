@@ -57,15 +57,18 @@ DroppedKind droppedKind(const std::wstring& path) {
     return DroppedKind::kUnknown;
 }
 
+std::wstring unknownDropNote(const std::wstring& path, Language language) {
+    std::wstring text = screenTexts.unknownDrop.in(language);
+    return text.replace(text.find(L"{file}"), 6, path);
+}
+
 void filesDropped(const std::vector<std::wstring>& paths, Controls& controls, Services& services,
                   std::wstring& language) {
     std::vector<DroppedKind> kinds;
     for (const std::wstring& path : paths) {
         kinds.push_back(droppedKind(path));
         if (kinds.back() == DroppedKind::kUnknown) {
-            std::wstring text = screenTexts.unknownDrop.in(resolveLanguage(language));
-            text.replace(text.find(L"{file}"), 6, path);
-            services.showMessage(text, MessageIcon::kWarning);
+            services.showMessage(unknownDropNote(path, resolveLanguage(language)), MessageIcon::kWarning);
             return;
         }
     }

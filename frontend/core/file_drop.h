@@ -9,6 +9,7 @@
 
 #include "frontend/core/controls.h"
 #include "frontend/core/services.h"
+#include "frontend/core/texts.h"
 
 namespace quenbar {
 
@@ -18,6 +19,9 @@ enum class DroppedKind { kElf, kPicture, kFont, kUnknown };
 // test takes (256x256, 24 bits): that size is Bitmap Font Builder's, and no background the tool takes has it. A
 // picture is the BMP the tool takes or any picture the converter reads.
 DroppedKind droppedKind(const std::wstring& path);
+
+// The message that refuses a drop holding a file of no known kind.
+std::wstring unknownDropNote(const std::wstring& path, Language language);
 
 void filesDropped(const std::vector<std::wstring>& paths, Controls& controls, Services& services,
                   std::wstring& language);

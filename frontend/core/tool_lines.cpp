@@ -42,12 +42,14 @@ constexpr Bilingual nothingToPatch{
     L"Niente da patchare: spunta almeno una modifica prima di premere Patch. Non \u00E8 stato scritto nulla.",
     L"Nothing to patch: tick at least one change before pressing Patch. Nothing was written."};
 
+constexpr const wchar_t* kNotDmsExplorerLine = L"ERROR: Either %s isn't DMS Explorer or not (properly) unpacked!";
+
 const std::vector<ToolLine> table = {
     // The banner, and the title line of the usage text.
     {L"Korvel 0.1  -  Patches unpacked DMS Explorer.", std::nullopt},
     {L"ERROR: Couldn't open file %s!", cannotOpen},
     {L"ERROR: Couldn't write file %s!", cannotWrite},
-    {L"ERROR: Either %s isn't DMS Explorer or not (properly) unpacked!", notDmsExplorer},
+    {kNotDmsExplorerLine, notDmsExplorer},
     {L"Patching forced NTSC...", std::nullopt},
     {L"Patching screen position...", std::nullopt},
     {L"Patching launch delay...", std::nullopt},
@@ -123,6 +125,11 @@ const ToolLine* findToolLine(const std::wstring& line) {
     for (const ToolLine& entry : table)
         if (match(entry.line, line)) return &entry;
     return nullptr;
+}
+
+std::wstring notDmsExplorerLine(const std::wstring& source) {
+    std::wstring line = kNotDmsExplorerLine;
+    return line.replace(line.find(kPathMark), kPathMark.size(), source);
 }
 
 std::optional<std::wstring> explainLine(const std::wstring& line, const RunFiles& files, Language language) {

@@ -32,6 +32,9 @@ const ToolLine* findToolLine(const std::wstring& line);
 
 // The explanation of one printed line in the given language, with its placeholders filled in; nothing for
 // a line without explanation or not in the table.
+// The line the tool prints for a source that is not an unpacked DMS Explorer ELF, naming that source.
+std::wstring notDmsExplorerLine(const std::wstring& source);
+
 std::optional<std::wstring> explainLine(const std::wstring& line, const RunFiles& files, Language language);
 
 }  // namespace quenbar

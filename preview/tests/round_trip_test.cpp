@@ -8,6 +8,8 @@
 #include "tests/support/elf_fixtures.h"
 #include "rules/elf_map.h"
 #include "preview/elf_pictures.h"
+#include "preview/preview_files.h"
+#include "preview/screen_inputs.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 
@@ -125,6 +127,38 @@ TEST_F(RoundTrip, TheInputsScreenViewIsThePatchedElfsScreenView) {
     EXPECT_EQ(screen.width, 640);
     EXPECT_EQ(screen.height, 480);
     EXPECT_EQ(screen.rgb, decodePng(folder / "elf" / "screen.png").rgb);
+}
+
+// The view of inputs placed into an ELF, as the web page shows it before patching, is the screen of the ELF the
+// tool patches with them; an input left out keeps the ELF's own.
+TEST_F(RoundTrip, InputsPlacedIntoAnElfGiveThePatchedElfsScreenView) {
+    writeFile(folder / "standin.elf", standInElf());
+    writeFile(folder / "picture.bmp", pictureBmp());
+    writeFile(folder / "font.bmp", fontBmp());
+    writeFile(folder / "font.dat", fontWidths());
+    const fs::path picture = folder / "picture.bmp";
+    const fs::path font = folder / "font.bmp";
+    const struct {
+        const char* name;
+        bool picture, font;
+    } cases[] = {{"picture", true, false}, {"font", false, true}, {"both", true, true}, {"neither", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = {"/N"};
+        if (c.picture) arguments.insert(arguments.end(), {"/I", picture.string()});
+        if (c.font) arguments.insert(arguments.end(), {"/F", font.string()});
+        const fs::path patched = folder / (std::string(c.name) + ".elf");
+        arguments.insert(arguments.end(), {(folder / "standin.elf").string(), patched.string()});
+        ASSERT_EQ(runProgram(KORVEL_TOOL_EXE, arguments).status, 0);
+        const fs::path view = folder / c.name;
+        ASSERT_EQ(runProgram(KORVEL_PREVIEW_EXE, {patched.string(), view.string()}).status, 0);
+
+        const InputsView placed =
+            screenOnElf(readElf((folder / "standin.elf").string()).bytes,
+                        c.picture ? std::optional(picture) : std::nullopt, c.font ? std::optional(font) : std::nullopt);
+        ASSERT_TRUE(placed.screen) << placed.toolLine;
+        EXPECT_EQ(placed.screen->bytes, decodePng(view / "screen.png").rgb);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+# The web page is built with Emscripten as a build of its own inside this one, and CTest drives it in Debian's
+# Chromium through puppeteer-core, served from 127.0.0.1 by the tests themselves.
+if(NOT KORVEL_WEB)
+  return()
+endif()
+
+include(ExternalProject)
+set(KORVEL_WEB_SITE ${CMAKE_BINARY_DIR}/web/site)
+ExternalProject_Add(web
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${CMAKE_BINARY_DIR}/web
+  CMAKE_ARGS
+    -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/emscripten-wasm32.cmake
+    -DCMAKE_BUILD_TYPE=Release
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target site
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND ""
+  USES_TERMINAL_BUILD ON)
+
+# Each file of web/tests/ named *_test.mjs is one CTest test, web.<name>, run by node's test runner against
+# the site built above and the native programs of this build.
+find_program(KORVEL_NODE node REQUIRED)
+file(GLOB KORVEL_WEB_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/tests/*_test.mjs)
+foreach(test_file ${KORVEL_WEB_TESTS})
+  get_filename_component(test_name ${test_file} NAME_WE)
+  string(REGEX REPLACE "_test$" "" test_name ${test_name})
+  add_test(NAME web.${test_name} COMMAND ${KORVEL_NODE} --test ${test_file})
+  set_tests_properties(web.${test_name} PROPERTIES
+    ENVIRONMENT "KORVEL_WEB_SITE=${KORVEL_WEB_SITE};KORVEL_NATIVE_BIN=${CMAKE_BINARY_DIR}/bin"
+    TIMEOUT 600)
+endforeach()

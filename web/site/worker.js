@@ -1,0 +1,82 @@
+// The page's worker: it holds the WebAssembly module and the user's files in the module's memory, and runs
+// each call of the page in turn, so that a conversion never holds up the page.
+import createKorvel from './korvel_web.js';
+
+const kFiles = '/work';
+const kDrop = '/drop';
+
+const ready = createKorvel().then((korvel) => {
+  korvel.FS.mkdir(kFiles);
+  korvel.FS.mkdir(kDrop);
+  korvel.FS.chdir(kFiles);
+  return korvel;
+});
+
+// A drop's files are classified in a folder of their own, so that a refused drop changes no file in use.
+function stage(korvel, folder, files) {
+  for (const file of files) korvel.FS.writeFile(`${folder}/${file.name}`, new Uint8Array(file.bytes));
+}
+
+function takeIn(korvel, names) {
+  for (const name of names) {
+    korvel.FS.rename(`${kDrop}/${name}`, `${kFiles}/${name}`);
+    korvel.fileReplaced(name);
+  }
+}
+
+function clearDrop(korvel) {
+  for (const name of korvel.FS.readdir(kDrop)) {
+    if (name !== '.' && name !== '..') korvel.FS.unlink(`${kDrop}/${name}`);
+  }
+}
+
+function classify(korvel, names, language) {
+  korvel.FS.chdir(kDrop);
+  try {
+    return korvel.classifyDrop(names, language);
+  } finally {
+    korvel.FS.chdir(kFiles);
+  }
+}
+
+const calls = {
+  texts: (korvel, { language }) => ({ texts: korvel.pageTexts(language), defaults: korvel.defaultPositions() }),
+  position: (korvel, { text, separator }) => korvel.enterPosition(text, separator),
+  // Dropped or picked files, each told apart by its content as the window's drop does.
+  files: (korvel, { files, language }) => {
+    clearDrop(korvel);
+    stage(korvel, kDrop, files);
+    const names = files.map((file) => file.name);
+    const classified = classify(korvel, names, language);
+    if (classified.refused) {
+      clearDrop(korvel);
+      return { refused: classified.refused };
+    }
+    takeIn(korvel, names);
+    return { assigned: names.map((name, i) => ({ name, kind: classified.kinds[i] })) };
+  },
+  screen: (korvel, { request }, progress) => {
+    if (korvel.needsConversion(request)) progress(true);
+    const view = korvel.screen(request);
+    progress(false);
+    return view;
+  },
+  patch: (korvel, { request }, progress) => {
+    if (korvel.needsConversion(request)) progress(true);
+    const result = korvel.patch(request);
+    progress(false);
+    return result;
+  },
+};
+
+self.onmessage = async (event) => {
+  const { id, op, args } = event.data;
+  const korvel = await ready;
+  try {
+    const result = calls[op](korvel, args, (busy) => self.postMessage({ progress: busy }));
+    const transfer = [result.rgba, result.bytes].filter(Boolean).map((array) => array.buffer);
+    self.postMessage({ id, result }, transfer);
+  } catch (error) {
+    self.postMessage({ id, error: String(error) });
+  }
+};
