@@ -8,16 +8,18 @@
 # changes (a source version, the compiler, the recipe), so a second run costs nothing.
 #
 # Before sourcing, the script sets `platform` (for its messages), `prefix` and `toolchain` (a CMake toolchain
-# file).
+# file); after it, `cmake_options` may add options to every library's configuration.
 # shellcheck shell=bash disable=SC2154  # those variables are the calling script's
 common_script=${BASH_SOURCE[0]}
 libs=$(basename "$0" .sh)
 cache=${KORVEL_CACHE:-/var/cache/korvel}
 stamp=$prefix/korvel-libs.stamp
 jobs=$(nproc)
+cmake_options=()
 
 # The native -dev package whose version each source package must match.
-declare -A native_of=([libpng1.6]=libpng-dev [libjpeg-turbo]=libjpeg62-turbo-dev [freetype]=libfreetype-dev)
+declare -A native_of=([zlib]=zlib1g-dev [libpng1.6]=libpng-dev [libjpeg-turbo]=libjpeg62-turbo-dev
+  [freetype]=libfreetype-dev)
 installed_version() { dpkg-query -W -f='${source:Version}' "${native_of[$1]}"; }
 source_versions() {
   local package
@@ -127,7 +129,8 @@ configure_library() {
   echo -n "Building $name for $platform from $(cat "$(dirname "$source")/.complete") ... "
   cmake -S "$source" -B "$stage/$name" -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$log" 2>&1 || failed "$name"
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "${cmake_options[@]}" "$@" >"$log" 2>&1 ||
+    failed "$name"
 }
 install_library() {
   cmake --build "$stage/$1" -j "$jobs" >>"$log" 2>&1 || failed "$1"
