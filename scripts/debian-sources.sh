@@ -122,11 +122,16 @@ begin_stage() {
   staged=$stage/root$prefix
 }
 failed() { cat "$log" >&2; echo "$libs: building $1 failed" >&2; exit 1; }
+# Each library's name, source version and time on one line.
+begin_library() {
+  started=$SECONDS
+  echo -n "Building $1 for $platform from $(cat "$(dirname "$2")/.complete") ... "
+}
+end_library() { echo "$((SECONDS - started)) s"; }
 configure_library() {
   local name=$1 source=$2
   shift 2
-  started=$SECONDS
-  echo -n "Building $name for $platform from $(cat "$(dirname "$source")/.complete") ... "
+  begin_library "$name" "$source"
   cmake -S "$source" -B "$stage/$name" -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "${cmake_options[@]}" "$@" >"$log" 2>&1 ||
@@ -135,7 +140,7 @@ configure_library() {
 install_library() {
   cmake --build "$stage/$1" -j "$jobs" >>"$log" 2>&1 || failed "$1"
   DESTDIR=$stage/root cmake --install "$stage/$1" >>"$log" 2>&1 || failed "$1"
-  echo "$((SECONDS - started)) s"
+  end_library
 }
 # FreeType alike in every cross build: without zlib, bzip2, PNG, HarfBuzz or Brotli.
 install_freetype() {

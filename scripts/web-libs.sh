@@ -44,12 +44,11 @@ freetype_source=$(fetch_source freetype)
 
 # zlib by its own configure, as Debian builds it: its CMake build writes libz.a from two targets at once, and
 # renames zconf.h in the shared source folder.
-started=$SECONDS
-echo -n "Building zlib for $platform from $(cat "$(dirname "$zlib_source")/.complete") ... "
+begin_library zlib "$zlib_source"
 mkdir "$stage/zlib"
 (cd "$stage/zlib" && emconfigure "$zlib_source/configure" --static --prefix="$prefix" &&
   emmake make -j "$jobs" install DESTDIR="$stage/root") >"$log" 2>&1 || failed zlib
-echo "$((SECONDS - started)) s"
+end_library
 
 # libpng links nothing here; it writes the zlib library into its CMake files, whose path is to outlast the stage.
 configure_library libpng "$png_source" \
