@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, on Debian, as root. Elsewhere it names what is missing.
-#   install-deps.sh          everything: native build, Windows cross build and its libraries, Wine tests, fuzzing
+#   install-deps.sh          everything: native build, Windows and WebAssembly builds and their libraries, Wine
+#                            and browser tests, fuzzing
 #   install-deps.sh native   only what the native programs and the sample need
 #   install-deps.sh benchmark   those, and what the picture benchmarks measure against and on (not for the tests)
 set -euo pipefail
 native=(cmake make g++ libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core libpng-dev libjpeg-dev)
-# The Windows libraries are built from Debian's source packages (apt-get source needs dpkg-dev), against
-# Debian's zlib for mingw, with libjpeg-turbo's SIMD code assembled by nasm.
+# The Windows and WebAssembly libraries are built from Debian's source packages (apt-get source needs dpkg-dev);
+# for Windows against Debian's zlib for mingw, with libjpeg-turbo's SIMD code assembled by nasm. The web page is
+# tested in Debian's chromium.
 full=("${native[@]}" strace fonts-dejavu-extra fonts-urw-base35 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
-  nasm wine wine64 xvfb clang libclang-rt-14-dev)
+  nasm wine wine64 xvfb clang libclang-rt-14-dev emscripten chromium)
 # The pictures the quality benchmark measures on come from Debian's wallpaper packages; it measures with SciPy
 # and scikit-image in Debian's Python.
 benchmark=("${native[@]}" imagemagick pngquant mate-backgrounds gnome-backgrounds sway-backgrounds python3-scipy
@@ -35,4 +37,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 1
   fi
 fi
-[ -n "${1:-}" ] || "$(dirname "$0")/windows-libs.sh"
+if [ -z "${1:-}" ]; then
+  "$(dirname "$0")/windows-libs.sh"
+  "$(dirname "$0")/web-libs.sh"
+fi

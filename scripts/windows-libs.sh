@@ -1,132 +1,23 @@
 #!/usr/bin/env bash
 # Builds libpng, libjpeg-turbo and FreeType for the Windows cross build from Debian's source packages, as
 # static libraries into a prefix that cmake/mingw-w64-x86_64.cmake searches. Run by install-deps.sh, as root.
-#
-# The sources come from `apt-get source` through a deb-src entry for the archive this machine already uses, so
-# apt checks them against Debian's signed indexes; the versions are those of the installed native -dev
-# packages, so that both builds decode and render alike. Sources and prefix live in a cache outside the
-# repository, ${KORVEL_CACHE:-/var/cache/korvel}; the prefix is rebuilt only when a source version, the
-# compiler, this script or the toolchain file changes, so a second run costs nothing.
+# How the sources are fetched and the prefix is kept: scripts/debian-sources.sh. The prefix is rebuilt when a
+# source version, the compiler, either script or the toolchain file changes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 script=$PWD/scripts/$(basename "$0")
+platform=Windows
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
-cache=${KORVEL_CACHE:-/var/cache/korvel}
-prefix=$cache/mingw-w64-x86_64
-stamp=$prefix/korvel-libs.stamp
-jobs=$(nproc)
+prefix=${KORVEL_CACHE:-/var/cache/korvel}/mingw-w64-x86_64
+source scripts/debian-sources.sh
 
-# The native -dev package whose version each source package must match.
-declare -A native_of=([libpng1.6]=libpng-dev [libjpeg-turbo]=libjpeg62-turbo-dev [freetype]=libfreetype-dev)
-installed_version() { dpkg-query -W -f='${source:Version}' "${native_of[$1]}"; }
+key="$(source_versions libpng1.6 libjpeg-turbo freetype)
+compiler $(x86_64-w64-mingw32-gcc --version | head -n 1)
+recipe $(recipe_hash "$toolchain")"
+exit_if_built "$key"
+write_deb_src_entries
 
-wanted_key() {
-  local package
-  for package in libpng1.6 libjpeg-turbo freetype; do
-    echo "$package $(installed_version "$package")"
-  done
-  echo "compiler $(x86_64-w64-mingw32-gcc --version | head -n 1)"
-  echo "recipe $(cat "$script" "$toolchain" | sha256sum | cut -d ' ' -f 1)"
-}
-key=$(wanted_key)
-if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then
-  exit 0
-fi
-if [ "$(id -u)" != 0 ]; then
-  echo "The Windows libraries are not built yet (or out of date) in $prefix; run scripts/install-deps.sh as root." >&2
-  exit 1
-fi
-
-# A deb-src twin of every enabled deb entry (same URIs, suites, components and keyring), in a file of the
-# project's own; rewritten only when it would change.
-deb_src_entries() {
-  local file
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ "$file" = /etc/apt/sources.list.d/korvel-deb-src.sources ] && continue
-    awk '
-      function flush() {
-        if (deb && !src && enabled && fields != "") printf "Types: deb-src\n%s\n", fields
-        deb = src = 0; enabled = 1; fields = ""; field = ""
-      }
-      BEGIN { enabled = 1 }
-      /^[ \t]*$/ { flush(); next }
-      /^#/ { next }
-      /^[ \t]/ { if (field ~ /^(URIs|Suites|Components|Signed-By)$/) fields = fields $0 "\n"; next }
-      {
-        field = $1; sub(/:$/, "", field)
-        if (field == "Types") { for (i = 2; i <= NF; i++) { if ($i == "deb") deb = 1; if ($i == "deb-src") src = 1 } }
-        else if (field == "Enabled" && $2 == "no") enabled = 0
-        else if (field ~ /^(URIs|Suites|Components|Signed-By)$/) fields = fields $0 "\n"
-      }
-      END { flush() }' "$file"
-  done
-}
-# The older one-line format, if the machine uses it.
-deb_src_lines() {
-  [ ! -f /etc/apt/sources.list ] || sed -n 's/^deb[ \t]/deb-src /p' /etc/apt/sources.list
-}
-write_if_changed() {
-  local file=$1 content=$2
-  if [ -z "$content" ]; then
-    rm -f "$file"
-  elif [ ! -f "$file" ] || [ "$(cat "$file")" != "$content" ]; then
-    printf '%s\n' "$content" >"$file"
-  fi
-}
-write_if_changed /etc/apt/sources.list.d/korvel-deb-src.sources "$(deb_src_entries)"
-write_if_changed /etc/apt/sources.list.d/korvel-deb-src.list "$(deb_src_lines)"
-
-# Fetches (once) the source package at the installed version or, when that version has left the archive (or
-# the mirror lacks it), the newest one the archive still serves; prints the unpacked folder. The folder's
-# .complete file names the version fetched.
-updated=no
-fetch_source() {
-  local package=$1 version candidate fetched='' folder
-  version=$(installed_version "$package")
-  # No colon of an epoch in the folder's name: make cannot build under such a path.
-  folder=$cache/sources/${package}_${version//:/_}
-  if [ ! -f "$folder/.complete" ]; then
-    if [ "$updated" = no ]; then
-      apt-get update -qq
-      updated=yes
-    fi
-    for candidate in "$version" $(apt-cache showsrc --only-source "$package" | sed -n 's/^Version: //p' | sort -r -V); do
-      rm -rf "$folder"
-      mkdir -p "$folder"
-      if (cd "$folder" && apt-get source -qq "$package=$candidate") >"$folder.log" 2>&1; then
-        fetched=$candidate
-        break
-      fi
-    done
-    [ -n "$fetched" ] || { cat "$folder.log" >&2; echo "windows-libs: cannot fetch the source of $package" >&2; exit 1; }
-    rm -f "$folder.log"
-    echo "$package $fetched" >"$folder/.complete"
-  fi
-  find "$folder" -mindepth 1 -maxdepth 1 -type d
-}
-
-mkdir -p "$cache"
-stage=$(mktemp -d "$cache/stage.XXXXXX")
-trap 'rm -rf "$stage"' EXIT
-log=$stage/build.log
-failed() { cat "$log" >&2; echo "windows-libs: building $1 failed" >&2; exit 1; }
-configure_library() {
-  local name=$1 source=$2
-  shift 2
-  started=$SECONDS
-  echo -n "Building $name for Windows from $(cat "$(dirname "$source")/.complete") ... "
-  cmake -S "$source" -B "$stage/$name" -Wno-dev \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$log" 2>&1 || failed "$name"
-}
-install_library() {
-  cmake --build "$stage/$1" -j "$jobs" >>"$log" 2>&1 || failed "$1"
-  DESTDIR=$stage/root cmake --install "$stage/$1" >>"$log" 2>&1 || failed "$1"
-  echo "$((SECONDS - started)) s"
-}
-
-# Installed into the stage first: a failed build leaves the prefix in use as it was.
-staged=$stage/root$prefix
+begin_stage
 zlib=/usr/x86_64-w64-mingw32
 png_source=$(fetch_source libpng1.6)
 jpeg_source=$(fetch_source libjpeg-turbo)
@@ -141,18 +32,5 @@ configure_library libjpeg-turbo "$jpeg_source" \
   -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DREQUIRE_SIMD=ON \
   -DCMAKE_ASM_NASM_COMPILER=nasm
 install_library libjpeg-turbo
-configure_library freetype "$freetype_source" \
-  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-# FT_DISABLE_ZLIB only drops the system zlib: FreeType would then compile its own copy, whose inflate functions
-# clash with the real zlib that libpng brings into the same program. Without zlib at all, gzip-compressed
-# fonts (old X11 .pcf.gz) are refused, which no converter needs.
-sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB$|/* #undef FT_CONFIG_OPTION_USE_ZLIB */|' \
-  "$stage/freetype/include/freetype/config/ftoption.h"
-install_library freetype
-
-printf '%s\n' "$key" >"$staged/korvel-libs.stamp"
-rm -rf "$prefix.old"
-[ ! -d "$prefix" ] || mv "$prefix" "$prefix.old"
-mv "$staged" "$prefix"
-rm -rf "$prefix.old"
-echo "Windows libraries ready in $prefix"
+install_freetype "$freetype_source"
+finish_stage "$key"

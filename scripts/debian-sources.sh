@@ -1,0 +1,165 @@
+# Sourced by the scripts that build the picture and font libraries for a cross build (scripts/*-libs.sh), as
+# static libraries from Debian's source packages, into a prefix of the cache outside the repository,
+# ${KORVEL_CACHE:-/var/cache/korvel}.
+#
+# The sources come from `apt-get source` through a deb-src entry for the archive this machine already uses, so
+# apt checks them against Debian's signed indexes; the versions are those of the installed native -dev
+# packages, so that every build decodes and renders alike. The prefix is rebuilt only when its stamp's key
+# changes (a source version, the compiler, the recipe), so a second run costs nothing.
+#
+# Before sourcing, the script sets `platform` (for its messages), `prefix` and `toolchain` (a CMake toolchain
+# file); after it, `cmake_options` may add options to every library's configuration.
+# shellcheck shell=bash disable=SC2154  # those variables are the calling script's
+common_script=${BASH_SOURCE[0]}
+libs=$(basename "$0" .sh)
+cache=${KORVEL_CACHE:-/var/cache/korvel}
+stamp=$prefix/korvel-libs.stamp
+jobs=$(nproc)
+cmake_options=()
+
+# The native -dev package whose version each source package must match.
+declare -A native_of=([zlib]=zlib1g-dev [libpng1.6]=libpng-dev [libjpeg-turbo]=libjpeg62-turbo-dev
+  [freetype]=libfreetype-dev)
+installed_version() { dpkg-query -W -f='${source:Version}' "${native_of[$1]}"; }
+source_versions() {
+  local package
+  for package; do
+    echo "$package $(installed_version "$package")"
+  done
+}
+# What the prefix is built by: the calling script, this file and whatever else is named (a toolchain file).
+recipe_hash() { cat "$script" "$common_script" "$@" | sha256sum | cut -d ' ' -f 1; }
+
+# Leaves the script when the prefix was built for this key; otherwise only root may go on to build it.
+exit_if_built() {
+  local key=$1
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then
+    exit 0
+  fi
+  if [ "$(id -u)" != 0 ]; then
+    echo "The $platform libraries are not built yet (or out of date) in $prefix; run scripts/install-deps.sh as root." >&2
+    exit 1
+  fi
+}
+
+# A deb-src twin of every enabled deb entry (same URIs, suites, components and keyring), in a file of the
+# project's own; rewritten only when it would change.
+deb_src_entries() {
+  local file
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ "$file" = /etc/apt/sources.list.d/korvel-deb-src.sources ] && continue
+    awk '
+      function flush() {
+        if (deb && !src && enabled && fields != "") printf "Types: deb-src\n%s\n", fields
+        deb = src = 0; enabled = 1; fields = ""; field = ""
+      }
+      BEGIN { enabled = 1 }
+      /^[ \t]*$/ { flush(); next }
+      /^#/ { next }
+      /^[ \t]/ { if (field ~ /^(URIs|Suites|Components|Signed-By)$/) fields = fields $0 "\n"; next }
+      {
+        field = $1; sub(/:$/, "", field)
+        if (field == "Types") { for (i = 2; i <= NF; i++) { if ($i == "deb") deb = 1; if ($i == "deb-src") src = 1 } }
+        else if (field == "Enabled" && $2 == "no") enabled = 0
+        else if (field ~ /^(URIs|Suites|Components|Signed-By)$/) fields = fields $0 "\n"
+      }
+      END { flush() }' "$file"
+  done
+}
+# The older one-line format, if the machine uses it.
+deb_src_lines() {
+  [ ! -f /etc/apt/sources.list ] || sed -n 's/^deb[ \t]/deb-src /p' /etc/apt/sources.list
+}
+write_if_changed() {
+  local file=$1 content=$2
+  if [ -z "$content" ]; then
+    rm -f "$file"
+  elif [ ! -f "$file" ] || [ "$(cat "$file")" != "$content" ]; then
+    printf '%s\n' "$content" >"$file"
+  fi
+}
+write_deb_src_entries() {
+  write_if_changed /etc/apt/sources.list.d/korvel-deb-src.sources "$(deb_src_entries)"
+  write_if_changed /etc/apt/sources.list.d/korvel-deb-src.list "$(deb_src_lines)"
+}
+
+# Fetches (once) the source package at the installed version or, when that version has left the archive (or
+# the mirror lacks it), the newest one the archive still serves; prints the unpacked folder. The folder's
+# .complete file names the version fetched. The folders are shared by every prefix built from them.
+updated=no
+fetch_source() {
+  local package=$1 version candidate fetched='' folder
+  version=$(installed_version "$package")
+  # No colon of an epoch in the folder's name: make cannot build under such a path.
+  folder=$cache/sources/${package}_${version//:/_}
+  if [ ! -f "$folder/.complete" ]; then
+    if [ "$updated" = no ]; then
+      apt-get update -qq
+      updated=yes
+    fi
+    for candidate in "$version" $(apt-cache showsrc --only-source "$package" | sed -n 's/^Version: //p' | sort -r -V); do
+      rm -rf "$folder"
+      mkdir -p "$folder"
+      if (cd "$folder" && apt-get source -qq "$package=$candidate") >"$folder.log" 2>&1; then
+        fetched=$candidate
+        break
+      fi
+    done
+    [ -n "$fetched" ] || { cat "$folder.log" >&2; echo "$libs: cannot fetch the source of $package" >&2; exit 1; }
+    rm -f "$folder.log"
+    echo "$package $fetched" >"$folder/.complete"
+  fi
+  find "$folder" -mindepth 1 -maxdepth 1 -type d
+}
+
+# Everything is installed into a stage first, $staged standing for the prefix: a failed build leaves the
+# prefix in use as it was.
+begin_stage() {
+  mkdir -p "$cache"
+  stage=$(mktemp -d "$cache/stage.XXXXXX")
+  trap 'rm -rf "$stage"' EXIT
+  log=$stage/build.log
+  staged=$stage/root$prefix
+}
+failed() { cat "$log" >&2; echo "$libs: building $1 failed" >&2; exit 1; }
+# Each library's name, source version and time on one line.
+begin_library() {
+  started=$SECONDS
+  echo -n "Building $1 for $platform from $(cat "$(dirname "$2")/.complete") ... "
+}
+end_library() { echo "$((SECONDS - started)) s"; }
+configure_library() {
+  local name=$1 source=$2
+  shift 2
+  begin_library "$name" "$source"
+  cmake -S "$source" -B "$stage/$name" -Wno-dev \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "${cmake_options[@]}" "$@" >"$log" 2>&1 ||
+    failed "$name"
+}
+install_library() {
+  cmake --build "$stage/$1" -j "$jobs" >>"$log" 2>&1 || failed "$1"
+  DESTDIR=$stage/root cmake --install "$stage/$1" >>"$log" 2>&1 || failed "$1"
+  end_library
+}
+# FreeType alike in every cross build: without zlib, bzip2, PNG, HarfBuzz or Brotli.
+install_freetype() {
+  configure_library freetype "$1" \
+    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  # FT_DISABLE_ZLIB only drops the system zlib: FreeType would then compile its own copy, whose inflate
+  # functions clash with the real zlib that libpng brings into the same program. Without zlib at all,
+  # gzip-compressed fonts (old X11 .pcf.gz) are refused, which no converter needs.
+  sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB$|/* #undef FT_CONFIG_OPTION_USE_ZLIB */|' \
+    "$stage/freetype/include/freetype/config/ftoption.h"
+  install_library freetype
+}
+
+# The stage becomes the prefix, stamped with the key it was built for.
+finish_stage() {
+  printf '%s\n' "$1" >"$staged/korvel-libs.stamp"
+  rm -rf "$prefix.old"
+  [ ! -d "$prefix" ] || mv "$prefix" "$prefix.old"
+  mv "$staged" "$prefix"
+  rm -rf "$prefix.old"
+  echo "$platform libraries ready in $prefix"
+}
