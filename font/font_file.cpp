@@ -97,7 +97,7 @@ Report makeFont(const std::string& fontPath, const std::string& outputBmp, const
     const CommitFailure failure = commitTogether({&outputs[0].save, &outputs[1].save});
     if (failure.save) {
         const Output& failed = failure.save == &outputs[0].save ? outputs[0] : outputs[1];
-        return {Outcome::kCannotWrite, failed.path, failed.save.failureReason()};
+        return cli::setNotWritten(failed.path, failed.save.failureReason(), 2, failure.allAsTheyWere);
     }
     return {Outcome::kDone, outputBmp,
             format("Wrote %s and %s: %s at %d pixels, %d characters.", outputBmp.c_str(), widthsPath.c_str(),

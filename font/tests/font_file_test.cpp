@@ -203,6 +203,18 @@ const Refusal kRefusals[] = {
      [](const auto& f) {
          return "korvel_font: cannot write " + f.file("fonts.dat/out.bmp") + ": No such file or directory\n";
      }},
+    // Another run's set holds the pair's lock (or died holding it): this one waits a moment, then gives up.
+    {"PairLockedByAnotherRun",
+     [](const auto& f) {
+         f.write("out.dat.lock", {});
+         return Arguments{kSans, f.file("out.bmp")};
+     },
+     kCannotWrite,
+     [](const auto& f) {
+         return "korvel_font: cannot write " + f.file("out.dat") +
+                ": another program is writing it; if none is, remove " + f.file("out.dat.lock") +
+                "; both files were left as they were\n";
+     }},
     {"OutputFolderMissing",
      [](const auto& f) {
          return Arguments{kSans, f.file("none/out.bmp")};
