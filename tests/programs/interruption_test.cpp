@@ -112,6 +112,14 @@ TEST(Interruption, ASetWhoseRenameFailsIsUndone) {
          "font.dat",
          "; the files already replaced could not be put back",
          false},
+        {"korvel_preview: the font picture's rename",
+         KORVEL_PREVIEW_EXE,
+         {"in.elf", ""},
+         {"background.png", "font.png", "font-widths.txt", "screen.png"},
+         "2",
+         "font.png",
+         "; all 4 files were left as they were",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
