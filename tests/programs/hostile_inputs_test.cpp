@@ -127,6 +127,14 @@ TEST(HostileInputs, EndAtOnceWithALineAndNothingWritten) {
          {folder.file("folder"), folder.file("preview")},
          2,
          "korvel_preview: cannot read " + folder.file("folder") + ": Is a directory\n"},
+        // A name that would break the line or drive the terminal is quoted as a shell reads it back.
+        {"picture: a name with a line feed and an escape",
+         KORVEL_PICTURE_EXE,
+         {folder.file("a\nb\x1b[2J'c.png"), out},
+         2,
+         "korvel_picture: cannot read '" + folder.file("a") +
+             "'$'\\n''b'$'\\033''[2J'\\''c.png': No such file or "
+             "directory\n"},
         {"preview: output linked to the --font width file",
          KORVEL_PREVIEW_EXE,
          {"--font", folder.file("font.bmp"), folder.file("linked")},
