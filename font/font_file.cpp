@@ -39,6 +39,7 @@ Report refusal(const FontPair& pair, const std::string& fontPath, const Options&
         case BuildError::kNoSuchFace:
             return refused(format("has no face %d: it holds faces 0 to %d", options.face, pair.faceCount - 1));
         case BuildError::kNotScalable: return refused("has no outline glyphs with Unicode codes to draw");
+        case BuildError::kNoLineHeight: return refused("is damaged: its ascent and descent give its lines no height");
         case BuildError::kNoSizeFits: return refused(format("does not fit in a %d-pixel cell at any size", kCellSide));
         case BuildError::kSizeDoesNotFit:
             return refused(format("needs %d rows above and below its baseline at %d pixels; a cell has %d",

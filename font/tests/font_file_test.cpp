@@ -171,6 +171,15 @@ const Refusal kRefusals[] = {
          return "korvel_font: " + f.file("symbols.ttf") +
                 " has no glyphs for the printable ASCII characters (! to ~)\n";
      }},
+    {"NoLineHeight",
+     [](const auto& f) {
+         f.write("flat.ttf", test::tinyTrueTypeFont({U'A', U'B'}, 0, 0));
+         return Arguments{f.file("flat.ttf"), f.file("out.bmp")};
+     },
+     kRefused,
+     [](const auto& f) {
+         return "korvel_font: " + f.file("flat.ttf") + " is damaged: its ascent and descent give its lines no height\n";
+     }},
     {"SizeThatCannotFit",
      [](const auto& f) {
          return Arguments{"--size", "13", kSans, f.file("out.bmp")};
