@@ -29,13 +29,15 @@ RunOptions interruptedAtRename(const std::string& signal, bool renameGoesAhead) 
     return options;
 }
 
-// strace as the wrapper: the renames from the when-th on (strace's "2" or "2+") fail with EIO.
-RunOptions renamesFailFrom(const std::string& when) {
+// strace as the wrapper: the renames from the when-th on (strace's "2" or "2+") fail with EIO; without hard
+// links, every link fails as it does on FAT.
+RunOptions renamesFailFrom(const std::string& when, bool noHardLinks) {
     RunOptions options;
     options.wrapper = {"strace", "-f",
                        "-o",     "/dev/null",
-                       "-e",     "trace=rename,renameat,renameat2",
+                       "-e",     "trace=rename,renameat,renameat2,link,linkat",
                        "-e",     "inject=rename,renameat,renameat2:error=EIO:when=" + when};
+    if (noHardLinks) options.wrapper.insert(options.wrapper.end(), {"-e", "inject=link,linkat:error=EPERM"});
     return options;
 }
 
@@ -95,6 +97,7 @@ TEST(Interruption, ASetWhoseRenameFailsIsUndone) {
         std::string failed;  // the output named in the line
         std::string line;    // after the reason
         bool allOld;
+        bool noHardLinks = false;
     } cases[] = {
         {"korvel_font: the width file's rename",
          KORVEL_FONT_EXE,
@@ -103,6 +106,15 @@ TEST(Interruption, ASetWhoseRenameFailsIsUndone) {
          "2",
          "font.dat",
          "; both files were left as they were",
+         true},
+        {"korvel_font: the width file's rename, on a file system without hard links",
+         KORVEL_FONT_EXE,
+         {kSans, "font.bmp"},
+         {"font.bmp", "font.dat"},
+         "2",
+         "font.dat",
+         "; both files were left as they were",
+         true,
          true},
         {"korvel_font: the width file's rename and the undo",
          KORVEL_FONT_EXE,
@@ -126,16 +138,20 @@ TEST(Interruption, ASetWhoseRenameFailsIsUndone) {
         TempFolder folder;
         folder.write("in.elf", standInElf());
         for (const std::string& output : c.outputs) folder.write(output, old);
+        // The old file comes back as it was, its permissions too.
+        std::filesystem::permissions(folder.path() / c.outputs[0], std::filesystem::perms(0640));
         std::vector<std::string> arguments;
         for (const std::string& argument : c.arguments)
             arguments.push_back(argument == kSans ? argument : folder.file(argument));
         const auto before = folderContents(folder);
-        const ProgramRun run = runProgram(c.program, arguments, renamesFailFrom(c.when));
+        const ProgramRun run = runProgram(c.program, arguments, renamesFailFrom(c.when, c.noHardLinks));
         EXPECT_EQ(run.status, -1);  // 255
         const std::string name = std::filesystem::path(c.program).filename().string();
         EXPECT_EQ(run.err, name + ": cannot write " + folder.file(c.failed) + ": " + eio + c.line + "\n");
         if (c.allOld) {
             EXPECT_EQ(folderContents(folder), before);
+            EXPECT_EQ(std::filesystem::status(folder.path() / c.outputs[0]).permissions(),
+                      std::filesystem::perms(0640));
         } else {
             EXPECT_NE(folder.read(c.outputs[0]), old);
             EXPECT_EQ(folder.read(c.outputs[1]), old);
