@@ -23,9 +23,8 @@ enum class SaveError {
 struct CommitFailure;
 
 // One destination. open(), write() as often as needed, then commit(). A program that writes several files and
-// wants all or none calls prepare() on every one of them before it commits the first, so that only the renames
-// are left once the first destination changes. Whatever fails, and whenever the object goes before commit(),
-// the temporary file is removed and the destination is as it was.
+// wants all or none commits them with commitTogether() instead. Whatever fails, and whenever the object goes
+// before commit(), the temporary file is removed and the destination is as it was.
 class SafeSave {
 public:
     SafeSave() = default;

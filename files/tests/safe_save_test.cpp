@@ -115,7 +115,9 @@ TEST(SafeSave, ASetIsUndoneWhenALaterRenameFails) {
         EXPECT_EQ(failure.error, SaveError::kCannotWrite);
         EXPECT_FALSE(widths.failureReason().empty());
         EXPECT_EQ(namesIn(folder), before);
-        if (c.pictureStands) EXPECT_EQ(folder.read("font.bmp"), test::Bytes(4, 1));
+        if (c.pictureStands) {
+            EXPECT_EQ(folder.read("font.bmp"), test::Bytes(4, 1));
+        }
     }
 }
 
