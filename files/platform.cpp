@@ -135,11 +135,11 @@ std::FILE* createExclusive(const std::string& path, bool& alreadyExists) {
 }
 
 bool linkFile(const std::string& existing, const std::string& link, bool& alreadyExists) {
-    const bool linked = CreateHardLinkW(filePath(link).c_str(), filePath(existing).c_str(), nullptr) != 0;
-    const DWORD error = linked ? ERROR_SUCCESS : GetLastError();
+    alreadyExists = false;
+    if (CreateHardLinkW(filePath(link).c_str(), filePath(existing).c_str(), nullptr)) return true;
+    const DWORD error = GetLastError();
     alreadyExists = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
-    if (!linked) SetLastError(error);
-    return linked;
+    return false;
 }
 
 std::FILE* openInPlace(const std::string& path) {
