@@ -1,6 +1,8 @@
 #include "cli/command_line.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "files/interruption.h"
 
@@ -11,6 +13,9 @@
 namespace korvel::cli {
 
 namespace {
+
+// What GNU tools give when their standard output could not be written.
+constexpr int kWriteErrorStatus = 1;
 
 const OptionSpec kCommonOptions[] = {{"--help", false}, {"-h", false}, {"--version", false}};
 
@@ -30,6 +35,25 @@ bool given(const Arguments& arguments, const std::string& name) {
     for (const Arguments::Given& option : arguments.options)
         if (option.name == name) return true;
     return false;
+}
+
+// Standard output is a file like any other: text that did not reach it (a full disk, a closed pipe's
+// error) is a failure, told on standard error with status 1, as GNU tools do. Closed here, because some
+// file systems report a failed write only when the file is closed.
+int withStandardOutputWritten(const char* program, int status) {
+    const bool flushed = std::fflush(stdout) == 0;
+    const int flushError = errno;
+    const bool failedBefore = std::ferror(stdout) != 0;
+    const bool closed = std::fclose(stdout) == 0;
+    const int closeError = errno;
+    if (flushed && !failedBefore && closed) return status;
+    const int error = !flushed ? flushError : !closed ? closeError : 0;
+    if (error != 0)
+        std::fprintf(stderr, "%s: write error: %s\n", program, std::strerror(error));
+    else
+        std::fprintf(stderr, "%s: write error\n", program);
+    // A run that failed already keeps the status that says how.
+    return status != exitStatus(Outcome::kDone) ? status : kWriteErrorStatus;
 }
 
 }  // namespace
@@ -90,17 +114,17 @@ int runProgram(const Program& program, const std::vector<std::string>& arguments
         report = *parsed.usageError;
     } else if (given(parsed.arguments, "--help") || given(parsed.arguments, "-h")) {
         std::fputs(program.help, stdout);
-        return exitStatus(Outcome::kDone);
+        return withStandardOutputWritten(program.name, exitStatus(Outcome::kDone));
     } else if (given(parsed.arguments, "--version")) {
         std::printf("%s %s\n", program.name, KORVEL_VERSION);
         if (!program.libraries.empty()) std::printf("Built with %s\n", program.libraries.c_str());
-        return exitStatus(Outcome::kDone);
+        return withStandardOutputWritten(program.name, exitStatus(Outcome::kDone));
     } else {
         report = program.run(parsed.arguments);
     }
     std::fputs(warningLines(program.name, report).c_str(), stderr);
     std::fputs(linesFor(program.name, report).c_str(), goesToStandardOutput(report.outcome) ? stdout : stderr);
-    return exitStatus(report.outcome);
+    return withStandardOutputWritten(program.name, exitStatus(report.outcome));
 }
 
 }  // namespace korvel::cli

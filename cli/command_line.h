@@ -50,6 +50,8 @@ struct Program {
 
 // Runs the program on the arguments after its name: --help and --version, or the program's run; prints its
 // lines where they belong and gives the exit status. An interruption ends it with the program's own line.
+// Standard output is closed at the end: when what was printed there could not be written, the status is 1
+// and standard error says so.
 int runProgram(const Program& program, const std::vector<std::string>& arguments);
 
 }  // namespace korvel::cli

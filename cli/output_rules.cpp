@@ -24,6 +24,16 @@ std::optional<Report> refuseOverwritingInput(const std::string& output, const st
     return std::nullopt;
 }
 
+Report setNotWritten(const std::string& failedPath, const std::string& reason, std::size_t files, bool allAsTheyWere) {
+    std::string detail = reason;
+    if (files > 1 && allAsTheyWere)
+        detail += files == 2 ? "; both files were left as they were"
+                             : "; all " + std::to_string(files) + " files were left as they were";
+    else if (files > 1)
+        detail += "; the files already replaced could not be put back";
+    return {Outcome::kCannotWrite, failedPath, detail};
+}
+
 std::optional<Report> refuseOutput(const std::string& output, const std::vector<std::string>& inputs) {
     if (!namedBmp(output))
         return Report{Outcome::kUsage, {}, "the output " + output + " must be named .bmp, as korvel_0.1 takes it"};

@@ -2,6 +2,7 @@
 // it, and that it is none of the program's inputs, whatever path, link or spelling leads there.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ bool namedBmp(const std::string& path);
 
 // A refusal when output would overwrite one of inputs; nothing when it may be written.
 std::optional<Report> refuseOverwritingInput(const std::string& output, const std::vector<std::string>& inputs);
+
+// The report of outputs committed together (commitTogether) when the file at failedPath could not be
+// written: the system's reason, and for more than one file whether they were all left as they were.
+Report setNotWritten(const std::string& failedPath, const std::string& reason, std::size_t files, bool allAsTheyWere);
 
 // A refusal when output is not named .bmp or would overwrite one of inputs.
 std::optional<Report> refuseOutput(const std::string& output, const std::vector<std::string>& inputs);

@@ -18,9 +18,9 @@ namespace korvel::files {
 
 namespace {
 
-// A program has at most a pair of saves pending at once; past these slots a temporary file is only removed
-// by the save itself.
-constexpr int kPendingSlots = 8;
+// A program has at most a set of four saves pending at once, each with its temporary file and, while the set
+// is committed, its lock; past these slots a file is only removed by the save itself.
+constexpr int kPendingSlots = 16;
 // Each slot holds a path of its own (from strdup) or null. The handler only reads them.
 std::atomic<char*> pendingSlots[kPendingSlots];
 

@@ -134,6 +134,14 @@ std::FILE* createExclusive(const std::string& path, bool& alreadyExists) {
     return file;
 }
 
+bool linkFile(const std::string& existing, const std::string& link, bool& alreadyExists) {
+    alreadyExists = false;
+    if (CreateHardLinkW(filePath(link).c_str(), filePath(existing).c_str(), nullptr)) return true;
+    const DWORD error = GetLastError();
+    alreadyExists = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+    return false;
+}
+
 std::FILE* openInPlace(const std::string& path) {
     return _wfopen(filePath(path).c_str(), L"wb");
 }
@@ -288,6 +296,12 @@ std::FILE* createExclusive(const std::string& path, bool& alreadyExists) {
     std::FILE* file = fdopen(fd, "wb");
     if (!file) close(fd);
     return file;
+}
+
+bool linkFile(const std::string& existing, const std::string& link, bool& alreadyExists) {
+    const bool linked = ::link(existing.c_str(), link.c_str()) == 0;
+    alreadyExists = !linked && errno == EEXIST;
+    return linked;
 }
 
 std::FILE* openInPlace(const std::string& path) {

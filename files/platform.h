@@ -52,6 +52,9 @@ Destination inspectDestination(const std::string& path);
 // Creates path only if it does not exist, with the permissions a plain create gives; nullptr with
 // alreadyExists set when the name is taken.
 std::FILE* createExclusive(const std::string& path, bool& alreadyExists);
+// Gives the file at existing a second name, link, which must not exist: alreadyExists is set when it does.
+// False as well where the file system has no hard links.
+bool linkFile(const std::string& existing, const std::string& link, bool& alreadyExists);
 // A device or a FIFO is written in place. A FIFO that no program reads is refused rather than waited on.
 std::FILE* openInPlace(const std::string& path);
 bool keepPermissions(std::FILE* file, const Destination& destination);

@@ -1,5 +1,8 @@
 #include "files/safe_save.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "files/interruption.h"
 
 namespace korvel {
@@ -11,6 +14,75 @@ constexpr unsigned kTemporaryNameAttempts = 1000;
 // a moment; a rename that finds it busy is tried again for about a second.
 constexpr unsigned kBusyRetries = 20;
 constexpr unsigned kBusyPauseMilliseconds = 50;
+// A set's renames take some milliseconds: a lock that stands for two seconds belongs to a program that
+// hangs or was killed, and the user is told which file to remove.
+constexpr unsigned kLockRetries = 40;
+
+platform::ReplaceResult replaceWhenFree(const std::string& from, const std::string& to, bool destinationExists) {
+    platform::ReplaceResult result;
+    for (unsigned retry = 0;; ++retry) {
+        result = platform::replaceFile(from, to, destinationExists);
+        if (result != platform::ReplaceResult::kBusy || retry == kBusyRetries) return result;
+        platform::pause(kBusyPauseMilliseconds);
+    }
+}
+
+// Where the file system has no hard links (FAT, as on most USB sticks), the old bytes are copied.
+bool copyFile(const std::string& from, std::FILE* to) {
+    std::FILE* source = platform::openForReading(from).file;
+    if (!source) return false;
+    char buffer[65536];
+    bool copied = true;
+    while (std::size_t count = std::fread(buffer, 1, sizeof buffer, source))
+        copied = copied && std::fwrite(buffer, 1, count, to) == count;
+    copied = copied && !std::ferror(source);
+    std::fclose(source);
+    return copied;
+}
+
+// The locks of a set, taken in the order of their names so that two sets never wait for each other's.
+class SetLocks {
+public:
+    SetLocks() = default;
+    SetLocks(const SetLocks&) = delete;
+    SetLocks& operator=(const SetLocks&) = delete;
+    ~SetLocks() {
+        // Forgotten and removed at once: an interruption in between would remove a lock another run took.
+        const files::InterruptionsHeld held;
+        for (const std::string& lock : taken_) {
+            files::forgetPendingFile(lock);
+            platform::removeFile(lock);
+        }
+    }
+
+    // False when the lock stands and does not go, or cannot be made at all; reason says which.
+    bool take(const std::string& lock, std::string& reason) {
+        for (unsigned retry = 0;; ++retry) {
+            bool standing = false;
+            {
+                const files::InterruptionsHeld held;
+                if (std::FILE* file = platform::createExclusive(lock, standing)) {
+                    std::fclose(file);
+                    files::addPendingFile(lock);
+                    taken_.push_back(lock);
+                    return true;
+                }
+            }
+            if (!standing) {
+                reason = platform::lastErrorText();
+                return false;
+            }
+            if (retry == kLockRetries) {
+                reason = "another program is writing it; if none is, remove " + lock;
+                return false;
+            }
+            platform::pause(kBusyPauseMilliseconds);
+        }
+    }
+
+private:
+    std::vector<std::string> taken_;
+};
 
 }  // namespace
 
@@ -96,13 +168,8 @@ SaveError SafeSave::commit() {
     if (SaveError error = prepare(); error != SaveError::kOk) return error;
     prepared_ = false;
     if (temporaryPath_.empty()) return SaveError::kOk;  // a device, written in place
-    platform::ReplaceResult result;
-    for (unsigned retry = 0;; ++retry) {
-        result = platform::replaceFile(temporaryPath_, destination_.path, replacing());
-        if (result != platform::ReplaceResult::kBusy || retry == kBusyRetries) break;
-        platform::pause(kBusyPauseMilliseconds);
-    }
-    if (result != platform::ReplaceResult::kDone) return fail(SaveError::kCannotWrite);
+    if (replaceWhenFree(temporaryPath_, destination_.path, replacing()) != platform::ReplaceResult::kDone)
+        return fail(SaveError::kCannotWrite);
     files::forgetPendingFile(temporaryPath_);
     temporaryPath_.clear();
     // The destination holds the new bytes by now whatever this gives: a folder that cannot be synced is no
@@ -111,13 +178,82 @@ SaveError SafeSave::commit() {
     return SaveError::kOk;
 }
 
-CommitFailure commitTogether(std::initializer_list<SafeSave*> saves) {
+bool SafeSave::keepOld() {
+    if (!replacing()) return true;  // nothing stood there, or a device that no rename replaces
+    const unsigned long processId = platform::processId();
+    for (unsigned attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        const std::string candidate = temporaryPathFor(destination_.path, processId, attempt);
+        bool taken = false;
+        if (platform::linkFile(destination_.path, candidate, taken)) {
+            oldPath_ = candidate;
+            return true;
+        }
+        if (taken) continue;
+        std::FILE* copy = platform::createExclusive(candidate, taken);
+        if (!copy && taken) continue;
+        if (!copy) break;
+        oldPath_ = candidate;
+        const bool copied = copyFile(destination_.path, copy) && platform::keepPermissions(copy, destination_);
+        if (std::fclose(copy) == 0 && copied) return true;
+        break;
+    }
+    reason_ = platform::lastErrorText();
+    dropOld();
+    return false;
+}
+
+bool SafeSave::putOldBack() {
+    if (!replacing() && destination_.kind != platform::DestinationKind::kMissing) return true;  // a device
+    if (oldPath_.empty()) {
+        // Nothing stood there before: the new file goes.
+        platform::removeFile(destination_.path);
+        return !platform::identify(destination_.path);
+    }
+    if (replaceWhenFree(oldPath_, destination_.path, true) != platform::ReplaceResult::kDone) return false;
+    oldPath_.clear();
+    return true;
+}
+
+void SafeSave::dropOld() {
+    if (!oldPath_.empty()) platform::removeFile(oldPath_);
+    oldPath_.clear();
+}
+
+CommitFailure commitTogether(const std::vector<SafeSave*>& saves) {
     for (SafeSave* save : saves)
-        if (SaveError error = save->prepare(); error != SaveError::kOk) return {error, save};
+        if (SaveError error = save->prepare(); error != SaveError::kOk) return {error, save, true};
+
+    std::vector<std::pair<std::string, SafeSave*>> locks;
+    for (SafeSave* save : saves)
+        if (!save->temporaryPath_.empty()) locks.emplace_back(lockPathFor(save->destination_.path), save);
+    std::sort(locks.begin(), locks.end());
+    SetLocks taken;
+    for (const auto& [lock, save] : locks)
+        if (!taken.take(lock, save->reason_)) return {SaveError::kCannotWrite, save, true};
+
     const files::InterruptionsHeld held;
-    for (SafeSave* save : saves)
-        if (SaveError error = save->commit(); error != SaveError::kOk) return {error, save};
-    return {SaveError::kOk, nullptr};
+    // The kept files are removed as the set ends, whichever way: gone before the locks and the hold.
+    struct OldFiles {
+        const std::vector<SafeSave*>& saves;
+        ~OldFiles() {
+            for (SafeSave* save : saves) save->dropOld();
+        }
+    } oldFiles{saves};
+    // The last save's rename is the set's last step: nothing after it can fail, so its old file is not kept.
+    for (std::size_t i = 0; i + 1 < saves.size(); ++i)
+        if (!saves[i]->keepOld()) return {SaveError::kCannotWrite, saves[i], true};
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+        if (SaveError error = saves[i]->commit(); error != SaveError::kOk) {
+            bool allAsTheyWere = true;
+            for (std::size_t done = 0; done < i; ++done) allAsTheyWere = saves[done]->putOldBack() && allAsTheyWere;
+            return {error, saves[i], allAsTheyWere};
+        }
+    }
+    return {SaveError::kOk, nullptr, true};
+}
+
+std::string lockPathFor(const std::string& destination) {
+    return destination + ".lock";
 }
 
 std::string temporaryPathFor(const std::string& destination, unsigned long processId, unsigned attempt) {

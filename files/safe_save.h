@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "files/platform.h"
 
@@ -20,10 +20,11 @@ enum class SaveError {
     kCannotWrite,  // a byte could not be written or the temporary file could not take the destination's place
 };
 
+struct CommitFailure;
+
 // One destination. open(), write() as often as needed, then commit(). A program that writes several files and
-// wants all or none calls prepare() on every one of them before it commits the first, so that only the renames
-// are left once the first destination changes. Whatever fails, and whenever the object goes before commit(),
-// the temporary file is removed and the destination is as it was.
+// wants all or none commits them with commitTogether() instead. Whatever fails, and whenever the object goes
+// before commit(), the temporary file is removed and the destination is as it was.
 class SafeSave {
 public:
     SafeSave() = default;
@@ -41,24 +42,42 @@ public:
     const std::string& failureReason() const { return reason_; }
 
 private:
+    friend CommitFailure commitTogether(const std::vector<SafeSave*>& saves);
+
     SaveError fail(SaveError error);
     void abandon();
     bool replacing() const { return destination_.kind == platform::DestinationKind::kRegular; }
+    // For a set's undo: the old destination kept under a hidden name before the rename, put back after it,
+    // or let go once the whole set is in place.
+    bool keepOld();
+    bool putOldBack();
+    void dropOld();
 
     std::FILE* stream_ = nullptr;
     platform::Destination destination_{};
     std::string temporaryPath_;  // empty while no temporary file exists
     bool prepared_ = false;
+    std::string oldPath_;  // the kept old destination; empty while there is none
     std::string reason_;
 };
 
-// Commits every save, all prepared first, and lets no interruption fall between their renames: the
-// destinations are all old or all new. Stops at the first failure, which it gives with the failed save.
+// Commits every save, all prepared first, as one change: the destinations end all new or all as they were.
+// While the renames run, a lock file beside each destination (its name and ".lock", made only where none
+// stands) keeps another program's set off the same files, and interruptions wait. A second run that finds a
+// lock waits a moment for it, then gives up with a reason that names the lock. Before the first rename, every
+// destination but the last is kept under a hidden name, so that when a later rename fails the ones done are
+// undone. Stops at the first failure, which it gives with the failed save; the locks and the kept files are
+// gone whatever the outcome, and so are they when an interruption ends the program while it waits.
 struct CommitFailure {
     SaveError error;
     const SafeSave* save;  // null when every save was committed
+    // False only when a rename that had to be undone could not be: some destinations are new, some old.
+    bool allAsTheyWere;
 };
-CommitFailure commitTogether(std::initializer_list<SafeSave*> saves);
+CommitFailure commitTogether(const std::vector<SafeSave*>& saves);
+
+// The lock file that commitTogether makes for destination while a set of saves is committed.
+std::string lockPathFor(const std::string& destination);
 
 // The name of the n-th candidate temporary file for destination: a hidden name in the same folder, so that
 // the final rename never crosses file systems.

@@ -39,6 +39,7 @@ Report refusal(const FontPair& pair, const std::string& fontPath, const Options&
         case BuildError::kNoSuchFace:
             return refused(format("has no face %d: it holds faces 0 to %d", options.face, pair.faceCount - 1));
         case BuildError::kNotScalable: return refused("has no outline glyphs with Unicode codes to draw");
+        case BuildError::kNoLineHeight: return refused("is damaged: its ascent and descent give its lines no height");
         case BuildError::kNoSizeFits: return refused(format("does not fit in a %d-pixel cell at any size", kCellSide));
         case BuildError::kSizeDoesNotFit:
             return refused(format("needs %d rows above and below its baseline at %d pixels; a cell has %d",
@@ -97,7 +98,7 @@ Report makeFont(const std::string& fontPath, const std::string& outputBmp, const
     const CommitFailure failure = commitTogether({&outputs[0].save, &outputs[1].save});
     if (failure.save) {
         const Output& failed = failure.save == &outputs[0].save ? outputs[0] : outputs[1];
-        return {Outcome::kCannotWrite, failed.path, failed.save.failureReason()};
+        return cli::setNotWritten(failed.path, failed.save.failureReason(), 2, failure.allAsTheyWere);
     }
     return {Outcome::kDone, outputBmp,
             format("Wrote %s and %s: %s at %d pixels, %d characters.", outputBmp.c_str(), widthsPath.c_str(),

@@ -25,6 +25,11 @@ FontPair buildFontPair(const std::vector<std::uint8_t>& fontFile, const Options&
     pair.faceName = face.name();
 
     const VerticalMetrics metrics = face.metrics();
+    // Every size would seem to fit such a font, and its glyphs would be drawn at the largest, above their cells.
+    if (metrics.ascender <= metrics.descender) {
+        pair.error = BuildError::kNoLineHeight;
+        return pair;
+    }
     pair.size = options.size > 0 ? options.size : largestFittingSize(metrics);
     if (pair.size == 0) {
         pair.error = BuildError::kNoSizeFits;

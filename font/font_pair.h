@@ -14,6 +14,7 @@ enum class BuildError {
     kNotAFont,        // not TrueType, OpenType or a collection, or FreeType cannot read it
     kNoSuchFace,      // the face index is not in the file
     kNotScalable,     // bitmaps only, or no Unicode character map
+    kNoLineHeight,    // its ascent and descent leave no rows for a glyph: a font damaged or badly made
     kNoSizeFits,      // ascent and descent need more than a cell's glyph rows even at one pixel
     kSizeDoesNotFit,  // at the size asked for
     kNoAsciiGlyphs    // none of the printable ASCII characters but the space has a glyph to draw

@@ -1,5 +1,8 @@
 #include "outcome/outcome.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace korvel {
 
 namespace {
@@ -23,6 +26,40 @@ constexpr OutcomeEntry kOutcomes[] = {
     {Outcome::kInterrupted, 130, "interrupted"},  // 128 + SIGINT, as a shell reports it
 };
 
+bool isControl(char c) {
+    return (unsigned char)c < 0x20 || c == 0x7F;
+}
+
+// A control character inside $'...', as bash reads it back.
+std::string escaped(char c) {
+    static const char kLetters[] = "abtnvfr";  // 7 to 13
+    if (c >= '\a' && c <= '\r') return std::string{'\\', kLetters[c - '\a']};
+    char octal[5];
+    std::snprintf(octal, sizeof octal, "\\%03o", unsigned((unsigned char)c));
+    return octal;
+}
+
+// A file's name on a one-line message. A name with a line feed, an escape or any other control character
+// would break the line or drive the terminal; it is quoted as GNU tools quote one for a shell, so that it
+// reads unambiguously and can be pasted back: its other characters in single quotes, its control characters
+// as $'\n' escapes ("a", line feed, "b" gives 'a'$'\n''b'). Other names are shown as they are.
+std::string shownName(const std::string& name) {
+    if (std::none_of(name.begin(), name.end(), isControl)) return name;
+    std::string shown;
+    for (std::size_t i = 0; i < name.size();) {
+        const bool control = isControl(name[i]);
+        shown += control ? "$'" : "'";
+        for (; i < name.size() && isControl(name[i]) == control; ++i) {
+            if (control)
+                shown += escaped(name[i]);
+            else
+                shown += name[i] == '\'' ? std::string("'\\''") : std::string(1, name[i]);
+        }
+        shown += '\'';
+    }
+    return shown;
+}
+
 const OutcomeEntry& entryOf(Outcome outcome) {
     for (const OutcomeEntry& entry : kOutcomes)
         if (entry.outcome == outcome) return entry;
@@ -42,8 +79,9 @@ bool goesToStandardOutput(Outcome outcome) {
 std::string describe(const Report& report) {
     if (report.outcome == Outcome::kDone || report.outcome == Outcome::kUsage) return report.detail;
     const std::string words = entryOf(report.outcome).words;
-    if (words.empty()) return report.file.empty() ? report.detail : report.file + " " + report.detail;
-    std::string text = words + report.file;
+    const std::string file = shownName(report.file);
+    if (words.empty()) return file.empty() ? report.detail : file + " " + report.detail;
+    std::string text = words + file;
     if (!report.detail.empty()) text += (report.file.empty() ? " (" + report.detail + ")" : ": " + report.detail);
     return text;
 }
@@ -51,7 +89,7 @@ std::string describe(const Report& report) {
 std::string warningLines(const std::string& program, const Report& report) {
     std::string lines;
     for (const std::string& warning : report.warnings)
-        lines += program + ": warning: " + report.file + ": " + warning + "\n";
+        lines += program + ": warning: " + shownName(report.file) + ": " + warning + "\n";
     return lines;
 }
 

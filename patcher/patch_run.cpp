@@ -5,6 +5,7 @@
 
 #include "files/platform.h"
 #include "files/safe_save.h"
+#include "files/same_file.h"
 #include "patcher/font_patch.h"
 #include "patcher/image_patch.h"
 #include "patcher/target_image.h"
@@ -36,11 +37,16 @@ std::optional<std::size_t> PatchRun::readInputFile(const std::string& path, std:
                                                    const std::string& otherCasePath) {
     inputPath = path;
     Stream stream(platform::openForReading(path).file, std::fclose);
-    if (!stream && !otherCasePath.empty()) stream.reset(platform::openForReading(otherCasePath).file);
+    std::string opened = path;
+    if (!stream && !otherCasePath.empty()) {
+        stream.reset(platform::openForReading(otherCasePath).file);
+        opened = otherCasePath;
+    }
     if (!stream) {
         failure_ = Failure{FileFailure::kCannotOpen, path};
         return std::nullopt;
     }
+    readInputs_.push_back(opened);
     const std::size_t delivered = readInto(stream.get(), InputBuffer + position, count);
     std::memset(InputBuffer + position + delivered, 0, count - delivered);
     return delivered;
@@ -57,7 +63,15 @@ bool PatchRun::loadTargetImage() {
 }
 
 // The destination is written through a SafeSave, so a failed run never costs the user the old destination.
+// Nor may it cost the picture or the font that the run read, whatever path leads to them: such a destination
+// is refused as one the tool cannot open. The source is not among them; patching it in place is allowed.
 bool PatchRun::save() {
+    for (const std::string& input : readInputs_) {
+        if (files::sameFile(outputPath, input)) {
+            failure_ = Failure{FileFailure::kCannotOpen, outputPath};
+            return false;
+        }
+    }
     SafeSave output;
     SaveError error = output.open(outputPath);
     if (error == SaveError::kOk) error = output.write(TargetImage, kTargetImageSize);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "patcher/driver.h"
 #include "rules/input_rules.h"
@@ -26,7 +27,8 @@ public:
     // Reads up to count bytes of path into the InputBuffer from position on and gives how many the file
     // delivered; what the file does not deliver of the covered part is cleared, so that a short file never
     // leaves an earlier file's bytes behind. When path cannot be opened, otherCasePath (if not empty) is tried
-    // before the run fails with the open error naming path. Nothing when the run has failed.
+    // before the run fails with the open error naming path. Nothing when the run has failed. The file opened is
+    // kept as one that the destination must not be.
     std::optional<std::size_t> readInputFile(const std::string& path, std::size_t position, std::size_t count,
                                              const std::string& otherCasePath = {});
 
@@ -63,6 +65,8 @@ private:
     int failed() const;
 
     std::optional<Failure> failure_;
+    // The files that /I and /F read, as opened: the destination must be none of them.
+    std::vector<std::string> readInputs_;
 };
 
 }  // namespace korvel

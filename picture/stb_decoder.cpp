@@ -2,6 +2,7 @@
 // claims meets the limits before stb_image allocates anything. stb_image is not made for hostile input, so
 // the fuzz harness runs over it, and every read goes through callbacks that notice when the decoder wants
 // bytes past the end: stb_image itself would take zeros for them and never say that the file was cut short.
+// Nor does it say when a GIF's image data ends before its last pixel, which gif_image_data.h finds out.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_GIF
@@ -16,6 +17,7 @@
 #include <memory>
 
 #include "picture/decode.h"
+#include "picture/gif_image_data.h"
 
 namespace korvel::picture {
 namespace {
@@ -75,6 +77,10 @@ Decoded decodeWithStb(const std::uint8_t* data, std::size_t size, Format format,
         stbi_load_from_callbacks(&kCallbacks, &source, &width, &height, &components, channels), stbi_image_free);
     if (!pixels || source.overrun) {
         result.problem = damagedProblem(format, source.overrun ? "the file ends early" : stbi_failure_reason());
+        return result;
+    }
+    if (format == Format::kGif && gifImageDataStopsEarly(data, size)) {
+        result.problem = damagedProblem(format, "the picture's data ends early");
         return result;
     }
     Raster& raster = result.raster.emplace();

@@ -24,12 +24,18 @@ std::optional<std::string> makeFolder(const std::filesystem::path& folder) {
     return error ? error.message() : std::string("not a folder");
 }
 
-std::optional<std::string> writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    SafeSave save;
-    if (save.open(path) == SaveError::kOk && save.write(bytes.data(), bytes.size()) == SaveError::kOk &&
-        save.commit() == SaveError::kOk)
-        return std::nullopt;
-    return save.failureReason();
+std::optional<WriteFailure> writeFiles(const std::vector<FileToWrite>& files) {
+    std::vector<SafeSave> saves(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SaveError error = saves[i].open(files[i].path);
+        if (error == SaveError::kOk) error = saves[i].write(files[i].bytes.data(), files[i].bytes.size());
+        if (error != SaveError::kOk) return WriteFailure{i, saves[i].failureReason(), true};
+    }
+    std::vector<SafeSave*> set;
+    for (SafeSave& save : saves) set.push_back(&save);
+    const CommitFailure failure = commitTogether(set);
+    if (!failure.save) return std::nullopt;
+    return WriteFailure{std::size_t(failure.save - saves.data()), failure.save->failureReason(), failure.allAsTheyWere};
 }
 
 }  // namespace korvel::preview

@@ -2,6 +2,7 @@
 // for reading.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -18,8 +19,18 @@ files::FileContents readElf(const std::string& path);
 // Creates the folder and any missing parents; the system's reason when it is not a folder afterwards.
 std::optional<std::string> makeFolder(const std::filesystem::path& folder);
 
-// Replaces or creates the file through the safe save; the system's reason unless every byte was written, and
-// then what stood there is as it was.
-std::optional<std::string> writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+struct FileToWrite {
+    std::string path;
+    const std::vector<std::uint8_t>& bytes;
+};
+
+// Replaces or creates the files through safe saves committed together, so that they are all new or all as
+// they were; what failed, if anything: the file, in the system's words, and whether the others are old.
+struct WriteFailure {
+    std::size_t file;
+    std::string reason;
+    bool allAsTheyWere;
+};
+std::optional<WriteFailure> writeFiles(const std::vector<FileToWrite>& files);
 
 }  // namespace korvel::preview

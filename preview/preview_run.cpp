@@ -13,6 +13,7 @@
 #include "preview/screen_inputs.h"
 #include "preview/screen_view.h"
 #include "rules/elf_map.h"
+#include "rules/input_rules.h"
 
 namespace korvel::preview {
 namespace {
@@ -42,17 +43,16 @@ std::optional<Report> writeOutputs(const std::string& folder, const std::vector<
     const fs::path folderPath = fs::u8path(folder);
     if (std::optional<std::string> reason = makeFolder(folderPath))
         return Report{Outcome::kCannotWrite, folder, *reason};
-    for (const Output& output : outputs) {
-        if (std::optional<Report> refusal = cli::refuseOverwritingInput((folderPath / output.name).u8string(), inputs))
-            return refusal;
-    }
+    std::vector<FileToWrite> files;
     for (const Output& output : outputs) {
         const std::string path = (folderPath / output.name).u8string();
+        if (std::optional<Report> refusal = cli::refuseOverwritingInput(path, inputs)) return refusal;
         if (output.bytes.empty()) return Report{Outcome::kCannotWrite, path, "the picture could not be encoded"};
-        if (std::optional<std::string> reason = writeFile(path, output.bytes))
-            return Report{Outcome::kCannotWrite, path, *reason};
+        files.push_back({path, output.bytes});
     }
-    return std::nullopt;
+    const std::optional<WriteFailure> failure = writeFiles(files);
+    if (!failure) return std::nullopt;
+    return cli::setNotWritten(files[failure->file].path, failure->reason, files.size(), failure->allAsTheyWere);
 }
 
 Report previewInputs(const std::optional<std::string>& background, const std::optional<std::string>& font,
@@ -66,6 +66,13 @@ Report previewInputs(const std::optional<std::string>& background, const std::op
     std::vector<std::string> inputs;
     for (const std::optional<std::string>& input : {background, font})
         if (input) inputs.push_back(*input);
+    // The font's width file is read too, under either of the names the tool tries; one that does not exist
+    // is no input to protect.
+    if (font) {
+        const std::string widths = deriveDatPath(*font);
+        inputs.push_back(widths);
+        if (const std::string otherCase = capitalDatPath(widths); !otherCase.empty()) inputs.push_back(otherCase);
+    }
     if (std::optional<Report> failure = writeOutputs(folder, {{kScreenFileName, encodePng(*view.screen)}}, inputs))
         return *failure;
     return {Outcome::kDone, folder,

@@ -8,10 +8,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-300}
 build=${KORVEL_FUZZ_BUILD:-build-fuzz}
-harnesses=(patch_run_fuzzer bitmap_patch_fuzzer option_value_fuzzer position_entry_fuzzer picture_conversion_fuzzer picture_decode_fuzzer)
+harnesses=(patch_run_fuzzer bitmap_patch_fuzzer option_value_fuzzer position_entry_fuzzer font_fuzzer picture_conversion_fuzzer
+  picture_decode_fuzzer)
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-  -DKORVEL_FUZZ=ON -DKORVEL_WINDOWS=OFF -DKORVEL_PREVIEW=OFF >/dev/null
+  -DKORVEL_FUZZ=ON -DKORVEL_WINDOWS=OFF >/dev/null
 cmake --build "$build" -j 2 --target fuzzers >/dev/null
 fuzz/make_seeds.sh "$build/bin/korvel_sample" "$build/bin/korvel_font" "$build/bin/korvel_picture" "$build/bin/picture_seeds" "$build/fuzz/seeds"
 

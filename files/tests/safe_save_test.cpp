@@ -75,6 +75,75 @@ TEST(SafeSave, TwoFilesPreparedAreAllOrNothing) {
     EXPECT_EQ(folder.read("font.dat"), test::Bytes(256, 3));
 }
 
+// A set committed together ends all new or all as it was, and leaves neither a lock nor a kept old file. The
+// width file's rename is made to fail by a folder that takes its place once both saves are open.
+TEST(SafeSave, ASetIsUndoneWhenALaterRenameFails) {
+    const struct {
+        const char* what;
+        bool pictureStands;  // an old font picture is there before the set
+        bool widthsBlocked;
+    } cases[] = {
+        {"nothing fails", true, false},
+        {"the second rename fails: the first is undone", true, true},
+        {"the second rename fails: the new first file goes", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder folder;
+        if (c.pictureStands) folder.write("font.bmp", test::Bytes(4, 1));
+        folder.write("font.dat", test::Bytes(3, 1));
+        std::set<std::string> before = namesIn(folder);
+        SafeSave picture, widths;
+        ASSERT_EQ(picture.open(folder.file("font.bmp")), SaveError::kOk);
+        ASSERT_EQ(widths.open(folder.file("font.dat")), SaveError::kOk);
+        ASSERT_EQ(writeAll(picture, test::Bytes(8, 2)), SaveError::kOk);
+        ASSERT_EQ(writeAll(widths, test::Bytes(256, 3)), SaveError::kOk);
+        if (c.widthsBlocked) {
+            std::filesystem::remove(folder.path() / "font.dat");
+            std::filesystem::create_directories(folder.path() / "font.dat" / "inside");
+        }
+        const CommitFailure failure = commitTogether({&picture, &widths});
+        EXPECT_TRUE(failure.allAsTheyWere);
+        if (!c.widthsBlocked) {
+            EXPECT_EQ(failure.save, nullptr);
+            EXPECT_EQ(folder.read("font.bmp"), test::Bytes(8, 2));
+            EXPECT_EQ(folder.read("font.dat"), test::Bytes(256, 3));
+            EXPECT_EQ(namesIn(folder), (std::set<std::string>{"font.bmp", "font.dat"}));
+            continue;
+        }
+        EXPECT_EQ(failure.save, &widths);
+        EXPECT_EQ(failure.error, SaveError::kCannotWrite);
+        EXPECT_FALSE(widths.failureReason().empty());
+        EXPECT_EQ(namesIn(folder), before);
+        if (c.pictureStands) {
+            EXPECT_EQ(folder.read("font.bmp"), test::Bytes(4, 1));
+        }
+    }
+}
+
+// Another program's set holds the lock beside a destination: after a moment's wait the set gives up with a
+// reason that names the lock, changes nothing and leaves that lock to its owner.
+TEST(SafeSave, ASetGivesUpOnALockThatStays) {
+    test::TempFolder folder;
+    folder.write("font.bmp", test::Bytes(4, 1));
+    folder.write("font.dat.lock", {});
+    const std::set<std::string> before = namesIn(folder);
+    {
+        SafeSave picture, widths;
+        ASSERT_EQ(picture.open(folder.file("font.bmp")), SaveError::kOk);
+        ASSERT_EQ(widths.open(folder.file("font.dat")), SaveError::kOk);
+        ASSERT_EQ(writeAll(picture, test::Bytes(8, 2)), SaveError::kOk);
+        ASSERT_EQ(writeAll(widths, test::Bytes(256, 3)), SaveError::kOk);
+        const CommitFailure failure = commitTogether({&picture, &widths});
+        EXPECT_EQ(failure.save, &widths);
+        EXPECT_TRUE(failure.allAsTheyWere);
+        EXPECT_EQ(widths.failureReason(),
+                  "another program is writing it; if none is, remove " + lockPathFor(folder.file("font.dat")));
+    }
+    EXPECT_EQ(namesIn(folder), before);
+    EXPECT_EQ(folder.read("font.bmp"), test::Bytes(4, 1));
+}
+
 TEST(SafeSave, FailuresLeaveNoTemporaryFile) {
     test::TempFolder folder;
     SafeSave missingFolder;

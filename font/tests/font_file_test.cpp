@@ -171,6 +171,15 @@ const Refusal kRefusals[] = {
          return "korvel_font: " + f.file("symbols.ttf") +
                 " has no glyphs for the printable ASCII characters (! to ~)\n";
      }},
+    {"NoLineHeight",
+     [](const auto& f) {
+         f.write("flat.ttf", test::tinyTrueTypeFont({U'A', U'B'}, 0, 0));
+         return Arguments{f.file("flat.ttf"), f.file("out.bmp")};
+     },
+     kRefused,
+     [](const auto& f) {
+         return "korvel_font: " + f.file("flat.ttf") + " is damaged: its ascent and descent give its lines no height\n";
+     }},
     {"SizeThatCannotFit",
      [](const auto& f) {
          return Arguments{"--size", "13", kSans, f.file("out.bmp")};
@@ -202,6 +211,18 @@ const Refusal kRefusals[] = {
      kCannotWrite,
      [](const auto& f) {
          return "korvel_font: cannot write " + f.file("fonts.dat/out.bmp") + ": No such file or directory\n";
+     }},
+    // Another run's set holds the pair's lock (or died holding it): this one waits a moment, then gives up.
+    {"PairLockedByAnotherRun",
+     [](const auto& f) {
+         f.write("out.dat.lock", {});
+         return Arguments{kSans, f.file("out.bmp")};
+     },
+     kCannotWrite,
+     [](const auto& f) {
+         return "korvel_font: cannot write " + f.file("out.dat") +
+                ": another program is writing it; if none is, remove " + f.file("out.dat.lock") +
+                "; both files were left as they were\n";
      }},
     {"OutputFolderMissing",
      [](const auto& f) {

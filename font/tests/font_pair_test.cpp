@@ -153,6 +153,7 @@ TEST(FontPair, SizesThatDoNotFitFilesThatAreNoFontsAndFontsWithoutAsciiAreRefuse
     Bytes truncated(sans.begin(), sans.begin() + 200);
     const Bytes onlyA = test::tinyTrueTypeFont({U'A'});
     const Bytes noAscii = test::tinyTrueTypeFont({U' ', U'\u00E9', U'\u2603'});  // space, e acute, snowman
+    const Bytes flat = test::tinyTrueTypeFont({U'A'}, 0, 0);
     Bytes bitmapFile(100, 0);
     bitmapFile[0] = 'B';
     bitmapFile[1] = 'M';
@@ -170,6 +171,8 @@ TEST(FontPair, SizesThatDoNotFitFilesThatAreNoFontsAndFontsWithoutAsciiAreRefuse
         {"cut short", truncated, 0, BuildError::kNotAFont},
         {"one ASCII glyph", onlyA, 0, BuildError::kNone},
         {"glyphs, none of them printable ASCII", noAscii, 0, BuildError::kNoAsciiGlyphs},
+        {"ascent and descent zero", flat, 0, BuildError::kNoLineHeight},
+        {"ascent and descent zero, at a size asked for", flat, 8, BuildError::kNoLineHeight},
     };
     for (const auto& c : cases) {
         Options options;

@@ -1,6 +1,8 @@
 // The built tool against files that fail in every way a file can: unreadable, a folder where a file should
 // be, a destination that cannot be written whole. Missing files, /dev/full, a missing destination folder and
-// a read-only destination are in end_to_end_test.cpp. Each case starts from a fresh folder of good files.
+// a read-only destination are in end_to_end_test.cpp. Each case starts from a fresh folder of good files. A
+// destination that is the picture or the font the run read, by any name, is refused as one that cannot be
+// opened; the source may be the destination.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +46,20 @@ void unreadable(const fs::path& file) {
 void folderInsteadOf(const fs::path& file) {
     fs::remove(file);
     fs::create_directory(file);
+}
+
+// A second name beside file: the destination leads to the file without naming it.
+void symbolicLink(const fs::path& file, const std::string& name) {
+    fs::create_symlink(file.filename(), file.parent_path() / name);
+}
+
+void hardLink(const fs::path& file, const std::string& name) {
+    fs::create_hard_link(file, file.parent_path() / name);
+}
+
+// The width file under the capital name that the tool tries when the lower-case one is missing.
+void renamed(const fs::path& file, const std::string& name) {
+    fs::rename(file, file.parent_path() / name);
 }
 
 class FaultInjection : public ::testing::TestWithParam<FaultCase> {};
@@ -144,6 +160,36 @@ INSTANTIATE_TEST_SUITE_P(Files, FaultInjection,
                                                      {},
                                                      {"/N", "in.elf", "out.elf"},
                                                      "Patching forced NTSC...\nERROR: Couldn't open file out.elf!\n",
+                                                     -1},
+                                           FaultCase{"destination_the_picture",
+                                                     [](const fs::path&) {},
+                                                     {},
+                                                     {"/I", "pic.bmp", "in.elf", "pic.bmp"},
+                                                     "Patching image...\nERROR: Couldn't open file pic.bmp!\n",
+                                                     -1},
+                                           FaultCase{"destination_a_link_to_the_picture",
+                                                     [](const fs::path& f) { symbolicLink(f / "pic.bmp", "x.elf"); },
+                                                     {},
+                                                     {"/I", "pic.bmp", "in.elf", "x.elf"},
+                                                     "Patching image...\nERROR: Couldn't open file x.elf!\n",
+                                                     -1},
+                                           FaultCase{"destination_the_font_picture_by_another_path",
+                                                     [](const fs::path& f) { fs::create_directory(f / "sub"); },
+                                                     {},
+                                                     {"/F", "font.bmp", "in.elf", "sub/../font.bmp"},
+                                                     "Patching fonts...\nERROR: Couldn't open file sub/../font.bmp!\n",
+                                                     -1},
+                                           FaultCase{"destination_a_hard_link_to_the_width_file",
+                                                     [](const fs::path& f) { hardLink(f / "font.dat", "x.elf"); },
+                                                     {},
+                                                     {"/F", "font.bmp", "in.elf", "x.elf"},
+                                                     "Patching fonts...\nERROR: Couldn't open file x.elf!\n",
+                                                     -1},
+                                           FaultCase{"destination_the_width_file_in_capitals",
+                                                     [](const fs::path& f) { renamed(f / "font.dat", "font.DAT"); },
+                                                     {},
+                                                     {"/F", "font.bmp", "in.elf", "font.DAT"},
+                                                     "Patching fonts...\nERROR: Couldn't open file font.DAT!\n",
                                                      -1},
                                            FaultCase{"destination_the_source_under_a_file_size_limit",
                                                      [](const fs::path&) {},

@@ -237,6 +237,15 @@ Bytes pngClaiming(std::uint32_t width, std::uint32_t height) {
     return b;
 }
 
+// The fixture's GIF whose image data ends after its first two sub-blocks, with the data's terminator and the
+// file's trailer: a whole file whose codes stop long before its last pixel, and without their end code.
+Bytes gifStoppingEarly(const Bytes& gif) {
+    // The header, the screen descriptor, a colour table of 256, a graphic control extension, the image
+    // descriptor and the LZW code size come first; then sub-blocks of 255 bytes and their counts.
+    constexpr std::size_t kFirstSubBlock = 6 + 7 + 256 * 3 + 8 + 10 + 1;
+    return followedBy(cut(gif, kFirstSubBlock + 2 * 256), {0, 0x3B});
+}
+
 // The offset of a baseline JPEG's frame header marker.
 std::size_t frameHeader(const Bytes& jpeg) {
     for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
@@ -342,6 +351,8 @@ TEST(Conversion, BrokenOrHugeInputsAreRefusedWithTheirReason) {
          "is a JPEG of a kind korvel_picture does not support (Unsupported color conversion request)"},
         {"BMP cut in its rows", cut(test::encodeBmp(picture), 3000), "is a damaged or incomplete BMP"},
         {"GIF cut in its data", cut(test::encodeGif(picture), 2000), "is a damaged or incomplete GIF"},
+        {"GIF whose image data stops early", gifStoppingEarly(test::encodeGif(picture)),
+         "is a damaged or incomplete GIF (the picture's data ends early)"},
         {"TGA cut in its data", cut(test::encodeTga(picture), 100), "is a damaged or incomplete TGA"},
     };
     for (const auto& c : cases) {

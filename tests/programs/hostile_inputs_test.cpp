@@ -1,5 +1,6 @@
 // Inputs that are no files to read, or too much of one, given to every program in every input role (and a FIFO
-// as the tool's destination): each run ends within seconds, with its line, and writes nothing.
+// as the tool's destination, and an output that leads to an input): each run ends within seconds, with its
+// line, and writes nothing.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,9 @@ TEST(HostileInputs, EndAtOnceWithALineAndNothingWritten) {
     folder.write("font.dat", Bytes(256, 8));
     ASSERT_EQ(mkfifo(folder.file("fifo").c_str(), 0600), 0);
     fs::create_directory(folder.path() / "folder");
+    // An output folder whose screen view would land on the --font picture's width file.
+    fs::create_directory(folder.path() / "linked");
+    fs::create_symlink("../font.dat", folder.path() / "linked" / "screen.png");
     // Apart, so that the folder's check after each case need not read them.
     TempFolder large;
     sparseFile(large.path() / "huge.jpg", (off_t(1) << 30) + 1);
@@ -123,6 +127,20 @@ TEST(HostileInputs, EndAtOnceWithALineAndNothingWritten) {
          {folder.file("folder"), folder.file("preview")},
          2,
          "korvel_preview: cannot read " + folder.file("folder") + ": Is a directory\n"},
+        // A name that would break the line or drive the terminal is quoted as a shell reads it back.
+        {"picture: a name with a line feed and an escape",
+         KORVEL_PICTURE_EXE,
+         {folder.file("a\nb\x1b[2J'c.png"), out},
+         2,
+         "korvel_picture: cannot read '" + folder.file("a") +
+             "'$'\\n''b'$'\\033''[2J'\\''c.png': No such file or "
+             "directory\n"},
+        {"preview: output linked to the --font width file",
+         KORVEL_PREVIEW_EXE,
+         {"--font", folder.file("font.bmp"), folder.file("linked")},
+         2,
+         "korvel_preview: " + folder.file("linked/screen.png") + " would overwrite the input " +
+             folder.file("font.dat") + "; nothing was written\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

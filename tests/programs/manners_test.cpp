@@ -1,5 +1,6 @@
 // The companions' command-line manners, one table for all of them: --help and --version on standard output
-// with status 0, and a wrong option named on one line of standard error with a pointer to --help, status 1.
+// with status 0 (1 with a line on standard error when standard output cannot be written), and a wrong option
+// named on one line of standard error with a pointer to --help, status 1.
 #include <gtest/gtest.h>
 
 #include "tests/programs/programs.h"
@@ -27,11 +28,13 @@ TEST(Manners, HelpVersionAndWrongOptionsAlike) {
         inFolder.folder = folder.path().string();
         const std::string name = program.name;
         const std::string tryHelp = "Try '" + name + " --help'.\n";
+        const std::string writeError = name + ": write error: No space left on device\n";
         const struct {
             std::vector<std::string> arguments;
             int status;
             std::string outStart;
             std::string err;
+            bool outputOnAFullDisk = false;
         } cases[] = {
             {{"--help"}, 0, "Usage: " + name + " ", ""},
             {{"-h"}, 0, "Usage: " + name + " ", ""},
@@ -40,10 +43,14 @@ TEST(Manners, HelpVersionAndWrongOptionsAlike) {
             {{"--frob", "a", "b"}, 1, "", name + ": unknown option '--frob'\n" + tryHelp},
             {{"-x"}, 1, "", name + ": unknown option '-x'\n" + tryHelp},
             {{"--help=yes"}, 1, "", name + ": option '--help' takes no value\n" + tryHelp},
+            {{"--help"}, 1, "", writeError, true},
+            {{"--version"}, 1, "", writeError, true},
         };
         for (const auto& c : cases) {
-            SCOPED_TRACE(testing::PrintToString(c.arguments));
-            const ProgramRun run = runProgram(program.path, c.arguments, inFolder);
+            SCOPED_TRACE(testing::PrintToString(c.arguments) + (c.outputOnAFullDisk ? " >/dev/full" : ""));
+            RunOptions options = inFolder;
+            if (c.outputOnAFullDisk) options.wrapper = {"sh", "-c", "exec \"$0\" \"$@\" >/dev/full"};
+            const ProgramRun run = runProgram(program.path, c.arguments, options);
             EXPECT_EQ(run.status, c.status);
             EXPECT_EQ(run.out.rfind(c.outStart, 0), 0u) << run.out;
             EXPECT_EQ(run.err, c.err);

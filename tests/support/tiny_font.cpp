@@ -64,7 +64,7 @@ Bytes squareGlyph() {
 
 }  // namespace
 
-std::vector<std::uint8_t> tinyTrueTypeFont(std::vector<char32_t> characters) {
+std::vector<std::uint8_t> tinyTrueTypeFont(std::vector<char32_t> characters, int ascender, int descender) {
     std::sort(characters.begin(), characters.end());
     const Bytes glyph = squareGlyph();
     Bytes head;
@@ -79,7 +79,7 @@ std::vector<std::uint8_t> tinyTrueTypeFont(std::vector<char32_t> characters) {
     for (int value : {100, 0, 500, 700, 0, 8, 2, 0, 0}) put16(head, value);
     Bytes hhea;
     put32(hhea, 0x00010000);
-    for (int value : {800, -200, 0, 600, 0, 100, 500, 1, 0, 0, 0, 0, 0, 0, 0, 2}) put16(hhea, value);
+    for (int value : {ascender, descender, 0, 600, 0, 100, 500, 1, 0, 0, 0, 0, 0, 0, 0, 2}) put16(hhea, value);
     Bytes hmtx;
     for (int value : {500, 0, 600, 100}) put16(hmtx, value);  // advance and left side bearing of each glyph
     Bytes loca;
