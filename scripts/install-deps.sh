@@ -3,6 +3,7 @@
 #   install-deps.sh          everything: native build, Windows and WebAssembly builds and their libraries, Wine
 #                            and browser tests, fuzzing
 #   install-deps.sh native   only what the native programs and the sample need
+#   install-deps.sh web      those, and what the web page's build needs (scripts/web.sh)
 #   install-deps.sh benchmark   those, and what the picture benchmarks measure against and on (not for the tests)
 set -euo pipefail
 native=(cmake make g++ libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core libpng-dev libjpeg-dev)
@@ -10,13 +11,16 @@ native=(cmake make g++ libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core
 # for Windows against Debian's zlib for mingw, with libjpeg-turbo's SIMD code assembled by nasm. The web page is
 # tested in Debian's chromium.
 full=("${native[@]}" strace fonts-dejavu-extra fonts-urw-base35 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
-  nasm wine wine64 xvfb clang libclang-rt-14-dev emscripten chromium)
+  nasm wine wine64 xvfb clang libclang-rt-14-dev emscripten nodejs chromium)
+# The page's build needs the same source packages, Emscripten and node (its optimizer and the page's server).
+web=("${native[@]}" dpkg-dev emscripten nodejs)
 # The pictures the quality benchmark measures on come from Debian's wallpaper packages; it measures with SciPy
 # and scikit-image in Debian's Python.
 benchmark=("${native[@]}" imagemagick pngquant mate-backgrounds gnome-backgrounds sway-backgrounds python3-scipy
   python3-skimage python3-pil)
 case ${1:-} in
 native) wanted=("${native[@]}") ;;
+web) wanted=("${web[@]}") ;;
 benchmark) wanted=("${benchmark[@]}") ;;
 *) wanted=("${full[@]}") ;;
 esac
@@ -37,7 +41,19 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 1
   fi
 fi
-if [ -z "${1:-}" ]; then
+case ${1:-} in
+"")
   "$(dirname "$0")/windows-libs.sh"
   "$(dirname "$0")/web-libs.sh"
-fi
+  # puppeteer-core, which drives Debian's chromium in the page's tests, as web/tests/package-lock.json pins it;
+  # installed again only when the lock changes.
+  tests=$(dirname "$0")/../web/tests
+  if ! cmp -s "$tests/package-lock.json" "$tests/node_modules/.package-lock.json.installed"; then
+    # Debian's nodejs comes without npm; other builds of Node.js bring their own.
+    command -v npm >/dev/null || apt-get install -y -qq npm >/dev/null
+    npm ci --prefix "$tests" --no-audit --no-fund --loglevel=error
+    cp "$tests/package-lock.json" "$tests/node_modules/.package-lock.json.installed"
+  fi
+  ;;
+web) "$(dirname "$0")/web-libs.sh" ;;
+esac
