@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the window, docs/quenbar-english.png, -italian.png, -report.png and
 # -preview.png: Quenbar.exe under Wine in a virtual X display, driven by the end-to-end driver's screenshots
-# scenario. The preview shows the bundled sample's picture, drawn by the native korvel_sample.
+# scenario. The preview shows the bundled sample's picture, drawn by the native korvel_sample. Then the web
+# page's, docs/web-desktop.png and docs/web-phone.png, in Chromium, from the site beside the cross build.
 #   scripts/screenshots.sh [WINDOWS_BUILD [NATIVE_BIN]]   the cross build to take the programs from; by default
 #                                            build/windows, which scripts/test.sh makes; the native programs'
 #                                            folder, by default the bin folder beside the cross build
@@ -27,3 +28,6 @@ tests/wine/wine-session.sh start "$session/state"
 cd docs
 KORVEL_WINDOWS_BIN=$windows_build/bin KORVEL_SAMPLE_FOLDER="Z:${session//\//\\}\\sample" \
   "$root/tests/wine/wine-session.sh" run "$session/state" wine "$driver" screenshots
+
+cd "$root"
+KORVEL_WEB_SITE=$(realpath "$windows_build/../web/site") KORVEL_NATIVE_BIN=$native_bin node web/tests/screenshots.mjs docs

@@ -14,7 +14,7 @@ for (const { name, viewport } of sizes) {
   const session = await Session.open({ viewport });
   try {
     await session.drop([files.elf, files.picture, dejaVuSans]);
-    for (const box of ['#chkntsc', '#chkdelay', '#chkposition']) await session.page.click(box);
+    for (const box of ['#chkntsc', '#chkdelay', '#chkposition']) await session.page.$eval(box, (element) => element.click());
     await session.page.screenshot({ path: path.join(folder, name), fullPage: name === 'web-desktop.png' });
   } finally {
     await session.close();
