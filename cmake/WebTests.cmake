@@ -4,18 +4,9 @@ if(NOT KORVEL_WEB)
   return()
 endif()
 
-include(ExternalProject)
+include(cmake/CrossBuild.cmake)
 set(KORVEL_WEB_SITE ${CMAKE_BINARY_DIR}/web/site)
-ExternalProject_Add(web
-  SOURCE_DIR ${CMAKE_SOURCE_DIR}
-  BINARY_DIR ${CMAKE_BINARY_DIR}/web
-  CMAKE_ARGS
-    -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/emscripten-wasm32.cmake
-    -DCMAKE_BUILD_TYPE=Release
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target site
-  BUILD_ALWAYS ON
-  INSTALL_COMMAND ""
-  USES_TERMINAL_BUILD ON)
+korvel_cross_build(NAME web TOOLCHAIN ${CMAKE_SOURCE_DIR}/cmake/emscripten-wasm32.cmake TARGET site)
 
 # Each file of web/tests/ named *_test.mjs is one CTest test, web.<name>, run by node's test runner against
 # the site built above and the native programs of this build.
