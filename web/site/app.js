@@ -36,9 +36,10 @@ worker.onmessage = (event) => {
   else call.resolve(result);
 };
 
-// The separator the user's locale writes in a decimal number, as the window takes it from the system.
+// The separator the user's locale writes in a decimal number, whatever the page's language, as the window takes
+// it from the system.
 function decimalSeparator() {
-  const parts = new Intl.NumberFormat(page.language === 'it' ? 'it' : undefined).formatToParts(1.5);
+  const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
   return parts.find((part) => part.type === 'decimal')?.value ?? '.';
 }
 
