@@ -186,7 +186,19 @@ const Refusal kRefusals[] = {
      },
      kRefused,
      [](const auto&) {
-         return "korvel_font: " + kSans + " needs 17 rows above and below its baseline at 13 pixels; a cell has 15\n";
+         return "korvel_font: " + kSans +
+                " needs 17 rows above and below its baseline at 13 pixels; a cell has 15: the largest size that fits "
+                "is --size 12\n";
+     }},
+    {"SizeFarTooLarge",
+     [](const auto& f) {
+         return Arguments{"--size", "255", kSans, f.file("out.bmp")};
+     },
+     kRefused,
+     [](const auto&) {
+         return "korvel_font: " + kSans +
+                " needs 298 rows above and below its baseline at 255 pixels; a cell has 15: the largest size that "
+                "fits is --size 12\n";
      }},
     {"NoSuchFace",
      [](const auto& f) {
