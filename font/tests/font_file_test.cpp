@@ -205,6 +205,11 @@ const Refusal kRefusals[] = {
          return Arguments{"--face", "1", kSans, f.file("out.bmp")};
      },
      kRefused, [](const auto&) { return "korvel_font: " + kSans + " has no face 1: it holds faces 0 to 0\n"; }},
+    {"OptionWithASlip",
+     [](const auto& f) {
+         return Arguments{"--sise", "9", kSans, f.file("out.bmp")};
+     },
+     kUsage, [](const auto&) { return usage("unknown option '--sise'; did you mean --size?"); }},
     {"OutputNotNamedBmp",
      [](const auto& f) {
          return Arguments{kSans, f.file("out.png")};
