@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/damerau_levenshtein.h"
 #include "files/interruption.h"
 
 #ifndef KORVEL_VERSION
@@ -76,7 +77,9 @@ Parsed parseArguments(const std::vector<std::string>& arguments, const std::vect
         const std::string name = argument.substr(0, equals);
         const OptionSpec* option = findOption(name, options);
         if (!option) {
-            parsed.usageError = usage("unknown option '" + name + "'");
+            const char* meant = suggestedOption(name, options);
+            parsed.usageError =
+                usage("unknown option '" + name + "'" + (meant ? std::string("; did you mean ") + meant + "?" : ""));
             return parsed;
         }
         Arguments::Given found{name, {}};
@@ -96,6 +99,23 @@ Parsed parseArguments(const std::vector<std::string>& arguments, const std::vect
         parsed.arguments.options.push_back(found);
     }
     return parsed;
+}
+
+const char* suggestedOption(const std::string& unknown, const std::vector<OptionSpec>& options) {
+    constexpr int kMostSlips = 2;
+    const char* closest = nullptr;
+    int closestDistance = kMostSlips + 1;
+    const auto consider = [&](const OptionSpec& option) {
+        const int distance = damerauLevenshtein(unknown, option.name);
+        // A short name is near everything of its length: "-x" is no slip of "-h".
+        if (distance < closestDistance && 2 * std::size_t(distance) < unknown.size()) {
+            closest = option.name;
+            closestDistance = distance;
+        }
+    };
+    for (const OptionSpec& option : kCommonOptions) consider(option);
+    for (const OptionSpec& option : options) consider(option);
+    return closest;
 }
 
 Report invalidValue(const std::string& option, const std::string& value, const std::string& expected) {

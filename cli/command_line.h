@@ -34,6 +34,10 @@ struct Parsed {
 };
 Parsed parseArguments(const std::vector<std::string>& arguments, const std::vector<OptionSpec>& options);
 
+// The known option an unknown one was most likely meant to be: at most two slips away, and fewer than half its
+// characters; null when none is that close.
+const char* suggestedOption(const std::string& unknown, const std::vector<OptionSpec>& options);
+
 // A usage report for a value that an option does not take: "invalid value 'abc' for --size: a whole number
 // from 1 to 64".
 Report invalidValue(const std::string& option, const std::string& value, const std::string& expected);

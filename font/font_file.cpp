@@ -42,8 +42,10 @@ Report refusal(const FontPair& pair, const std::string& fontPath, const Options&
         case BuildError::kNoLineHeight: return refused("is damaged: its ascent and descent give its lines no height");
         case BuildError::kNoSizeFits: return refused(format("does not fit in a %d-pixel cell at any size", kCellSide));
         case BuildError::kSizeDoesNotFit:
-            return refused(format("needs %d rows above and below its baseline at %d pixels; a cell has %d",
-                                  pair.rowsNeeded, pair.size, kGlyphRows));
+            return refused(
+                format("needs %d rows above and below its baseline at %d pixels; a cell has %d: "
+                       "the largest size that fits is --size %d",
+                       pair.rowsNeeded, pair.size, kGlyphRows, pair.largestFitting));
         case BuildError::kNoAsciiGlyphs: return refused("has no glyphs for the printable ASCII characters (! to ~)");
         case BuildError::kNone: break;
     }

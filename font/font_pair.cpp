@@ -39,6 +39,7 @@ FontPair buildFontPair(const std::vector<std::uint8_t>& fontFile, const Options&
     if (extent.rows() > kGlyphRows) {
         pair.error = BuildError::kSizeDoesNotFit;
         pair.rowsNeeded = extent.rows();
+        pair.largestFitting = largestFittingSize(metrics);
         return pair;
     }
     if (!face.setSize(pair.size)) {

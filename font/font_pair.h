@@ -26,9 +26,10 @@ struct FontPair {
     std::vector<std::uint8_t> widths;  // the width file: one byte a code
     std::string faceName;
     int faceCount = 0;
-    int size = 0;         // the size drawn, or the size refused
-    int rowsNeeded = 0;   // for kSizeDoesNotFit: rows of the ascent and descent at that size
-    int drawnGlyphs = 0;  // codes with a width
+    int size = 0;            // the size drawn, or the size refused
+    int rowsNeeded = 0;      // for kSizeDoesNotFit: rows of the ascent and descent at that size
+    int largestFitting = 0;  // and the largest size that fits, which the user may ask for instead
+    int drawnGlyphs = 0;     // codes with a width
 };
 
 FontPair buildFontPair(const std::vector<std::uint8_t>& fontFile, const Options& options);

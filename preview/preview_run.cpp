@@ -1,11 +1,16 @@
 #include "preview/preview_run.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "cli/command_line.h"
 #include "cli/output_rules.h"
+#include "files/private_folder.h"
+#include "font/font_file.h"
+#include "picture/picture_file.h"
 #include "preview/elf_pictures.h"
 #include "preview/elf_summary.h"
 #include "preview/png_encoding.h"
@@ -22,13 +27,15 @@ namespace fs = std::filesystem;
 
 const char* const kHelpText =
     "Usage: korvel_preview ELF FOLDER\n"
-    "       korvel_preview [--background PICTURE.bmp] [--font FONT.bmp] FOLDER\n"
+    "       korvel_preview [--background PICTURE] [--font FONT] FOLDER\n"
     "Reports what an unpacked DMS Explorer ELF holds at every place Korvel patches, and writes its\n"
     "background.png, font.png, font-widths.txt and screen.png (what a 4:3 TV shows: the background\n"
     "stretched to 640x480 with lines of text in the ELF's font, the band a TV may cut off darkened) into\n"
     "FOLDER (created if missing). The ELF is only read.\n"
     "With --background and --font instead of an ELF, writes screen.png for the files korvel_0.1 /I and /F\n"
     "would take, before patching; either alone shows the picture without text, or the text over mid-grey.\n"
+    "Any other picture or TrueType/OpenType font is converted first as korvel_picture and korvel_font do\n"
+    "with their defaults.\n"
     "  -h, --help   this text\n"
     "  --version    the version\n";
 
@@ -55,12 +62,64 @@ std::optional<Report> writeOutputs(const std::string& folder, const std::vector<
     return cli::setNotWritten(files[failure->file].path, failure->reason, files.size(), failure->allAsTheyWere);
 }
 
+// The position and the display mode move the frame on the TV; what the preview draws is the frame itself.
+constexpr const char* kPositionLine = "Position:      the screen position and PAL/NTSC do not change the picture";
+
+// The inputs as the tool will be given them: a picture or a font the tool does not take as it is goes through
+// korvel_picture's or korvel_font's own entry point with their defaults, as it would before patching, into a
+// folder of this run's own that goes when the run ends.
+struct ToolInputs {
+    std::optional<fs::path> background, font;
+    std::string lines;  // one for each input converted
+    std::optional<Report> failure;
+    std::unique_ptr<files::PrivateFolder> folder;
+};
+
+ToolInputs toolInputs(const std::optional<std::string>& background, const std::optional<std::string>& font) {
+    ToolInputs inputs;
+    if (background) inputs.background = fs::u8path(*background);
+    if (font) inputs.font = fs::u8path(*font);
+    const bool convertPicture =
+        background && picture::classifyPicture(*background) == picture::PictureKind::kConvertible;
+    const bool convertFont = font && font::isFontFile(*font);
+    if (!convertPicture && !convertFont) return inputs;
+    inputs.folder = files::PrivateFolder::create("korvel-preview-");
+    if (!inputs.folder) {
+        std::error_code unknown;
+        inputs.failure = Report{Outcome::kCannotWrite, fs::temp_directory_path(unknown).u8string(),
+                                "no folder for the converted files could be made there"};
+        return inputs;
+    }
+    const auto name = [](const std::string& file) { return fs::u8path(file).filename().u8string(); };
+    if (convertPicture) {
+        const fs::path converted = inputs.folder->path() / "background.bmp";
+        const Report report = picture::convertPicture(*background, converted.u8string(), {});
+        if (report.outcome != Outcome::kDone) {
+            inputs.failure = report;
+            return inputs;
+        }
+        inputs.background = converted;
+        inputs.lines += "Background:    " + name(*background) + " converted as korvel_picture does (cover, dithered)\n";
+    }
+    if (convertFont) {
+        const fs::path converted = inputs.folder->path() / "font.bmp";
+        const Report report = font::makeFont(*font, converted.u8string(), {});
+        if (report.outcome != Outcome::kDone) {
+            inputs.failure = report;
+            return inputs;
+        }
+        inputs.font = converted;
+        inputs.lines +=
+            "Font:          " + name(*font) + " converted as korvel_font does (the largest size that fits)\n";
+    }
+    return inputs;
+}
+
 Report previewInputs(const std::optional<std::string>& background, const std::optional<std::string>& font,
                      const std::string& folder) {
-    const auto path = [](const std::optional<std::string>& file) {
-        return file ? std::optional<fs::path>(fs::u8path(*file)) : std::nullopt;
-    };
-    const InputsView view = screenFromInputs(path(background), path(font));
+    const ToolInputs tool = toolInputs(background, font);
+    if (tool.failure) return *tool.failure;
+    const InputsView view = screenFromInputs(tool.background, tool.font);
     // The tool's own line for an input it would refuse, as the user will see it from the tool.
     if (!view.screen) return {Outcome::kRefusedInput, {}, view.toolLine};
     std::vector<std::string> inputs;
@@ -76,8 +135,9 @@ Report previewInputs(const std::optional<std::string>& background, const std::op
     if (std::optional<Report> failure = writeOutputs(folder, {{kScreenFileName, encodePng(*view.screen)}}, inputs))
         return *failure;
     return {Outcome::kDone, folder,
-            std::string("Screen view:   ") + (background ? "background" : "no background (mid-grey)") +
-                (font ? ", text in the font" : ", no text") + "\nWrote " + kScreenFileName + " into " + folder};
+            tool.lines + "Screen view:   " + (background ? "background" : "no background (mid-grey)") +
+                (font ? ", text in the font" : ", no text") + "\n" + kPositionLine + "\nWrote " + kScreenFileName +
+                " into " + folder};
 }
 
 // The display mode and position the screen view stands for: the ELF's frame is drawn as it is, and these
@@ -111,6 +171,7 @@ Report previewElf(const std::string& elfPath, const std::string& folder) {
     std::string lines;
     for (const std::string& line : reportLines(summary)) lines += line + "\n";
     lines += screenViewLine(summary) + "\n";
+    lines += std::string(kPositionLine) + "\n";
     lines += std::string("Wrote ") + kBackgroundFileName + ", " + kFontFileName + ", " + kFontWidthsFileName + " and " +
              kScreenFileName + " into " + folder;
     return {Outcome::kDone, elfPath, lines};

@@ -186,13 +186,30 @@ const Refusal kRefusals[] = {
      },
      kRefused,
      [](const auto&) {
-         return "korvel_font: " + kSans + " needs 17 rows above and below its baseline at 13 pixels; a cell has 15\n";
+         return "korvel_font: " + kSans +
+                " needs 17 rows above and below its baseline at 13 pixels; a cell has 15: the largest size that fits "
+                "is --size 12\n";
+     }},
+    {"SizeFarTooLarge",
+     [](const auto& f) {
+         return Arguments{"--size", "255", kSans, f.file("out.bmp")};
+     },
+     kRefused,
+     [](const auto&) {
+         return "korvel_font: " + kSans +
+                " needs 298 rows above and below its baseline at 255 pixels; a cell has 15: the largest size that "
+                "fits is --size 12\n";
      }},
     {"NoSuchFace",
      [](const auto& f) {
          return Arguments{"--face", "1", kSans, f.file("out.bmp")};
      },
      kRefused, [](const auto&) { return "korvel_font: " + kSans + " has no face 1: it holds faces 0 to 0\n"; }},
+    {"OptionWithASlip",
+     [](const auto& f) {
+         return Arguments{"--sise", "9", kSans, f.file("out.bmp")};
+     },
+     kUsage, [](const auto&) { return usage("unknown option '--sise'; did you mean --size?"); }},
     {"OutputNotNamedBmp",
      [](const auto& f) {
          return Arguments{kSans, f.file("out.png")};

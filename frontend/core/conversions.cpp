@@ -1,8 +1,5 @@
 #include "frontend/core/conversions.h"
 
-#include <random>
-#include <system_error>
-
 namespace quenbar {
 
 namespace fs = std::filesystem;
@@ -17,8 +14,6 @@ std::wstring wide(const std::string& text) {
     return fs::u8path(text).wstring();
 }
 
-constexpr int kFolderAttempts = 100;
-
 RunEnding notConverted(bool font, const std::wstring& message) {
     return {RunEnding::Kind::kNotConverted, 0, message, font};
 }
@@ -32,28 +27,6 @@ Route pictureRoute(const std::wstring& picture) {
 
 Route fontRoute(const std::wstring& font) {
     return korvel::font::isFontFile(utf8(font)) ? Route::kConverted : Route::kAsIs;
-}
-
-std::unique_ptr<RunFolder> RunFolder::create() {
-    std::error_code error;
-    const fs::path temporary = fs::temp_directory_path(error);
-    if (error) return nullptr;
-    std::random_device random;
-    for (int attempt = 0; attempt < kFolderAttempts; ++attempt) {
-        const fs::path candidate = temporary / ("quenbar-run-" + std::to_string(random()));
-        // A folder that already exists is someone else's: only one made here is this run's own.
-        if (fs::create_directory(candidate, error)) {
-            fs::permissions(candidate, fs::perms::owner_all, error);
-            return std::unique_ptr<RunFolder>(new RunFolder(candidate));
-        }
-        if (error) return nullptr;
-    }
-    return nullptr;
-}
-
-RunFolder::~RunFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
 }
 
 PreparedFile preparePicture(const std::wstring& picture, const fs::path& output,
@@ -80,7 +53,7 @@ PreparedRun prepareRun(const PatchRequest& request) {
     const bool font = request.font && fontRoute(request.fontPath) == Route::kConverted;
     if (!picture && !font) return prepared;
 
-    prepared.folder = RunFolder::create();
+    prepared.folder = RunFolder::create("quenbar-run-");
     if (!prepared.folder) {
         prepared.failure = notConverted(!picture, L"ERROR: Couldn't create a folder for the converted files!");
         return prepared;

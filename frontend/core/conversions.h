@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "files/private_folder.h"
 #include "font/font_file.h"
 #include "frontend/core/patch_request.h"
 #include "frontend/core/report.h"
@@ -25,19 +26,7 @@ Route pictureRoute(const std::wstring& picture);
 Route fontRoute(const std::wstring& font);
 
 // A new folder of the user's own for one run's converted files, removed with everything in it when this goes.
-class RunFolder {
-public:
-    static std::unique_ptr<RunFolder> create();  // null when no folder can be made
-    ~RunFolder();
-    RunFolder(const RunFolder&) = delete;
-    RunFolder& operator=(const RunFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    explicit RunFolder(std::filesystem::path path) : path_(std::move(path)) {}
-    std::filesystem::path path_;
-};
+using RunFolder = korvel::files::PrivateFolder;
 
 struct PreparedRun {
     PatchRequest request;               // the converted files in place of the user's

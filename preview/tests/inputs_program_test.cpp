@@ -2,8 +2,13 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include "font/font_file.h"
+#include "picture/picture_file.h"
 #include "tests/support/bitmap_fixtures.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/support/tiny_font.h"
 #include "preview/tests/decoded_png.h"
 #include "tests/support/run_program.h"
 #include "preview/screen_view.h"
@@ -20,6 +25,10 @@ ProgramRun preview(const std::vector<std::string>& arguments) {
     return runProgram(KORVEL_PREVIEW_EXE, arguments);
 }
 
+std::string in(const fs::path& folder, const char* name) {
+    return (folder / name).string();
+}
+
 class InputsPreview : public FolderTest {
 protected:
     void SetUp() override {
@@ -31,6 +40,7 @@ protected:
     std::string picture() const { return (folder / "picture.bmp").string(); }
     std::string font() const { return (folder / "font.bmp").string(); }
     std::string out() const { return (folder / "out").string(); }
+    std::string in(const char* name) const { return preview::test::in(folder, name); }
 };
 
 // Without a background the frame is mid-grey; the text of the fixture's font shows only where a line is.
@@ -38,7 +48,9 @@ TEST_F(InputsPreview, EitherInputAloneMakesItsScreenView) {
     const ProgramRun fontOnly = preview({"--font", font(), out()});
     ASSERT_EQ(fontOnly.status, 0) << fontOnly.err;
     EXPECT_EQ(fontOnly.out,
-              "Screen view:   no background (mid-grey), text in the font\nWrote screen.png into " + out() + "\n");
+              "Screen view:   no background (mid-grey), text in the font\n"
+              "Position:      the screen position and PAL/NTSC do not change the picture\nWrote screen.png into " +
+                  out() + "\n");
     const DecodedPng withText = decodePng(folder / "out" / "screen.png");
     ASSERT_EQ(withText.width, kScreenWidth);
     ASSERT_EQ(withText.height, kScreenHeight);
@@ -50,12 +62,50 @@ TEST_F(InputsPreview, EitherInputAloneMakesItsScreenView) {
 
     const ProgramRun pictureOnly = preview({"--background", picture(), out()});
     ASSERT_EQ(pictureOnly.status, 0) << pictureOnly.err;
-    EXPECT_EQ(pictureOnly.out, "Screen view:   background, no text\nWrote screen.png into " + out() + "\n");
+    EXPECT_EQ(pictureOnly.out,
+              "Screen view:   background, no text\nPosition:      the screen position and PAL/NTSC do not change the "
+              "picture\nWrote screen.png into " +
+                  out() + "\n");
     const DecodedPng noText = decodePng(folder / "out" / "screen.png");
     ASSERT_EQ(noText.width, kScreenWidth);
     // The picture alone is the ELF's background drawn without text: the full view with the font adds to it.
     ASSERT_EQ(preview({"--background", picture(), "--font", font(), (folder / "both").string()}).status, 0);
     EXPECT_NE(decodePng(folder / "both" / "screen.png").rgb, noText.rgb);
+}
+
+// A picture or a font the tool does not take goes through the converters' own code with their defaults: the
+// view is the one of the files korvel_picture and korvel_font make of them, and the report says so.
+TEST_F(InputsPreview, ConvertsAnyPictureAndFontAsTheConvertersDo) {
+    namespace fixtures = korvel::picture::test;
+    writeFile(folder / "holiday.png",
+              fixtures::encodePng(
+                  fixtures::quadrants(
+                      64, 36, 3, {{{200, 30, 30, 255}, {30, 200, 30, 255}, {30, 30, 200, 255}, {220, 220, 40, 255}}}),
+                  {PNG_COLOR_TYPE_RGB, 8}));
+    writeFile(folder / "Tiny.ttf", tinyTrueTypeFont({U'A', U'b', U'!'}));
+    ASSERT_EQ(picture::convertPicture(in("holiday.png"), in("made.bmp"), {}).outcome, Outcome::kDone);
+    ASSERT_EQ(font::makeFont(in("Tiny.ttf"), in("made-font.bmp"), {}).outcome, Outcome::kDone);
+
+    const ProgramRun converted =
+        preview({"--background", in("holiday.png"), "--font", in("Tiny.ttf"), in("converted")});
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(converted.out,
+              "Background:    holiday.png converted as korvel_picture does (cover, dithered)\n"
+              "Font:          Tiny.ttf converted as korvel_font does (the largest size that fits)\n"
+              "Screen view:   background, text in the font\n"
+              "Position:      the screen position and PAL/NTSC do not change the picture\n"
+              "Wrote screen.png into " +
+                  in("converted") + "\n");
+    ASSERT_EQ(preview({"--background", in("made.bmp"), "--font", in("made-font.bmp"), in("made")}).status, 0);
+    EXPECT_EQ(decodePng(folder / "converted" / "screen.png").rgb, decodePng(folder / "made" / "screen.png").rgb);
+
+    // One the converter refuses gets its line, and nothing is written.
+    const Bytes png = readFile(folder / "holiday.png");
+    writeFile(folder / "cut.png", Bytes(png.begin(), png.begin() + 80));
+    const ProgramRun cut = preview({"--background", in("cut.png"), in("cut")});
+    EXPECT_EQ(cut.status, 2);
+    EXPECT_EQ(cut.err.rfind("korvel_preview: " + in("cut.png") + " ", 0), 0u) << cut.err;
+    EXPECT_FALSE(fs::exists(folder / "cut"));
 }
 
 struct InputsRefusal {
@@ -68,10 +118,6 @@ struct InputsRefusal {
 
 void PrintTo(const InputsRefusal& refusal, std::ostream* out) {
     *out << refusal.name;
-}
-
-std::string in(const fs::path& folder, const char* name) {
-    return (folder / name).string();
 }
 
 const InputsRefusal kInputsRefusals[] = {
@@ -97,7 +143,8 @@ const InputsRefusal kInputsRefusals[] = {
      2, "korvel_preview: ERROR: Couldn't open file "},
     {"PictureTheToolRefuses",
      [](const fs::path& f) {
-         return std::vector<std::string>{"--background", in(f, "font.bmp"), "--font", in(f, "font.bmp"), in(f, "out")};
+         // No picture of any kind: a BMP the tool refuses would be converted first.
+         return std::vector<std::string>{"--background", in(f, "font.dat"), "--font", in(f, "font.bmp"), in(f, "out")};
      },
      2, "korvel_preview: ERROR: Incorrect imagefile!\n"},
     {"FontTheToolRefuses",

@@ -35,6 +35,7 @@ TEST_F(PreviewProgram, ReportsAnUnpatchedStandInAndWritesItsFiles) {
               "Font textures: identical\n"
               "Font widths:   identical\n"
               "Screen view:   screen.png, display the console's own (PAL or NTSC), position X 0x7F Y 0x24\n"
+              "Position:      the screen position and PAL/NTSC do not change the picture\n"
               "Wrote background.png, font.png, font-widths.txt and screen.png into " +
                   (folder / "out" / "sub").string() + "\n");
     for (const char* name : {"background.png", "font.png", "font-widths.txt", "screen.png"}) {

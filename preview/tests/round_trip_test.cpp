@@ -74,7 +74,8 @@ TEST_F(RoundTrip, PictureFontAndSimplePatchesComeBackAsTheToolWroteThem) {
               "Launch delay:  removed (0x025D0 zero, 0x025F8 zero, 0x0261C zero)\n"
               "Font textures: identical\n"
               "Font widths:   identical\n"
-              "Screen view:   screen.png, display forced NTSC, position X 0x82 Y 0x5A\n");
+              "Screen view:   screen.png, display forced NTSC, position X 0x82 Y 0x5A\n"
+              "Position:      the screen position and PAL/NTSC do not change the picture\n");
 
     const DecodedPng background = decodePng(folder / "preview" / "background.png");
     ASSERT_EQ(background.width, kPictureWidth);
@@ -119,8 +120,10 @@ TEST_F(RoundTrip, TheInputsScreenViewIsThePatchedElfsScreenView) {
     const ProgramRun fromInputs =
         runProgram(KORVEL_PREVIEW_EXE, {"--background", picture, "--font", font, (folder / "inputs").string()});
     ASSERT_EQ(fromInputs.status, 0) << fromInputs.err;
-    EXPECT_EQ(fromInputs.out, "Screen view:   background, text in the font\nWrote screen.png into " +
-                                  (folder / "inputs").string() + "\n");
+    EXPECT_EQ(fromInputs.out,
+              "Screen view:   background, text in the font\nPosition:      the screen position and PAL/NTSC do not "
+              "change the picture\nWrote screen.png into " +
+                  (folder / "inputs").string() + "\n");
     EXPECT_EQ(fromInputs.err, "");
 
     const DecodedPng screen = decodePng(folder / "inputs" / "screen.png");

@@ -1,7 +1,10 @@
 // The companions' command-line manners, one table for all of them: --help and --version on standard output
 // with status 0 (1 with a line on standard error when standard output cannot be written), and a wrong option
-// named on one line of standard error with a pointer to --help, status 1.
+// named on one line of standard error, with the known option it most likely was, and a pointer to --help,
+// status 1.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "tests/programs/programs.h"
 #include "tests/support/run_program.h"
@@ -42,6 +45,7 @@ TEST(Manners, HelpVersionAndWrongOptionsAlike) {
             {{"--version"}, 0, name + " " + KORVEL_VERSION + "\n", ""},
             {{"--frob", "a", "b"}, 1, "", name + ": unknown option '--frob'\n" + tryHelp},
             {{"-x"}, 1, "", name + ": unknown option '-x'\n" + tryHelp},
+            {{"--verison"}, 1, "", name + ": unknown option '--verison'; did you mean --version?\n" + tryHelp},
             {{"--help=yes"}, 1, "", name + ": option '--help' takes no value\n" + tryHelp},
             {{"--help"}, 1, "", writeError, true},
             {{"--version"}, 1, "", writeError, true},
@@ -59,6 +63,10 @@ TEST(Manners, HelpVersionAndWrongOptionsAlike) {
             const ProgramRun run = runProgram(program.path, {program.aValueOption}, inFolder);
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.err, name + ": option '" + program.aValueOption + "' needs a value\n" + tryHelp);
+            // A slip in a program's own option is named with the option it most likely was.
+            const std::string slip = std::string(program.aValueOption).substr(0, std::strlen(program.aValueOption) - 1);
+            EXPECT_EQ(runProgram(program.path, {slip, "x"}, inFolder).err,
+                      name + ": unknown option '" + slip + "'; did you mean " + program.aValueOption + "?\n" + tryHelp);
         }
         // "--" ends the options: a file may be named like one, and no folder of that name was made.
         EXPECT_TRUE(folderContents(folder).empty());
