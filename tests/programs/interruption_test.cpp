@@ -3,6 +3,8 @@
 // makes that rename fail, where a set of files could be left half new.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/programs/programs.h"
 #include "tests/support/bitmap_fixtures.h"
 #include "tests/support/elf_fixtures.h"
@@ -29,11 +31,19 @@ RunOptions interruptedAtRename(const std::string& signal, bool renameGoesAhead) 
     return options;
 }
 
+// LeakSanitizer cannot work under ptrace: a program of the sanitizers' build that ends by itself under strace
+// would end with that complaint instead of its own status, so its leak check is left to the runs without strace.
+std::string withoutLeakCheck() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (options ? std::string(options) + ":" : "") + "detect_leaks=0";
+}
+
 // strace as the wrapper: the renames from the when-th on (strace's "2" or "2+") fail with EIO; without hard
 // links, every link fails as it does on FAT.
 RunOptions renamesFailFrom(const std::string& when, bool noHardLinks) {
     RunOptions options;
-    options.wrapper = {"strace", "-f",
+    options.wrapper = {"env",    withoutLeakCheck(),
+                       "strace", "-f",
                        "-o",     "/dev/null",
                        "-e",     "trace=rename,renameat,renameat2,link,linkat",
                        "-e",     "inject=rename,renameat,renameat2:error=EIO:when=" + when};
