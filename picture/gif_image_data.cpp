@@ -5,8 +5,8 @@
 namespace korvel::picture {
 namespace {
 
-// The layout is that of the GIF89a specification (W3C, https://www.w3.org/Graphics/GIF/spec-gif89a.txt);
-// the section numbers below are its own.
+// The layout is that of the GIF89a format as CompuServe published it in 1990; the section numbers below are
+// that document's.
 struct Reader {
     const std::uint8_t* data;
     std::size_t size;
