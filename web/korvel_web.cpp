@@ -5,6 +5,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -97,8 +98,9 @@ const fs::path kConvertedFolder = "/converted";
 const fs::path kPatchedFolder = "/patched";
 const char* const kToolOutput = "/tool-output.txt";
 
-Language languageOf(const val& request) {
-    return request["language"].as<std::string>() == "it" ? Language::kItalian : Language::kEnglish;
+// The page names its language "it" or "en".
+Language languageNamed(const std::string& code) {
+    return code == "it" ? Language::kItalian : Language::kEnglish;
 }
 std::wstring wide(const std::string& text) {
     return fs::u8path(text).wstring();
@@ -122,7 +124,7 @@ struct PageRequest {
 
 PageRequest readRequest(const val& request) {
     PageRequest r;
-    r.language = languageOf(request);
+    r.language = languageNamed(request["language"].as<std::string>());
     r.elf = request["elf"].as<std::string>();
     r.picture = request["picture"].as<std::string>();
     r.font = request["font"].as<std::string>();
@@ -146,21 +148,16 @@ PageRequest readRequest(const val& request) {
 class ConversionCache {
 public:
     quenbar::PreparedFile picture(const std::string& name, const korvel::picture::Options& options) {
-        const std::string key = "p " + name + (options.dither ? " d " : " n ") + std::to_string(int(options.fit));
-        return lookUp(key, name,
+        return lookUp(pictureKey(name, options), name,
                       [&](const fs::path& output) { return quenbar::preparePicture(wide(name), output, options); });
     }
     quenbar::PreparedFile font(const std::string& name, const korvel::font::Options& options) {
-        const std::string key = "f " + name + " " + std::to_string(options.size);
-        return lookUp(key, name,
+        return lookUp(fontKey(name, options), name,
                       [&](const fs::path& output) { return quenbar::prepareFont(wide(name), output, options); });
     }
     bool holds(const PageRequest& r) const {
-        const bool picture = r.picture.empty() || !r.image ||
-                             prepared_.count("p " + r.picture + (r.pictureOptions.dither ? " d " : " n ") +
-                                             std::to_string(int(r.pictureOptions.fit)));
-        const bool font = r.font.empty() || !r.fontChange ||
-                          prepared_.count("f " + r.font + " " + std::to_string(r.fontOptions.size));
+        const bool picture = r.picture.empty() || !r.image || prepared_.count(pictureKey(r.picture, r.pictureOptions));
+        const bool font = r.font.empty() || !r.fontChange || prepared_.count(fontKey(r.font, r.fontOptions));
         return picture && font;
     }
     void forget(const std::string& name) {
@@ -169,6 +166,12 @@ public:
     }
 
 private:
+    static std::string pictureKey(const std::string& name, const korvel::picture::Options& options) {
+        return "p " + name + (options.dither ? " d " : " n ") + std::to_string(int(options.fit));
+    }
+    static std::string fontKey(const std::string& name, const korvel::font::Options& options) {
+        return "f " + name + " " + std::to_string(options.size);
+    }
     struct Entry {
         std::string input;
         quenbar::PreparedFile file;
@@ -268,33 +271,34 @@ void fileReplaced(const std::string& name) {
 // dropped with it is "widths". Anything else makes the whole drop refused, with the note naming it.
 val classifyDrop(const val& names, const std::string& languageCode) {
     const std::vector<std::string> files = emscripten::vecFromJSArray<std::string>(names);
+    std::vector<quenbar::DroppedKind> kinds;
     std::vector<std::string> widthFiles;
     for (const std::string& name : files) {
-        if (quenbar::droppedKind(wide(name)) != quenbar::DroppedKind::kFont) continue;
+        kinds.push_back(quenbar::droppedKind(wide(name)));
+        if (kinds.back() != quenbar::DroppedKind::kFont) continue;
         widthFiles.push_back(korvel::deriveDatPath(name));
         widthFiles.push_back(korvel::capitalDatPath(korvel::deriveDatPath(name)));
     }
-    val kinds = val::array();
-    for (const std::string& name : files) {
-        const char* kind = "unknown";
-        switch (quenbar::droppedKind(wide(name))) {
-            case quenbar::DroppedKind::kElf: kind = "elf"; break;
-            case quenbar::DroppedKind::kPicture: kind = "picture"; break;
-            case quenbar::DroppedKind::kFont: kind = "font"; break;
-            case quenbar::DroppedKind::kUnknown:
-                if (std::find(widthFiles.begin(), widthFiles.end(), name) != widthFiles.end()) kind = "widths";
-                break;
+    val named = val::array();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const bool widths = std::find(widthFiles.begin(), widthFiles.end(), files[i]) != widthFiles.end();
+        switch (kinds[i]) {
+            case quenbar::DroppedKind::kElf: named.call<void>("push", val("elf")); break;
+            case quenbar::DroppedKind::kPicture: named.call<void>("push", val("picture")); break;
+            case quenbar::DroppedKind::kFont: named.call<void>("push", val("font")); break;
+            case quenbar::DroppedKind::kUnknown: {
+                if (widths) {
+                    named.call<void>("push", val("widths"));
+                    break;
+                }
+                val refused = val::object();
+                refused.set("refused", text(quenbar::unknownDropNote(wide(files[i]), languageNamed(languageCode))));
+                return refused;
+            }
         }
-        if (std::string(kind) == "unknown") {
-            val refused = val::object();
-            refused.set("refused", text(quenbar::unknownDropNote(
-                                       wide(name), languageCode == "it" ? Language::kItalian : Language::kEnglish)));
-            return refused;
-        }
-        kinds.call<void>("push", val(kind));
     }
     val accepted = val::object();
-    accepted.set("kinds", kinds);
+    accepted.set("kinds", named);
     return accepted;
 }
 
@@ -323,7 +327,7 @@ val defaultPositions() {
 
 // Every text of the page in one language: the window's captions under their controls' names, the page's own.
 val pageTexts(const std::string& languageCode) {
-    const Language language = languageCode == "it" ? Language::kItalian : Language::kEnglish;
+    const Language language = languageNamed(languageCode);
     val result = val::object();
     for (const quenbar::CaptionText& caption : quenbar::texts.captions)
         if (caption.target && controlName(*caption.target))

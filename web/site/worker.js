@@ -39,6 +39,16 @@ function classify(korvel, names, language) {
   }
 }
 
+// A call that may first convert the request's picture or font tells the page while it does.
+function whileConverting(korvel, request, progress, work) {
+  if (korvel.needsConversion(request)) progress(true);
+  try {
+    return work();
+  } finally {
+    progress(false);
+  }
+}
+
 const calls = {
   texts: (korvel, { language }) => ({ texts: korvel.pageTexts(language), defaults: korvel.defaultPositions() }),
   position: (korvel, { text, separator }) => korvel.enterPosition(text, separator),
@@ -55,18 +65,8 @@ const calls = {
     takeIn(korvel, names);
     return { assigned: names.map((name, i) => ({ name, kind: classified.kinds[i] })) };
   },
-  screen: (korvel, { request }, progress) => {
-    if (korvel.needsConversion(request)) progress(true);
-    const view = korvel.screen(request);
-    progress(false);
-    return view;
-  },
-  patch: (korvel, { request }, progress) => {
-    if (korvel.needsConversion(request)) progress(true);
-    const result = korvel.patch(request);
-    progress(false);
-    return result;
-  },
+  screen: (korvel, { request }, progress) => whileConverting(korvel, request, progress, () => korvel.screen(request)),
+  patch: (korvel, { request }, progress) => whileConverting(korvel, request, progress, () => korvel.patch(request)),
 };
 
 self.onmessage = async (event) => {
