@@ -65,4 +65,10 @@ std::string unsupportedProblem(Format format, const std::string& reason) {
     return std::string("is a ") + formatName(format) + " of a kind korvel_picture does not support (" + reason + ")";
 }
 
+std::string memoryProblem(Format format, int width, int height) {
+    const std::string size =
+        width > 0 && height > 0 ? "a " + std::to_string(width) + "x" + std::to_string(height) : std::string("this");
+    return "cannot be converted: not enough memory for " + size + " " + formatName(format);
+}
+
 }  // namespace korvel::picture

@@ -47,5 +47,8 @@ std::optional<std::string> sizeProblem(std::int64_t width, std::int64_t height, 
 std::string damagedProblem(Format format, const std::string& reason);
 // The refusal of a valid file of a kind this program does not read, such as a 12-bit JPEG.
 std::string unsupportedProblem(Format format, const std::string& reason);
+// The refusal of a valid file within the limits that this machine has not the memory to convert; width and
+// height as stored, 0 when the header was not read.
+std::string memoryProblem(Format format, int width, int height);
 
 }  // namespace korvel::picture
