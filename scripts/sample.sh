@@ -2,7 +2,7 @@
 # The main job on the bundled sample: builds the native tool and the sample generator, writes the sample
 # into out/sample/ with its font drawn from DejaVu Sans by korvel_font, patches it with all five options,
 # printing the tool's console lines, and previews the result: what the patched ELF holds, with its
-# background and font as pictures and the screen a TV shows of them.
+# background and font as pictures and the screen a TV shows of them; scripts/patch-sample.sh holds these steps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh native
@@ -22,21 +22,6 @@ quietly cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -D
 quietly cmake --build "$build" -j 2 --target korvel_0.1 korvel_sample korvel_picture korvel_font korvel_preview
 
 folder=out/sample
-"$build/bin/korvel_sample" --force "$folder"
-picture=("$build/bin/korvel_picture" "$folder/picture.png" "$folder/picture.bmp")
-printf '\n$ %s\n' "${picture[*]}"
-"${picture[@]}"
-font=("$build/bin/korvel_font" /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$folder/font.bmp")
-printf '\n$ %s\n' "${font[*]}"
-"${font[@]}"
-patched=$folder/dms-explorer-patched.elf
-command=("$build/bin/korvel_0.1" /N /R /P 82,5A /I "$folder/picture.bmp" /F "$folder/font.bmp"
-  "$folder/dms-explorer-standin.elf" "$patched")
-printf '\n$ %s\n' "${command[*]}"
-"${command[@]}"
+scripts/patch-sample.sh "$build/bin" "$folder"
 
-preview=("$build/bin/korvel_preview" "$patched" "$folder/preview")
-printf '\n$ %s\n' "${preview[*]}"
-"${preview[@]}"
-
-printf '\nThe patched file is %s, in the folder %s.\n' "$PWD/$patched" "$PWD/$folder"
+printf '\nThe patched file is %s, in the folder %s.\n' "$PWD/$folder/dms-explorer-patched.elf" "$PWD/$folder"

@@ -47,7 +47,7 @@ TEST(ManualPages, ListEveryOptionOfTheUsageText) {
         const std::set<std::string> listed =
             optionsNamed(runProgram(program.path, program.usageArguments).out, program.option);
         ASSERT_FALSE(listed.empty());
-        const Bytes page = readFile(std::string(KORVEL_MAN_DIR) + "/" + program.name + ".1");
+        const Bytes page = readFile(std::string(KORVEL_DOCS_DIR) + "/man/" + program.name + ".1");
         ASSERT_FALSE(page.empty());
         const std::set<std::string> documented = optionsNamed(pageWords(page), program.option);
         for (const std::string& option : listed)
