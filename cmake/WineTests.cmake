@@ -14,9 +14,9 @@ korvel_cross_build(NAME windows TOOLCHAIN ${CMAKE_SOURCE_DIR}/cmake/mingw-w64-x8
     -DKORVEL_FONT=${KORVEL_FONT}
     -DKORVEL_PICTURE=${KORVEL_PICTURE})
 
-# The release zip, made in the cross build; it needs no Wine.
+# The release zip as a user gets it, made in the cross build; it needs no Wine.
 if(KORVEL_PATCHER AND KORVEL_FRONTEND)
-  add_test(NAME windows.bundle
+  add_test(NAME shipped.zip
     COMMAND ${CMAKE_SOURCE_DIR}/tests/shipped/bundle_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}/windows)
 endif()
 
