@@ -21,7 +21,9 @@ picture::Raster decoded(const std::filesystem::path& png) {
 TEST(ReadmePictures, MatchWhatTheSampleStepsMake) {
     TempFolder folder;
     const std::string bin = std::filesystem::path(KORVEL_TOOL_EXE).parent_path().string();
-    const ProgramRun run = runProgram(KORVEL_PATCH_SAMPLE, {bin, folder.file("sample")});
+    RunOptions steps;
+    steps.timeLimit = std::chrono::minutes(5);  // four programs in a row, in the sanitizers' build too
+    const ProgramRun run = runProgram(KORVEL_PATCH_SAMPLE, {bin, folder.file("sample")}, steps);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const struct {
         const char* readme;  // in docs/
