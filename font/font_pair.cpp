@@ -64,7 +64,7 @@ FontPair buildFontPair(const std::vector<std::uint8_t>& fontFile, const Options&
         if (code > ' ' && code < 0x7F && inked) asciiDrawn = true;
         if (((code | 0x20) >= 'a' && (code | 0x20) <= 'z') && inked) letterDrawn = true;
     }
-    // A symbol font would make text in the game blank.
+    // Nothing at the printable ASCII codes would make text in the game blank.
     if (!asciiDrawn) {
         pair.error = BuildError::kNoAsciiGlyphs;
         return pair;
