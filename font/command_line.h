@@ -1,4 +1,4 @@
-// korvel_font's command line: [--size PIXELS] [--face N] FONTFILE OUTPUT.bmp
+// korvel_font's command line: [--size PIXELS] [--face N] FONTFILE OUTPUT.bmp, or --list-faces FONTFILE
 #pragma once
 
 #include <string>
@@ -13,7 +13,8 @@ namespace korvel::font {
 struct Command {
     Options options;
     std::string fontPath;
-    std::string outputBmp;
+    std::string outputBmp;  // empty when the faces are listed
+    bool listFaces = false;
 };
 
 // The arguments after the program's name: a command, or the usage report that names what is wrong.

@@ -46,7 +46,9 @@ FontFace::OpenResult FontFace::open(const std::uint8_t* data, std::size_t size, 
     if (faceIndex < 0 || faceIndex >= faceCount_) return OpenResult::kNoSuchFace;
     if (FT_New_Memory_Face(library_, data, FT_Long(size), faceIndex, &face_) != 0) return OpenResult::kNotAFont;
     if (!FT_IS_SCALABLE(face_) || face_->units_per_EM == 0) return OpenResult::kNotScalable;
-    if (FT_Select_Charmap(face_, FT_ENCODING_UNICODE) != 0) return OpenResult::kNotScalable;
+    if (FT_Select_Charmap(face_, FT_ENCODING_UNICODE) == 0) return OpenResult::kOk;
+    if (FT_Select_Charmap(face_, FT_ENCODING_MS_SYMBOL) != 0) return OpenResult::kNotScalable;
+    symbolCodes_ = true;
     return OpenResult::kOk;
 }
 
@@ -66,7 +68,10 @@ bool FontFace::setSize(int pixels) {
 }
 
 std::optional<DrawnGlyph> FontFace::draw(char32_t character) {
-    const FT_UInt index = FT_Get_Char_Index(face_, character);
+    // A symbol cmap holds its byte codes at U+F000 to U+F0FF, where Windows looks them up, or, in older
+    // fonts, at the bytes themselves.
+    FT_UInt index = symbolCodes_ ? FT_Get_Char_Index(face_, 0xF000 | character) : 0;
+    if (index == 0) index = FT_Get_Char_Index(face_, character);
     if (index == 0 || FT_Load_Glyph(face_, index, kLoadFlags) != 0) return std::nullopt;
     FT_GlyphSlot slot = face_->glyph;
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return std::nullopt;

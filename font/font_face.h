@@ -28,11 +28,14 @@ public:
     FontFace& operator=(const FontFace&) = delete;
     ~FontFace();
 
-    // The bytes stay in use until the face goes. faceCount() is known after kOk and kNoSuchFace.
+    // The bytes stay in use until the face goes. faceCount() is known after kOk and kNoSuchFace, and name()
+    // after kOk and kNotScalable.
     OpenResult open(const std::uint8_t* data, std::size_t size, int faceIndex);
     int faceCount() const { return faceCount_; }
     // Family and style, printable ASCII only.
     std::string name() const;
+    // The face has no Unicode cmap but a symbol one: draw() takes the byte codes that text in the font uses.
+    bool symbolCodes() const { return symbolCodes_; }
     VerticalMetrics metrics() const;
 
     bool setSize(int pixels);
@@ -43,6 +46,7 @@ private:
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
     int faceCount_ = 0;
+    bool symbolCodes_ = false;
 };
 
 // TrueType, OpenType with CFF outlines, or a collection of them, by the first four bytes.

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -52,6 +54,22 @@ Report refusal(const FontPair& pair, const std::string& fontPath, const Options&
     return {Outcome::kDone, {}, {}};
 }
 
+// A font drawn that will not show the launcher's names as letters: what the user will see, and what to do.
+std::vector<std::string> lettersWarnings(Letters letters) {
+    switch (letters) {
+        case Letters::kSymbols:
+            return {
+                "is a symbol font: the launcher's names will show its symbols in place of their letters; for "
+                "readable names draw a text font, such as DejaVu Sans"};
+        case Letters::kNone:
+            return {
+                "has no Latin letters (A to Z, a to z): the letters of the launcher's names will be blank, only "
+                "their digits and signs show; for readable names draw a font with Latin letters"};
+        case Letters::kLatin: break;
+    }
+    return {};
+}
+
 files::FileContents readFont(const std::string& path) {
     try {
         return files::readFile(path, kMaxFontBytes);
@@ -59,6 +77,18 @@ files::FileContents readFont(const std::string& path) {
         // Within the cap but past the memory at hand: the system's words for that, not a size it does not have.
         return {{}, files::ReadFailure::kCannotRead, std::strerror(ENOMEM)};
     }
+}
+
+// The report of a font that could not be read; nothing when it was.
+std::optional<Report> readFailure(const std::string& fontPath, const files::FileContents& font) {
+    switch (font.failure) {
+        case files::ReadFailure::kNone: break;
+        case files::ReadFailure::kTooLarge:
+            return Report{Outcome::kRefusedInput, fontPath, "is too large: more than 256 MiB"};
+        case files::ReadFailure::kCannotOpen:
+        case files::ReadFailure::kCannotRead: return Report{Outcome::kCannotRead, fontPath, font.reason};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -75,13 +105,7 @@ Report makeFont(const std::string& fontPath, const std::string& outputBmp, const
     const std::string widthsPath = deriveDatPath(outputBmp);
     if (std::optional<Report> refusal = cli::refuseOverwritingInput(widthsPath, {fontPath})) return *refusal;
     const files::FileContents font = readFont(fontPath);
-    switch (font.failure) {
-        case files::ReadFailure::kNone: break;
-        case files::ReadFailure::kTooLarge:
-            return {Outcome::kRefusedInput, fontPath, "is too large: more than 256 MiB"};
-        case files::ReadFailure::kCannotOpen:
-        case files::ReadFailure::kCannotRead: return {Outcome::kCannotRead, fontPath, font.reason};
-    }
+    if (std::optional<Report> failure = readFailure(fontPath, font)) return *failure;
     const FontPair pair = buildFontPair(font.bytes, options);
     if (pair.error != BuildError::kNone) return refusal(pair, fontPath, options);
 
@@ -102,9 +126,31 @@ Report makeFont(const std::string& fontPath, const std::string& outputBmp, const
         const Output& failed = failure.save == &outputs[0].save ? outputs[0] : outputs[1];
         return cli::setNotWritten(failed.path, failed.save.failureReason(), 2, failure.allAsTheyWere);
     }
-    return {Outcome::kDone, outputBmp,
+    // The font is the file the warnings are about.
+    return {Outcome::kDone, fontPath,
             format("Wrote %s and %s: %s at %d pixels, %d characters.", outputBmp.c_str(), widthsPath.c_str(),
-                   pair.faceName.c_str(), pair.size, pair.drawnGlyphs)};
+                   pair.faceName.c_str(), pair.size, pair.drawnGlyphs),
+            lettersWarnings(pair.letters)};
+}
+
+Report listFaces(const std::string& fontPath) {
+    const files::FileContents font = readFont(fontPath);
+    if (std::optional<Report> failure = readFailure(fontPath, font)) return *failure;
+    FontFace first;
+    if (first.open(font.bytes.data(), font.bytes.size(), 0) == FontFace::OpenResult::kNotAFont)
+        return {Outcome::kRefusedInput, fontPath, "is not a TrueType or OpenType font"};
+    std::string lines;
+    for (int index = 0; index < first.faceCount(); ++index) {
+        FontFace face;
+        const FontFace::OpenResult opened = face.open(font.bytes.data(), font.bytes.size(), index);
+        if (!lines.empty()) lines += '\n';
+        lines += std::to_string(index) + ": ";
+        if (opened == FontFace::OpenResult::kOk) lines += face.name();
+        if (opened == FontFace::OpenResult::kNotScalable)
+            lines += face.name() + " (cannot be drawn: no outline glyphs)";
+        if (opened == FontFace::OpenResult::kNotAFont) lines += "(cannot be read)";
+    }
+    return {Outcome::kDone, fontPath, lines};
 }
 
 std::string libraryVersions() {

@@ -21,6 +21,9 @@ bool isFontFile(const std::string& path);
 // failure or interruption neither file is new or changed; neither is ever written over the font.
 Report makeFont(const std::string& fontPath, const std::string& outputBmp, const Options& options);
 
+// The faces of a font or collection, one a line: "1: Cambria Math Regular", counted from 0 as --face counts.
+Report listFaces(const std::string& fontPath);
+
 // "FreeType 2.12.1", for --version.
 std::string libraryVersions();
 

@@ -50,11 +50,11 @@ FontPair buildFontPair(const std::vector<std::uint8_t>& fontFile, const Options&
     auto texture = std::make_unique<FontTexture>();
     texture->fill(0);
     pair.widths.assign(kCodeCount, 0);
-    bool asciiDrawn = false;
+    bool asciiDrawn = false, letterDrawn = false;
     for (int code = 0; code < kCodeCount; ++code) {
         const char32_t character = windows1252Character(code);
         if (character == 0) continue;
-        const std::optional<DrawnGlyph> glyph = face.draw(character);
+        const std::optional<DrawnGlyph> glyph = face.draw(face.symbolCodes() ? char32_t(code) : character);
         if (!glyph) continue;
         const int shift = placeGlyph(*texture, code, extent.ascent, glyph->image);
         pair.widths[std::size_t(code)] = glyphWidth(glyph->advance, shift);
@@ -62,12 +62,14 @@ FontPair buildFontPair(const std::vector<std::uint8_t>& fontFile, const Options&
         const std::vector<std::uint8_t>& ink = glyph->image.coverage;
         const bool inked = std::any_of(ink.begin(), ink.end(), [](std::uint8_t grey) { return grey != 0; });
         if (code > ' ' && code < 0x7F && inked) asciiDrawn = true;
+        if (((code | 0x20) >= 'a' && (code | 0x20) <= 'z') && inked) letterDrawn = true;
     }
-    // A symbol font would make text in the game blank.
+    // Nothing at the printable ASCII codes would make text in the game blank.
     if (!asciiDrawn) {
         pair.error = BuildError::kNoAsciiGlyphs;
         return pair;
     }
+    pair.letters = face.symbolCodes() ? Letters::kSymbols : letterDrawn ? Letters::kLatin : Letters::kNone;
     pair.bmp = encodeFontBmp(*texture);
     return pair;
 }

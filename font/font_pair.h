@@ -20,6 +20,13 @@ enum class BuildError {
     kNoAsciiGlyphs    // none of the printable ASCII characters but the space has a glyph to draw
 };
 
+// What the launcher's names will show in the font: its letters, or something the user is warned of.
+enum class Letters {
+    kLatin,
+    kSymbols,  // a symbol font: its pictures stand at the codes of the letters
+    kNone      // no Latin letter has a glyph: the names show only their digits and signs
+};
+
 struct FontPair {
     BuildError error = BuildError::kNone;
     std::vector<std::uint8_t> bmp;     // the font picture's file
@@ -30,6 +37,7 @@ struct FontPair {
     int rowsNeeded = 0;      // for kSizeDoesNotFit: rows of the ascent and descent at that size
     int largestFitting = 0;  // and the largest size that fits, which the user may ask for instead
     int drawnGlyphs = 0;     // codes with a width
+    Letters letters = Letters::kLatin;
 };
 
 FontPair buildFontPair(const std::vector<std::uint8_t>& fontFile, const Options& options);

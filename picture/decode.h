@@ -29,6 +29,7 @@ struct Decoded {
     int height = 0;
     std::string problem;                // otherwise: what is wrong, to follow the file's name
     std::vector<std::string> warnings;  // damage the decoder went past, when the file was read nonetheless
+    int orientation = 1;                // the Exif orientation the raster was turned upright from
 };
 
 // fit lets a JPEG decoder scale down while decoding, no further than the screen needs.

@@ -46,6 +46,14 @@ Layout planLayout(int width, int height, Fit fit) {
     return {whole, fullScreen};
 }
 
+Cut cutAway(int width, int height, Fit fit) {
+    const Rect kept = planLayout(width, height, fit).kept;
+    const auto percent = [](int whole, int part) {
+        return int((std::int64_t(whole - part) * 200 + whole) / (2 * std::int64_t(whole)));
+    };
+    return {percent(width, kept.width), percent(height, kept.height)};
+}
+
 int largestReduction(int width, int height, Fit fit) {
     const Layout layout = planLayout(width, height, fit);
     for (int reduction : {8, 4, 2}) {

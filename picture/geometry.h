@@ -27,6 +27,14 @@ struct Layout {
 // For a picture of width x height (both at least 1). A picture of exactly 512x480 keeps every pixel in place.
 Layout planLayout(int width, int height, Fit fit);
 
+// How much of the picture cover cuts away, in whole percent of its width and of its height (one is 0);
+// nothing for the other fits, which show all of it.
+struct Cut {
+    int widthPercent = 0;
+    int heightPercent = 0;
+};
+Cut cutAway(int width, int height, Fit fit);
+
 // The largest reduction of 8, 4 or 2 (1 when none) after which the kept part still has at least as many
 // pixels across and down as its place on the screen, so that scaling down at decode time loses nothing.
 int largestReduction(int width, int height, Fit fit);

@@ -181,6 +181,7 @@ Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Fit fit, const Li
         read.result.warnings.push_back(warning);
     }
     if (read.result.raster) read.result.raster = upright(std::move(*read.result.raster), read.orientation);
+    read.result.orientation = read.orientation;
     return std::move(read.result);
 }
 

@@ -57,10 +57,7 @@ Report convertPicture(const std::string& input, const std::string& output, const
         save.write(conversion.bmp.data(), conversion.bmp.size()) != SaveError::kOk || save.commit() != SaveError::kOk) {
         return {Outcome::kCannotWrite, output, save.failureReason()};
     }
-    Report done{Outcome::kDone, input,
-                "Wrote " + output + ": 512x480, " + std::to_string(conversion.colours) +
-                    (conversion.colours == 1 ? " colour, from " : " colours, from ") + input + " (" +
-                    std::to_string(conversion.sourceWidth) + "x" + std::to_string(conversion.sourceHeight) + ")"};
+    Report done{Outcome::kDone, input, resultLines(conversion, input, output)};
     done.warnings = conversion.warnings;
     return done;
 }

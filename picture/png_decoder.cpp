@@ -108,6 +108,7 @@ Decoded decodePng(const std::uint8_t* data, std::size_t size, const Limits& limi
     decodeInto(read, png, info);
     png_destroy_read_struct(&png, &info, nullptr);
     if (read.result.raster) read.result.raster = upright(std::move(*read.result.raster), read.orientation);
+    read.result.orientation = read.orientation;
     return std::move(read.result);
 }
 

@@ -79,4 +79,16 @@ RgbImage toScreen(const Raster& picture, Fit fit) {
     return overBlack(screen);
 }
 
+bool showsTransparency(const Raster& picture, Fit fit) {
+    if (picture.channels != 4) return false;
+    const Rect kept = planLayout(picture.width, picture.height, fit).kept;
+    for (int y = kept.y; y < kept.y + kept.height; ++y) {
+        const std::uint8_t* pixel =
+            picture.pixels.data() + picture.rowBytes() * std::size_t(y) + 4 * std::size_t(kept.x);
+        for (int x = 0; x < kept.width; ++x, pixel += 4)
+            if (pixel[3] != 255) return true;
+    }
+    return false;
+}
+
 }  // namespace korvel::picture

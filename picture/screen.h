@@ -9,4 +9,7 @@ namespace korvel::picture {
 
 RgbImage toScreen(const Raster& picture, Fit fit);
 
+// True when some pixel of the part of the picture that fit shows is not opaque, so that black shows through it.
+bool showsTransparency(const Raster& picture, Fit fit);
+
 }  // namespace korvel::picture

@@ -30,8 +30,8 @@ const char* const kHelpText =
     "       korvel_preview [--background PICTURE] [--font FONT] FOLDER\n"
     "Reports what an unpacked DMS Explorer ELF holds at every place Korvel patches, and writes its\n"
     "background.png, font.png, font-widths.txt and screen.png (what a 4:3 TV shows: the background\n"
-    "stretched to 640x480 with lines of text in the ELF's font, the band a TV may cut off darkened) into\n"
-    "FOLDER (created if missing). The ELF is only read.\n"
+    "stretched to 640x480 with lines of text in the ELF's font, the band a TV may cut off darkened, text\n"
+    "hard to read on the picture outlined) into FOLDER (created if missing). The ELF is only read.\n"
     "With --background and --font instead of an ELF, writes screen.png for the files korvel_0.1 /I and /F\n"
     "would take, before patching; either alone shows the picture without text, or the text over mid-grey.\n"
     "Any other picture or TrueType/OpenType font is converted first as korvel_picture and korvel_font do\n"
@@ -64,6 +64,47 @@ std::optional<Report> writeOutputs(const std::string& folder, const std::vector<
 
 // The position and the display mode move the frame on the TV; what the preview draws is the frame itself.
 constexpr const char* kPositionLine = "Position:      the screen position and PAL/NTSC do not change the picture";
+
+// Where on the screen a stretch of text lies, by thirds of its width.
+std::string screenPart(const std::vector<HardToRead>& stretches, int line) {
+    bool thirds[3] = {false, false, false};
+    for (const HardToRead& stretch : stretches) {
+        if (stretch.line != line) continue;
+        for (int third = 0; third < 3; ++third) {
+            const int start = kPictureWidth * third / 3, end = kPictureWidth * (third + 1) / 3;
+            if (stretch.left < end && stretch.right > start) thirds[third] = true;
+        }
+    }
+    if (thirds[0] && thirds[1] && thirds[2]) return "across the screen";
+    const char* const names[3] = {"left", "middle", "right"};
+    std::string part;
+    for (int third = 0; third < 3; ++third) {
+        if (!thirds[third]) continue;
+        part += (part.empty() ? "" : " and ") + std::string(names[third]);
+    }
+    return part;
+}
+
+// The report's lines on the launcher's lines that are hard to read on the background; none when all are
+// readable.
+std::string hardToReadLines(const std::vector<HardToRead>& stretches) {
+    if (stretches.empty()) return {};
+    std::string lines =
+        "Hard to read:  white text on a light or busy background, below 3:1 contrast (WCAG 2), outlined in " +
+        std::string(kScreenFileName) + ":\n";
+    for (int line = 0; line < kLauncherLineCount; ++line) {
+        double lowest = 0;
+        for (const HardToRead& stretch : stretches)
+            if (stretch.line == line && (lowest == 0 || stretch.contrast < lowest)) lowest = stretch.contrast;
+        if (lowest == 0) continue;
+        const LauncherLine placed = launcherLine(line);
+        char contrast[16];
+        std::snprintf(contrast, sizeof contrast, "%.1f:1", lowest);
+        lines += "               line " + std::to_string(line + 1) + " \"" + std::string(placed.text) + "\" at the " +
+                 (placed.upper ? "top, " : "bottom, ") + screenPart(stretches, line) + " (" + contrast + ")\n";
+    }
+    return lines + "               A darker or calmer picture behind those lines makes them readable on a TV.\n";
+}
 
 // The inputs as the tool will be given them: a picture or a font the tool does not take as it is goes through
 // korvel_picture's or korvel_font's own entry point with their defaults, as it would before patching, into a
@@ -136,8 +177,8 @@ Report previewInputs(const std::optional<std::string>& background, const std::op
         return *failure;
     return {Outcome::kDone, folder,
             tool.lines + "Screen view:   " + (background ? "background" : "no background (mid-grey)") +
-                (font ? ", text in the font" : ", no text") + "\n" + kPositionLine + "\nWrote " + kScreenFileName +
-                " into " + folder};
+                (font ? ", text in the font" : ", no text") + "\n" + hardToReadLines(view.hardToRead) + kPositionLine +
+                "\nWrote " + kScreenFileName + " into " + folder};
 }
 
 // The display mode and position the screen view stands for: the ELF's frame is drawn as it is, and these
@@ -159,18 +200,19 @@ Report previewElf(const std::string& elfPath, const std::string& folder) {
 
     const std::string widths = fontWidthsText(elf);
     const FontView font = firstFont(elf);
+    std::vector<HardToRead> hard;
     const std::vector<Output> outputs = {
         {kBackgroundFileName, encodePng(backgroundPicture(elf))},
         {kFontFileName, encodePng(fontPicture(elf))},
         {kFontWidthsFileName, std::vector<std::uint8_t>(widths.begin(), widths.end())},
-        {kScreenFileName, encodePng(screenView(backgroundPicture(elf), &font))},
+        {kScreenFileName, encodePng(screenView(backgroundPicture(elf), &font, &hard))},
     };
     if (std::optional<Report> failure = writeOutputs(folder, outputs, {elfPath})) return *failure;
 
     const ElfSummary summary = summarize(elf);
     std::string lines;
     for (const std::string& line : reportLines(summary)) lines += line + "\n";
-    lines += screenViewLine(summary) + "\n";
+    lines += screenViewLine(summary) + "\n" + hardToReadLines(hard);
     lines += std::string(kPositionLine) + "\n";
     lines += std::string("Wrote ") + kBackgroundFileName + ", " + kFontFileName + ", " + kFontWidthsFileName + " and " +
              kScreenFileName + " into " + folder;

@@ -79,13 +79,17 @@ InputsView screenFromInputs(const std::optional<fs::path>& background, const std
     if (std::optional<std::string> line = placeInputs(background, font, image)) return refused(std::move(*line));
     const FontView fontView = firstFont(image);
     RgbPicture frame = background ? backgroundPicture(image) : plainFrame(kNoBackground);
-    return {screenView(std::move(frame), font ? &fontView : nullptr), {}};
+    InputsView view;
+    view.screen = screenView(std::move(frame), font ? &fontView : nullptr, &view.hardToRead);
+    return view;
 }
 
 InputsView screenOnElf(ElfBytes elf, const std::optional<fs::path>& background, const std::optional<fs::path>& font) {
     if (std::optional<std::string> line = placeInputs(background, font, elf)) return refused(std::move(*line));
     const FontView fontView = firstFont(elf);
-    return {screenView(backgroundPicture(elf), &fontView), {}};
+    InputsView view;
+    view.screen = screenView(backgroundPicture(elf), &fontView, &view.hardToRead);
+    return view;
 }
 
 }  // namespace korvel::preview

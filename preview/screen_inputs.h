@@ -6,15 +6,18 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "preview/elf_bytes.h"
 #include "preview/elf_pictures.h"
+#include "preview/screen_view.h"
 
 namespace korvel::preview {
 
 struct InputsView {
-    std::optional<RgbPicture> screen;  // none when an input cannot be opened or is refused
-    std::string toolLine;              // then the line korvel_0.1 prints for it, without its line feed
+    std::optional<RgbPicture> screen;         // none when an input cannot be opened or is refused
+    std::string toolLine;                     // then the line korvel_0.1 prints for it, without its line feed
+    std::vector<HardToRead> hardToRead = {};  // the stretches of text outlined in screen
 };
 
 // Either input may be missing: without a background the frame is kNoBackground, without a font it has no

@@ -1,8 +1,11 @@
 #include "preview/screen_view.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <utility>
 
+#include "preview/contrast.h"
 #include "rules/elf_map.h"
 
 namespace korvel::preview {
@@ -26,6 +29,10 @@ constexpr std::string_view kLowerLines[] = {
 };
 constexpr int kUpperTop = 40;
 constexpr int kLowerTop = kPictureHeight - 40 - int(std::size(kLowerLines)) * kLineHeight;
+static_assert(std::size(kUpperLines) + std::size(kLowerLines) == kLauncherLineCount);
+
+// Pixels between a glyph's cell and the outline around it; the gap between two lines is 4.
+constexpr int kOutlineGap = 2;
 
 void drawGlyph(RgbPicture& frame, const FontView& font, int code, int x, int top) {
     const int cellLeft = code % kCellsPerRow * kGlyphCell;
@@ -42,7 +49,75 @@ void drawGlyph(RgbPicture& frame, const FontView& font, int code, int x, int top
     }
 }
 
+// The luminance that a tenth of the background's pixels under a cell reach.
+double lightEnd(const RgbPicture& frame, int x, int top) {
+    std::vector<double> luminances;
+    for (int y = std::max(top, 0); y < std::min(top + kGlyphCell, frame.height); ++y) {
+        for (int column = std::max(x, 0); column < std::min(x + kGlyphCell, frame.width); ++column) {
+            luminances.push_back(relativeLuminance(frame.at(column, y)));
+        }
+    }
+    if (luminances.empty()) return 0.0;
+    const auto tenth = luminances.begin() + std::ptrdiff_t(luminances.size() / 10);
+    std::nth_element(luminances.begin(), tenth, luminances.end(), std::greater<double>());
+    return *tenth;
+}
+
 }  // namespace
+
+LauncherLine launcherLine(int line) {
+    const int upperCount = int(std::size(kUpperLines));
+    if (line < upperCount) return {kUpperLines[line], kUpperTop + line * kLineHeight, true};
+    return {kLowerLines[line - upperCount], kLowerTop + (line - upperCount) * kLineHeight, false};
+}
+
+std::vector<HardToRead> hardToRead(const RgbPicture& frame, const FontView& font) {
+    const double white = relativeLuminance({0xFF, 0xFF, 0xFF});
+    std::vector<HardToRead> stretches;
+    for (int line = 0; line < kLauncherLineCount; ++line) {
+        const LauncherLine placed = launcherLine(line);
+        bool open = false;  // the last glyph judged belongs to a stretch
+        int x = kTextLeft;
+        for (const char c : placed.text) {
+            const int code = static_cast<unsigned char>(c);
+            if (x >= frame.width) break;
+            const double contrast = contrastRatio(white, lightEnd(frame, x, placed.top));
+            if (contrast < kLeastReadableContrast) {
+                if (!open) stretches.push_back({line, x, x, contrast});
+                HardToRead& stretch = stretches.back();
+                stretch.right = std::min(x + kGlyphCell, frame.width);
+                stretch.contrast = std::min(stretch.contrast, contrast);
+            }
+            open = contrast < kLeastReadableContrast;
+            x += font.widths[code];
+        }
+    }
+    return stretches;
+}
+
+void markHardToRead(RgbPicture& screen, const std::vector<HardToRead>& stretches) {
+    const Rgb black = {0, 0, 0};
+    const Rgb white = {0xFF, 0xFF, 0xFF};
+    for (const HardToRead& stretch : stretches) {
+        const int top = launcherLine(stretch.line).top - kOutlineGap - 1;
+        const int bottom = launcherLine(stretch.line).top + kGlyphCell + kOutlineGap;  // the outline's last row
+        // Frame columns to the view's: the view is 5/4 as wide.
+        const int left = (stretch.left - kOutlineGap - 1) * kScreenWidth / kPictureWidth;
+        const int right = ((stretch.right + kOutlineGap) * kScreenWidth + kPictureWidth - 1) / kPictureWidth;
+        const auto dash = [&](int x, int y, int along) {
+            if (x >= 0 && x < screen.width && y >= 0 && y < screen.height)
+                screen.set(x, y, along / 2 % 2 ? white : black);
+        };
+        for (int x = left; x <= right; ++x) {
+            dash(x, top, x);
+            dash(x, bottom, x);
+        }
+        for (int y = top; y <= bottom; ++y) {
+            dash(left, y, y);
+            dash(right, y, y);
+        }
+    }
+}
 
 FontView firstFont(const ElfBytes& elf) {
     const std::uint8_t* block = &elf[kFontBlockOffsets[0]];
@@ -105,21 +180,19 @@ void markOverscan(RgbPicture& screen) {
     }
 }
 
-RgbPicture screenView(RgbPicture frame, const FontView* font) {
+RgbPicture screenView(RgbPicture frame, const FontView* font, std::vector<HardToRead>* hard) {
+    std::vector<HardToRead> stretches;
     if (font) {
-        int top = kUpperTop;
-        for (const std::string_view line : kUpperLines) {
-            drawText(frame, *font, kTextLeft, top, line);
-            top += kLineHeight;
-        }
-        top = kLowerTop;
-        for (const std::string_view line : kLowerLines) {
-            drawText(frame, *font, kTextLeft, top, line);
-            top += kLineHeight;
+        stretches = hardToRead(frame, *font);
+        for (int line = 0; line < kLauncherLineCount; ++line) {
+            const LauncherLine placed = launcherLine(line);
+            drawText(frame, *font, kTextLeft, placed.top, placed.text);
         }
     }
     RgbPicture screen = stretchToFourThree(frame);
     markOverscan(screen);
+    markHardToRead(screen, stretches);
+    if (hard) *hard = std::move(stretches);
     return screen;
 }
 

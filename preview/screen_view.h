@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "preview/elf_bytes.h"
 #include "rules/elf_map.h"
@@ -53,9 +54,33 @@ RgbPicture stretchToFourThree(const RgbPicture& frame);
 // the part every TV shows with a thin light line.
 void markOverscan(RgbPicture& screen);
 
-// The whole view: a launcher's lines of text (a title, device paths and file names of different lengths,
-// the printable ASCII range) on the upper and the lower part of the frame when a font is given, the frame
-// stretched to 4:3 and the overscan band marked.
-RgbPicture screenView(RgbPicture frame, const FontView* font);
+// The launcher's lines the view draws (a title, device paths and file names of different lengths, the
+// printable ASCII range), on the upper and the lower part of the frame, counted from 0 at the top.
+struct LauncherLine {
+    std::string_view text;
+    int top;  // the frame row of its cells' tops
+    bool upper;
+};
+constexpr int kLauncherLineCount = 9;
+LauncherLine launcherLine(int line);
+
+// A stretch of one of the launcher's lines where white text stands on too light or too busy a part of the
+// background: each glyph's cell is judged by the contrast of white against the light end of the background
+// under it (the luminance that a tenth of the cell's pixels reach, so that light specks count as a light
+// ground does), and the stretch holds the neighbouring glyphs below kLeastReadableContrast.
+struct HardToRead {
+    int line;
+    int left, right;  // frame columns: the first glyph's cell, and past the last glyph's cell
+    double contrast;  // the lowest of its glyphs'
+};
+std::vector<HardToRead> hardToRead(const RgbPicture& frame, const FontView& font);
+
+// Outlines each stretch on a kScreenWidth x kScreenHeight view with a dashed line of black and white, which
+// shows on any ground, two pixels clear of the glyphs' cells.
+void markHardToRead(RgbPicture& screen, const std::vector<HardToRead>& stretches);
+
+// The whole view: the launcher's lines when a font is given, the frame stretched to 4:3, the overscan band
+// marked, and the stretches of text that are hard to read outlined; those are given in hard when asked for.
+RgbPicture screenView(RgbPicture frame, const FontView* font, std::vector<HardToRead>* hard = nullptr);
 
 }  // namespace korvel::preview

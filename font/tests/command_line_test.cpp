@@ -29,6 +29,17 @@ TEST(CommandLine, OptionsStandAnywhereBeforeOrBetweenTheTwoFiles) {
     }
 }
 
+TEST(CommandLine, ListFacesTakesTheFontAlone) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--list-faces", "a.ttc"}, std::vector<std::string>{"a.ttc", "--list-faces"}}) {
+        const auto parsed = parseCommandLine(arguments);
+        const Command* command = std::get_if<Command>(&parsed);
+        ASSERT_TRUE(command) << testing::PrintToString(arguments);
+        EXPECT_TRUE(command->listFaces);
+        EXPECT_EQ(command->fontPath, "a.ttc");
+    }
+}
+
 TEST(CommandLine, WrongArgumentsAreNoCommand) {
     const std::vector<std::string> cases[] = {
         {},
@@ -43,6 +54,8 @@ TEST(CommandLine, WrongArgumentsAreNoCommand) {
         {"--size=", "a.ttf", "b.bmp"},
         {"--", "--size", "9", "a.ttf", "b.bmp"},
         {"--sizes", "9", "a.ttf", "b.bmp"},
+        {"--list-faces", "a.ttf", "b.bmp"},
+        {"--list-faces", "--face", "1", "a.ttf"},
     };
     for (const auto& arguments : cases) {
         const auto parsed = parseCommandLine(arguments);

@@ -107,6 +107,72 @@ TEST(FontProgram, ItsPairIsTakenByThePatchToolAndThePreviewShowsTheGlyphs) {
 
 using Arguments = std::vector<std::string>;
 
+// Runs that end well but print more than the usual line: the faces listed, or a font drawn with a warning.
+struct Told {
+    const char* name;
+    // Prepares the folder and gives the arguments.
+    std::function<Arguments(const test::TempFolder&)> setUp;
+    std::function<std::string(const test::TempFolder&)> out, err;
+};
+
+void PrintTo(const Told& told, std::ostream* out) {
+    *out << told.name;
+}
+
+std::string wrote(const test::TempFolder& f, const std::string& drawn) {
+    return "Wrote " + f.file("out.bmp") + " and " + f.file("out.dat") + ": " + drawn + "\n";
+}
+
+const Told kTold[] = {
+    {"FacesOfAPlainFont",
+     [](const auto&) {
+         return Arguments{"--list-faces", kSans};
+     },
+     [](const auto&) { return std::string("0: DejaVu Sans Book\n"); }, [](const auto&) { return std::string(); }},
+    {"FacesOfACollection",
+     [](const auto& f) {
+         f.write("two.ttc", test::tinyFontCollection({"Tiny Sans", "Tiny Serif"}));
+         return Arguments{"--list-faces", f.file("two.ttc")};
+     },
+     [](const auto&) { return std::string("0: Tiny Sans Regular\n1: Tiny Serif Regular\n"); },
+     [](const auto&) { return std::string(); }},
+    {"SymbolFont",
+     [](const auto& f) {
+         f.write("symbols.ttf", test::tinySymbolFont({0xF041, 0xF042}));
+         return Arguments{f.file("symbols.ttf"), f.file("out.bmp")};
+     },
+     [](const auto& f) { return wrote(f, " at 15 pixels, 2 characters."); },
+     [](const auto& f) {
+         return "korvel_font: warning: " + f.file("symbols.ttf") +
+                ": is a symbol font: the launcher's names will show its symbols in place of their letters; for "
+                "readable names draw a text font, such as DejaVu Sans\n";
+     }},
+    {"NoLatinLetters",
+     [](const auto& f) {
+         f.write("digits.ttf", test::tinyTrueTypeFont({U'0', U'1', U'2'}));
+         return Arguments{f.file("digits.ttf"), f.file("out.bmp")};
+     },
+     [](const auto& f) { return wrote(f, " at 15 pixels, 3 characters."); },
+     [](const auto& f) {
+         return "korvel_font: warning: " + f.file("digits.ttf") +
+                ": has no Latin letters (A to Z, a to z): the letters of the launcher's names will be blank, only "
+                "their digits and signs show; for readable names draw a font with Latin letters\n";
+     }},
+};
+
+class FontProgramTells : public testing::TestWithParam<Told> {};
+
+TEST_P(FontProgramTells, WhatItFoundOnStandardOutputAndItsWarningsOnStandardError) {
+    test::TempFolder folder;
+    const test::ProgramRun run = font(GetParam().setUp(folder));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, GetParam().out(folder));
+    EXPECT_EQ(run.err, GetParam().err(folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FontProgramTells, testing::ValuesIn(kTold),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct Refusal {
     const char* name;
     // Prepares the folder and gives the arguments.
@@ -205,6 +271,18 @@ const Refusal kRefusals[] = {
          return Arguments{"--face", "1", kSans, f.file("out.bmp")};
      },
      kRefused, [](const auto&) { return "korvel_font: " + kSans + " has no face 1: it holds faces 0 to 0\n"; }},
+    {"ListFacesWithAnOutput",
+     [](const auto& f) {
+         return Arguments{"--list-faces", kSans, f.file("out.bmp")};
+     },
+     kUsage, [](const auto&) { return usage("--list-faces needs one FONTFILE"); }},
+    {"ListFacesOfAPicture",
+     [](const auto& f) {
+         f.write("picture.ttf", test::usualPicture());
+         return Arguments{"--list-faces", f.file("picture.ttf")};
+     },
+     kRefused,
+     [](const auto& f) { return "korvel_font: " + f.file("picture.ttf") + " is not a TrueType or OpenType font\n"; }},
     {"OptionWithASlip",
      [](const auto& f) {
          return Arguments{"--sise", "9", kSans, f.file("out.bmp")};

@@ -51,6 +51,7 @@ ScreenPreview screenPreview(const Controls& controls, Language language) {
     }
     preview.screen = std::move(view.screen);
     preview.note = (picture.empty() && font.empty() ? screenTexts.nothingChosen : screenTexts.shown).in(language);
+    if (!view.hardToRead.empty()) preview.note += std::wstring(L" ") + screenTexts.hardToRead.in(language);
     return preview;
 }
 

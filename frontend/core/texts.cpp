@@ -100,6 +100,9 @@ const ScreenTexts screenTexts = {
      L"The background and the font as the TV shows them; the darkened band may fall outside the screen."},
     {L"Nessuna immagine e nessun font scelti: scegli con \"...\" o trascina i file sulla finestra.",
      L"No picture and no font chosen: choose them with \"...\" or drop the files on the window."},
+    {L"Contorni tratteggiati: l\u00EC il testo bianco si legge male sull'immagine chiara o movimentata (contrasto "
+     L"sotto 3:1).",
+     L"Dashed outlines: white text there is hard to read on the light or busy picture (contrast below 3:1)."},
     {L"Non \u00E8 stato possibile convertire l'immagine \"{file}\": {line}",
      L"The picture \"{file}\" could not be converted: {line}"},
     {L"Non \u00E8 stato possibile convertire il font \"{file}\": {line}",

@@ -69,6 +69,7 @@ struct ScreenTexts {
     Bilingual previewTitle;
     Bilingual shown;          // under a view of the chosen picture, font or both
     Bilingual nothingChosen;  // under the view of empty boxes
+    Bilingual hardToRead;     // after the note, when the view outlines text that is hard to read
     Bilingual pictureNotConverted;
     Bilingual fontNotConverted;
     Bilingual unknownDrop;

@@ -57,8 +57,10 @@ TEST_F(Preview, ShowsTheFilesTheToolTakesAsTheyAre) {
     ASSERT_TRUE(preview.screen);
     EXPECT_EQ(preview.screen->bytes, screenOf(folder / "ready.bmp", folder / "font.bmp").bytes);
     EXPECT_EQ(preview.title, L"Preview: what a 4:3 TV shows");
+    // The fixture picture is noise, on which no text can be read.
     EXPECT_EQ(preview.note,
-              L"The background and the font as the TV shows them; the darkened band may fall outside the screen.");
+              L"The background and the font as the TV shows them; the darkened band may fall outside the screen. "
+              L"Dashed outlines: white text there is hard to read on the light or busy picture (contrast below 3:1).");
 }
 
 // A PNG and a TrueType font go through the converters' own code, as a press of Patch takes them.

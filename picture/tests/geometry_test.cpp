@@ -42,6 +42,25 @@ TEST(Geometry, KeptPartPlaceOnScreenAndDecodeReduction) {
     }
 }
 
+TEST(Geometry, CoverCutsAwayTheRestOfItsLongerSideInWholePercent) {
+    struct Case {
+        int width, height;
+        Fit fit;
+        int widthPercent, heightPercent;
+    };
+    const Case cases[] = {
+        {640, 480, Fit::kCover, 0, 0},   {512, 480, Fit::kCover, 0, 0},    {800, 300, Fit::kCover, 50, 0},
+        {300, 800, Fit::kCover, 0, 72},  {1920, 1080, Fit::kCover, 25, 0}, {3000, 2000, Fit::kCover, 11, 0},
+        {641, 480, Fit::kCover, 0, 0},   {800, 300, Fit::kContain, 0, 0},  {300, 800, Fit::kStretch, 0, 0},
+        {30000, 1, Fit::kCover, 100, 0},
+    };
+    for (const Case& c : cases) {
+        const Cut cut = cutAway(c.width, c.height, c.fit);
+        EXPECT_EQ(cut.widthPercent, c.widthPercent) << c.width << "x" << c.height;
+        EXPECT_EQ(cut.heightPercent, c.heightPercent) << c.width << "x" << c.height;
+    }
+}
+
 TEST(Geometry, AnEighthIsCloseEnoughFromThreeQuartersOfTheScreenOn) {
     struct Case {
         int width, height;

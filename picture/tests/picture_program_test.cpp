@@ -43,20 +43,35 @@ TEST_F(PictureProgram, EveryKindOfInputBecomesABackgroundTheToolTakes) {
     const Raster clear = test::quadrants(90, 160, 4, kColours);
     IndexedImage screenSized{512, 480, {{10, 20, 30}, {200, 100, 50}}, std::vector<std::uint8_t>(512 * 480)};
     for (std::size_t i = 0; i < screenSized.indices.size(); ++i) screenSized.indices[i] = std::uint8_t(i / 512 % 2);
+    // What the lines say after the input's name: its size as seen, and what the screen made of it.
+    const std::string wide =
+        " (160x90)\nCover cut 25% of the picture's width to fill the 4:3 screen; --fit contain "
+        "shows all of it.\n";
+    const std::string tallAndClear =
+        " (90x160)\nCover cut 58% of the picture's height to fill the 4:3 screen; "
+        "--fit contain shows all of it.\nTransparent areas were laid over black.\n";
+    const std::string clearAll = " (90x160)\nTransparent areas were laid over black.\n";
     const struct {
         const char* name;
         Bytes bytes;
         std::vector<std::string> options;
+        std::string told;
     } cases[] = {
-        {"grey-2.png", test::encodePng(opaque, {PNG_COLOR_TYPE_GRAY, 2}), {}},
-        {"palette.png", test::encodePng(clear, {PNG_COLOR_TYPE_PALETTE, 8}), {"--fit", "contain"}},
-        {"rgba-16-interlaced.png", test::encodePng(clear, {PNG_COLOR_TYPE_RGBA, 16, true}), {"--no-dither"}},
-        {"progressive-turned.jpg", test::encodeJpeg(opaque, {true, false, 6}), {"--fit", "stretch"}},
-        {"grey.jpg", test::encodeJpeg(opaque, {false, true}), {}},
-        {"true-colour.bmp", test::encodeBmp(clear), {}},
-        {"screen-sized.bmp", encodeScreenBmp(screenSized), {}},
-        {"transparent.gif", test::encodeGif(clear), {}},
-        {"alpha.tga", test::encodeTga(clear), {"--fit", "contain", "--no-dither"}},
+        {"grey-2.png", test::encodePng(opaque, {PNG_COLOR_TYPE_GRAY, 2}), {}, wide},
+        {"palette.png", test::encodePng(clear, {PNG_COLOR_TYPE_PALETTE, 8}), {"--fit", "contain"}, clearAll},
+        {"rgba-16-interlaced.png",
+         test::encodePng(clear, {PNG_COLOR_TYPE_RGBA, 16, true}),
+         {"--no-dither"},
+         tallAndClear},
+        {"progressive-turned.jpg",
+         test::encodeJpeg(opaque, {true, false, 6}),
+         {"--fit", "stretch"},
+         " (90x160, turned upright as its Exif orientation says)\n"},
+        {"grey.jpg", test::encodeJpeg(opaque, {false, true}), {}, wide},
+        {"true-colour.bmp", test::encodeBmp(clear), {}, tallAndClear},
+        {"screen-sized.bmp", encodeScreenBmp(screenSized), {}, " (512x480)\n"},
+        {"transparent.gif", test::encodeGif(clear), {}, tallAndClear},
+        {"alpha.tga", test::encodeTga(clear), {"--fit", "contain", "--no-dither"}, clearAll},
     };
     temp.write("source.elf", korvel::test::standInElf());
     for (const auto& c : cases) {
@@ -68,6 +83,9 @@ TEST_F(PictureProgram, EveryKindOfInputBecomesABackgroundTheToolTakes) {
         const korvel::test::ProgramRun run = picture(arguments);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out.rfind("Wrote " + temp.file("background.bmp") + ": 512x480, ", 0), 0u) << run.out;
+        const std::size_t from = run.out.find(" colours, from " + temp.file(c.name));
+        ASSERT_NE(from, std::string::npos) << run.out;
+        EXPECT_EQ(run.out.substr(from + 15 + temp.file(c.name).size()), c.told);
         EXPECT_EQ(test::readScreenBmp(temp.read("background.bmp")).width, 512);
 
         const korvel::test::ProgramRun tool = korvel::test::runProgram(

@@ -108,6 +108,43 @@ TEST_F(InputsPreview, ConvertsAnyPictureAndFontAsTheConvertersDo) {
     EXPECT_FALSE(fs::exists(folder / "cut"));
 }
 
+// White text on a light part of the picture: the report names the lines and where they lie, and the view
+// outlines them there with dashes of black and white; the text on the dark part is left as it is.
+TEST_F(InputsPreview, SaysWhereTheTextIsHardToReadAndOutlinesIt) {
+    namespace fixtures = korvel::picture::test;
+    // Grey 0xC0 (white on it 1.8:1) on the upper left quarter, black elsewhere.
+    const picture::Raster light = fixtures::makeRaster(512, 480, 3, [](int x, int y) {
+        return x < 256 && y < 240 ? fixtures::Rgba{0xC0, 0xC0, 0xC0, 0xFF} : fixtures::Rgba{0, 0, 0, 0xFF};
+    });
+    writeFile(folder / "light.png", fixtures::encodePng(light, {PNG_COLOR_TYPE_RGB, 8}));
+    const ProgramRun run = preview({"--background", in("light.png"), "--font", font(), out()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Background:    light.png converted as korvel_picture does (cover, dithered)\n"
+              "Screen view:   background, text in the font\n"
+              "Hard to read:  white text on a light or busy background, below 3:1 contrast (WCAG 2), outlined in "
+              "screen.png:\n"
+              "               line 1 \"DMS Explorer\" at the top, left and middle (1.8:1)\n"
+              "               line 2 \"mc0:/BOOT/BOOT.ELF\" at the top, left and middle (1.8:1)\n"
+              "               line 3 \"mc1:/APPS/ULAUNCHELF.ELF\" at the top, left and middle (1.8:1)\n"
+              "               line 4 \"mass:/GAMES/OPNPS2LD.ELF\" at the top, left and middle (1.8:1)\n"
+              "               A darker or calmer picture behind those lines makes them readable on a TV.\n"
+              "Position:      the screen position and PAL/NTSC do not change the picture\n"
+              "Wrote screen.png into " +
+                  out() + "\n");
+
+    // Each line's outline runs 3 rows above its cells: the upper lines' from row 37 on, the lower ones' from 337.
+    const DecodedPng screen = decodePng(folder / "out" / "screen.png");
+    const auto dashes = [&screen](int y, int fromX, int toX) {
+        int count = 0;
+        for (int x = fromX; x < toX; ++x) count += pixelAt(screen, x, y) == Rgb{0xFF, 0xFF, 0xFF};
+        return count;
+    };
+    EXPECT_GT(dashes(37, 40, 320), 20);
+    EXPECT_EQ(dashes(37, 330, 640), 0);
+    for (int line = 0; line < 5; ++line) EXPECT_EQ(dashes(337 + 20 * line, 0, 640), 0) << line;
+}
+
 struct InputsRefusal {
     const char* name;
     // Prepares the folder's files (the fixture's three are there) and gives the arguments.

@@ -35,6 +35,19 @@ TEST_F(PreviewProgram, ReportsAnUnpatchedStandInAndWritesItsFiles) {
               "Font textures: identical\n"
               "Font widths:   identical\n"
               "Screen view:   screen.png, display the console's own (PAL or NTSC), position X 0x7F Y 0x24\n"
+              // The stand-in's bytes make a background of noise, on which no text can be read.
+              "Hard to read:  white text on a light or busy background, below 3:1 contrast (WCAG 2), outlined in "
+              "screen.png:\n"
+              "               line 1 \"DMS Explorer\" at the top, across the screen (1.3:1)\n"
+              "               line 2 \"mc0:/BOOT/BOOT.ELF\" at the top, across the screen (1.3:1)\n"
+              "               line 3 \"mc1:/APPS/ULAUNCHELF.ELF\" at the top, across the screen (1.3:1)\n"
+              "               line 4 \"mass:/GAMES/OPNPS2LD.ELF\" at the top, across the screen (1.3:1)\n"
+              "               line 5 \"hdd0:/__common/POPS/POPSTARTER.ELF\" at the bottom, left and middle (1.3:1)\n"
+              "               line 6 \"cdrom0:\\SLUS_201.23;1\" at the bottom, across the screen (1.3:1)\n"
+              "               line 7 \" !\"#$%&'()*+,-./0123456789:;<=>?\" at the bottom, across the screen (1.3:1)\n"
+              "               line 8 \"@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_\" at the bottom, across the screen (1.3:1)\n"
+              "               line 9 \"`abcdefghijklmnopqrstuvwxyz{|}~\" at the bottom, across the screen (1.3:1)\n"
+              "               A darker or calmer picture behind those lines makes them readable on a TV.\n"
               "Position:      the screen position and PAL/NTSC do not change the picture\n"
               "Wrote background.png, font.png, font-widths.txt and screen.png into " +
                   (folder / "out" / "sub").string() + "\n");

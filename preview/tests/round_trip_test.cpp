@@ -20,6 +20,20 @@ using namespace korvel::test;
 
 namespace fs = std::filesystem;
 
+// The fixture picture is noise of many colours, behind every line of text: the report's lines on it.
+const std::string kHardToReadOnTheFixture =
+    "Hard to read:  white text on a light or busy background, below 3:1 contrast (WCAG 2), outlined in screen.png:\n"
+    "               line 1 \"DMS Explorer\" at the top, left and middle (1.5:1)\n"
+    "               line 2 \"mc0:/BOOT/BOOT.ELF\" at the top, left and middle (1.5:1)\n"
+    "               line 3 \"mc1:/APPS/ULAUNCHELF.ELF\" at the top, left and middle (1.5:1)\n"
+    "               line 4 \"mass:/GAMES/OPNPS2LD.ELF\" at the top, left and middle (1.5:1)\n"
+    "               line 5 \"hdd0:/__common/POPS/POPSTARTER.ELF\" at the bottom, across the screen (1.6:1)\n"
+    "               line 6 \"cdrom0:\\SLUS_201.23;1\" at the bottom, left and middle (1.6:1)\n"
+    "               line 7 \" !\"#$%&'()*+,-./0123456789:;<=>?\" at the bottom, across the screen (1.6:1)\n"
+    "               line 8 \"@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_\" at the bottom, across the screen (1.6:1)\n"
+    "               line 9 \"`abcdefghijklmnopqrstuvwxyz{|}~\" at the bottom, across the screen (1.5:1)\n"
+    "               A darker or calmer picture behind those lines makes them readable on a TV.\n";
+
 // The colour the picture's own colour table gives the pixel.
 Rgb pictureColour(const Bytes& bmp, int x, int y) {
     const std::size_t entry = 54 + 4u * pictureIndex(x, y);
@@ -74,8 +88,9 @@ TEST_F(RoundTrip, PictureFontAndSimplePatchesComeBackAsTheToolWroteThem) {
               "Launch delay:  removed (0x025D0 zero, 0x025F8 zero, 0x0261C zero)\n"
               "Font textures: identical\n"
               "Font widths:   identical\n"
-              "Screen view:   screen.png, display forced NTSC, position X 0x82 Y 0x5A\n"
-              "Position:      the screen position and PAL/NTSC do not change the picture\n");
+              "Screen view:   screen.png, display forced NTSC, position X 0x82 Y 0x5A\n" +
+                  kHardToReadOnTheFixture +
+                  "Position:      the screen position and PAL/NTSC do not change the picture\n");
 
     const DecodedPng background = decodePng(folder / "preview" / "background.png");
     ASSERT_EQ(background.width, kPictureWidth);
@@ -121,8 +136,8 @@ TEST_F(RoundTrip, TheInputsScreenViewIsThePatchedElfsScreenView) {
         runProgram(KORVEL_PREVIEW_EXE, {"--background", picture, "--font", font, (folder / "inputs").string()});
     ASSERT_EQ(fromInputs.status, 0) << fromInputs.err;
     EXPECT_EQ(fromInputs.out,
-              "Screen view:   background, text in the font\nPosition:      the screen position and PAL/NTSC do not "
-              "change the picture\nWrote screen.png into " +
+              "Screen view:   background, text in the font\n" + kHardToReadOnTheFixture +
+                  "Position:      the screen position and PAL/NTSC do not change the picture\nWrote screen.png into " +
                   (folder / "inputs").string() + "\n");
     EXPECT_EQ(fromInputs.err, "");
 

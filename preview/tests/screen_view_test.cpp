@@ -143,6 +143,49 @@ TEST(MarkOverscan, DarkensTheOuterFivePercentAndOutlinesTheRest) {
     for (const auto& c : cases) EXPECT_EQ(screen.at(c.x, c.y), c.expected) << c.x << "," << c.y;
 }
 
+// On a frame of one colour every glyph is judged alike: each line is one stretch from its first glyph to its
+// last, or none.
+TEST(ScreenView, TextIsHardToReadOnGroundsLighterThanAThirdOfWhite) {
+    TestFont font;
+    for (int code = 32; code < 127; ++code) font.widths[code] = 8;
+    const struct {
+        Rgb ground;
+        bool hard;
+        double contrast;
+    } cases[] = {
+        {kGround, false, 0},
+        {kNoBackground, false, 0},
+        {{0x94, 0x94, 0x94}, false, 0},
+        {{0x95, 0x95, 0x95}, true, 2.995},
+        {kWhite, true, 1.0},
+        {{0, 0xC0, 0}, true, 2.46},  // green is light to the eye
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.ground.green));
+        const std::vector<HardToRead> stretches = hardToRead(plainFrame(c.ground), font.view());
+        ASSERT_EQ(stretches.size(), c.hard ? std::size_t(kLauncherLineCount) : 0u);
+        for (int line = 0; line < int(stretches.size()); ++line) {
+            EXPECT_EQ(stretches[line].line, line);
+            EXPECT_EQ(stretches[line].left, 32);
+            EXPECT_EQ(stretches[line].right, 32 + 8 * int(launcherLine(line).text.size() - 1) + 16);
+            EXPECT_NEAR(stretches[line].contrast, c.contrast, 0.01);
+        }
+    }
+}
+
+// A busy ground is judged by its light specks: one pixel in eight at white makes a dark ground hard to read.
+TEST(ScreenView, LightSpecksMakeADarkGroundHardToRead) {
+    TestFont font;
+    for (int code = 32; code < 127; ++code) font.widths[code] = 8;
+    for (const int every : {8, 16}) {
+        RgbPicture frame = plainFrame({0, 0, 0});
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x)
+                if ((y * frame.width + x) % every == 0) frame.set(x, y, kWhite);
+        EXPECT_EQ(hardToRead(frame, font.view()).size(), every == 8 ? std::size_t(kLauncherLineCount) : 0u) << every;
+    }
+}
+
 TEST(ScreenView, PutsTextOnTheUpperAndLowerPartsOnlyWhenAFontIsGiven) {
     TestFont font;
     for (int code = 32; code < 127; ++code) {

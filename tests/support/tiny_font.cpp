@@ -1,6 +1,7 @@
 // The tables a TrueType font needs (OpenType 1.9, "Required tables" and "Tables related to TrueType
-// outlines"): cmap with one format 4 subtable for Unicode, glyf and loca with an empty .notdef and a square,
-// head, hhea, hmtx and maxp. Without name, OS/2 and post, which FreeType does without.
+// outlines"): cmap with one format 4 subtable for Unicode or for symbols, glyf and loca with an empty .notdef
+// and a square, head, hhea, hmtx and maxp; name only when the font is given one. Without OS/2 and post, which
+// FreeType does without.
 #include "tests/support/tiny_font.h"
 
 #include <algorithm>
@@ -22,8 +23,11 @@ void put32(Bytes& bytes, std::uint32_t value) {
     put16(bytes, int(value & 0xFFFF));
 }
 
+// Windows platform encodings of a cmap subtable.
+constexpr int kSymbolEncoding = 0, kUnicodeBmpEncoding = 1;
+
 // Characters one a segment, all on glyph 1, and the closing segment of 0xFFFF.
-Bytes unicodeCmap(std::vector<char32_t> characters) {
+Bytes windowsCmap(std::vector<char32_t> characters, int encoding) {
     characters.push_back(0xFFFF);
     const int segments = int(characters.size());
     int entrySelector = 0;
@@ -33,7 +37,7 @@ Bytes unicodeCmap(std::vector<char32_t> characters) {
     put16(cmap, 0);  // version
     put16(cmap, 1);  // one subtable
     put16(cmap, 3);  // Windows
-    put16(cmap, 1);  // Unicode BMP
+    put16(cmap, encoding);
     put32(cmap, 12);
     put16(cmap, 4);
     put16(cmap, 16 + 8 * segments);
@@ -62,9 +66,27 @@ Bytes squareGlyph() {
     return glyph;
 }
 
-}  // namespace
+// Family and style in Windows' UTF-16BE records, the two names FreeType gives a face.
+Bytes nameTable(const std::string& family, const std::string& style) {
+    const std::string names[] = {family, style};
+    Bytes table;
+    put16(table, 0);  // format
+    put16(table, 2);
+    put16(table, 6 + 2 * 12);
+    int offset = 0;
+    for (int id = 1; id <= 2; ++id) {
+        const int length = 2 * int(names[id - 1].size());
+        for (int value : {3, 1, 0x409, id, length, offset}) put16(table, value);
+        offset += length;
+    }
+    for (const std::string& name : names) {
+        for (char c : name) put16(table, (unsigned char)c);
+    }
+    return table;
+}
 
-std::vector<std::uint8_t> tinyTrueTypeFont(std::vector<char32_t> characters, int ascender, int descender) {
+Bytes trueTypeFont(std::vector<char32_t> characters, int ascender, int descender, int cmapEncoding,
+                   const std::string& family) {
     std::sort(characters.begin(), characters.end());
     const Bytes glyph = squareGlyph();
     Bytes head;
@@ -89,20 +111,23 @@ std::vector<std::uint8_t> tinyTrueTypeFont(std::vector<char32_t> characters, int
     // Two glyphs, of at most four points and one contour, and no instructions.
     for (int value : {2, 4, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0}) put16(maxp, value);
 
-    const std::pair<const char*, Bytes> tables[] = {{"cmap", unicodeCmap(characters)},
-                                                    {"glyf", glyph},
-                                                    {"head", head},
-                                                    {"hhea", hhea},
-                                                    {"hmtx", hmtx},
-                                                    {"loca", loca},
-                                                    {"maxp", maxp}};
-    const int count = int(std::size(tables));
+    std::vector<std::pair<const char*, Bytes>> tables = {{"cmap", windowsCmap(characters, cmapEncoding)},
+                                                         {"glyf", glyph},
+                                                         {"head", head},
+                                                         {"hhea", hhea},
+                                                         {"hmtx", hmtx},
+                                                         {"loca", loca},
+                                                         {"maxp", maxp}};
+    if (!family.empty()) tables.emplace_back("name", nameTable(family, "Regular"));
+    const int count = int(tables.size());
+    int entrySelector = 0;
+    while ((2 << entrySelector) <= count) ++entrySelector;
     Bytes font;
     put32(font, 0x00010000);
     put16(font, count);
-    put16(font, 64);  // search range, entry selector and range shift for 7 tables
-    put16(font, 2);
-    put16(font, 16 * count - 64);
+    put16(font, 16 << entrySelector);  // search range, entry selector and range shift
+    put16(font, entrySelector);
+    put16(font, 16 * count - (16 << entrySelector));
     std::uint32_t offset = 12 + 16 * std::uint32_t(count);
     for (const auto& [tag, table] : tables) {
         font.insert(font.end(), tag, tag + 4);
@@ -118,6 +143,41 @@ std::vector<std::uint8_t> tinyTrueTypeFont(std::vector<char32_t> characters, int
         font.resize((font.size() + 3) / 4 * 4);
     }
     return font;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> tinyTrueTypeFont(std::vector<char32_t> characters, int ascender, int descender) {
+    return trueTypeFont(std::move(characters), ascender, descender, kUnicodeBmpEncoding, {});
+}
+
+std::vector<std::uint8_t> tinySymbolFont(std::vector<char32_t> codes) {
+    return trueTypeFont(std::move(codes), 800, -200, kSymbolEncoding, {});
+}
+
+std::vector<std::uint8_t> tinyFontCollection(const std::vector<std::string>& families) {
+    Bytes collection;
+    put32(collection, 0x74746366);  // "ttcf"
+    put32(collection, 0x00010000);
+    put32(collection, std::uint32_t(families.size()));
+    collection.resize(collection.size() + 4 * families.size());
+    for (std::size_t face = 0; face < families.size(); ++face) {
+        const std::uint32_t start = std::uint32_t(collection.size());
+        for (int shift = 24, at = 12 + 4 * int(face); shift >= 0; shift -= 8)
+            collection[at++] = std::uint8_t(start >> shift);
+        Bytes font = trueTypeFont({U'A'}, 800, -200, kUnicodeBmpEncoding, families[face]);
+        // A collection's table offsets count from the start of the collection.
+        const int tables = font[4] << 8 | font[5];
+        for (int table = 0; table < tables; ++table) {
+            const std::size_t at = 12 + 16 * std::size_t(table) + 8;
+            std::uint32_t offset = std::uint32_t(font[at]) << 24 | std::uint32_t(font[at + 1]) << 16 |
+                                   std::uint32_t(font[at + 2]) << 8 | font[at + 3];
+            offset += start;
+            for (int shift = 24, i = 0; shift >= 0; shift -= 8) font[at + i++] = std::uint8_t(offset >> shift);
+        }
+        collection.insert(collection.end(), font.begin(), font.end());
+    }
+    return collection;
 }
 
 }  // namespace korvel::test

@@ -3,10 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace korvel::test {
 
 std::vector<std::uint8_t> tinyTrueTypeFont(std::vector<char32_t> characters, int ascender = 800, int descender = -200);
+
+// The same square under a symbol cmap (Windows' encoding 0) alone, at the codes given, as symbol fonts hold them.
+std::vector<std::uint8_t> tinySymbolFont(std::vector<char32_t> codes);
+
+// A collection (.ttc) of such fonts with an 'A', one a family name, each in style "Regular".
+std::vector<std::uint8_t> tinyFontCollection(const std::vector<std::string>& families);
 
 }  // namespace korvel::test
