@@ -383,6 +383,7 @@ val screen(const val& request) {
     } else if (note.empty()) {
         note = quenbar::refusedInputNote(wide(view.toolLine), wide(r.picture), wide(r.font), r.language);
     }
+    if (view.screen && note.empty()) note = quenbar::hardToReadNote(view, r.language);
     result.set("note", text(note));
     return result;
 }

@@ -51,7 +51,7 @@ ScreenPreview screenPreview(const Controls& controls, Language language) {
     }
     preview.screen = std::move(view.screen);
     preview.note = (picture.empty() && font.empty() ? screenTexts.nothingChosen : screenTexts.shown).in(language);
-    if (!view.hardToRead.empty()) preview.note += std::wstring(L" ") + screenTexts.hardToRead.in(language);
+    if (!view.hardToRead.empty()) preview.note += L" " + hardToReadNote(view, language);
     return preview;
 }
 
@@ -64,6 +64,10 @@ std::wstring notConvertedNote(bool font, const std::wstring& file, const std::ws
 std::wstring refusedInputNote(const std::wstring& toolLine, const std::wstring& picture, const std::wstring& font,
                               Language language) {
     return explainLine(toolLine, {picture, font, {}}, language).value_or(toolLine);
+}
+
+std::wstring hardToReadNote(const korvel::preview::InputsView& view, Language language) {
+    return view.hardToRead.empty() ? std::wstring() : screenTexts.hardToRead.in(language);
 }
 
 void previewClicked(const Controls& controls, Services& services, std::wstring& language) {

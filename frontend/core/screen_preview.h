@@ -9,6 +9,7 @@
 #include "frontend/core/controls.h"
 #include "frontend/core/services.h"
 #include "frontend/core/texts.h"
+#include "preview/screen_inputs.h"
 
 namespace quenbar {
 
@@ -20,6 +21,8 @@ std::wstring notConvertedNote(bool font, const std::wstring& file, const std::ws
                               Language language);
 std::wstring refusedInputNote(const std::wstring& toolLine, const std::wstring& picture, const std::wstring& font,
                               Language language);
+// What the outlines a view draws around hard-to-read text mean; empty when the view has none.
+std::wstring hardToReadNote(const korvel::preview::InputsView& view, Language language);
 
 // Opens the preview window, or brings it up to date.
 void previewClicked(const Controls& controls, Services& services, std::wstring& language);
