@@ -1,5 +1,7 @@
 #include "picture/conversion.h"
 
+#include <new>
+
 #include "picture/bmp_encoding.h"
 #include "picture/quantize.h"
 #include "picture/screen.h"
@@ -7,8 +9,13 @@
 namespace korvel::picture {
 
 Conversion convertBytes(const std::uint8_t* data, std::size_t size, const Options& options, const Limits& limits) {
+    ByteStream stream(data, size);
+    return convertStream(stream, options, limits);
+}
+
+Conversion convertStream(ByteStream& stream, const Options& options, const Limits& limits) {
     Conversion conversion;
-    Decoded decoded = decodePicture(data, size, options.fit, limits);
+    Decoded decoded = decodePicture(stream, options.fit, true, limits);
     conversion.sourceWidth = decoded.width;
     conversion.sourceHeight = decoded.height;
     conversion.warnings = std::move(decoded.warnings);
@@ -16,9 +23,13 @@ Conversion convertBytes(const std::uint8_t* data, std::size_t size, const Option
         conversion.problem = decoded.problem;
         return conversion;
     }
-    const IndexedImage indexed = quantize(toScreen(*decoded.raster, options.fit), options.dither);
-    conversion.colours = int(indexed.palette.size());
-    conversion.bmp = encodeScreenBmp(indexed);
+    try {
+        const IndexedImage indexed = quantize(toScreen(*decoded.raster, decoded.place), options.dither);
+        conversion.colours = int(indexed.palette.size());
+        conversion.bmp = encodeScreenBmp(indexed);
+    } catch (const std::bad_alloc&) {
+        conversion.problem = memoryProblem(decoded.format, decoded.width, decoded.height);
+    }
     return conversion;
 }
 

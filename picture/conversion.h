@@ -22,5 +22,7 @@ struct Conversion {
 
 Conversion convertBytes(const std::uint8_t* data, std::size_t size, const Options& options,
                         const Limits& limits = Limits());
+// The same from a stream, which the decoders read as they go.
+Conversion convertStream(ByteStream& stream, const Options& options, const Limits& limits = Limits());
 
 }  // namespace korvel::picture

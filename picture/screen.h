@@ -1,12 +1,13 @@
 // A decoded picture laid out on the 512x480 screen: cut, scaled in linear light, transparent parts over black.
 #pragma once
 
-#include "picture/picture_file.h"
+#include "picture/geometry.h"
 #include "picture/quantize.h"
 #include "picture/raster.h"
 
 namespace korvel::picture {
 
-RgbImage toScreen(const Raster& picture, Fit fit);
+// kept is what the screen shows of a picture, already cut (and perhaps reduced), to be resized into place.
+RgbImage toScreen(const Raster& kept, const Rect& place);
 
 }  // namespace korvel::picture
