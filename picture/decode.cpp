@@ -35,11 +35,10 @@ namespace {
 // Enough for every signature and a TGA header.
 constexpr std::size_t kSignatureBytes = 64;
 
-// The decoders that take a file whole give the whole picture, for the sink to keep what it needs of it.
-Decoded fromWholeFile(ByteStream& stream, Format format, Fit fit, bool forScreen, RowSink& sink, const Limits& limits) {
+// The JPEG decoder takes the file whole and gives the whole picture, for the sink to keep what it needs of it.
+Decoded fromWholeJpeg(ByteStream& stream, Fit fit, bool forScreen, RowSink& sink, const Limits& limits) {
     const ByteStream::Rest file = stream.rest();
-    Decoded decoded = format == Format::kJpeg ? decodeJpeg(file.data, file.size, fit, limits)
-                                              : decodeBmp(file.data, file.size, limits);
+    Decoded decoded = decodeJpeg(file.data, file.size, fit, limits);
     if (!decoded.raster || !forScreen) return decoded;
     const Raster whole = std::move(*decoded.raster);
     decoded.raster.reset();
@@ -58,8 +57,8 @@ Decoded decodePicture(ByteStream& stream, Fit fit, bool forScreen, const Limits&
     try {
         switch (format) {
             case Format::kPng: decoded = decodePng(stream, sink, limits); break;
-            case Format::kJpeg:
-            case Format::kBmp: decoded = fromWholeFile(stream, format, fit, forScreen, sink, limits); break;
+            case Format::kJpeg: decoded = fromWholeJpeg(stream, fit, forScreen, sink, limits); break;
+            case Format::kBmp: decoded = decodeBmp(stream, sink, limits); break;
             case Format::kGif:
             case Format::kTga: decoded = decodeWithStb(stream, format, sink, limits); break;
             case Format::kUnknown:

@@ -46,7 +46,7 @@ Decoded decodePicture(const std::uint8_t* data, std::size_t size, Fit fit, const
 // and leave the result's raster empty.
 Decoded decodePng(ByteStream& stream, RowSink& sink, const Limits& limits);
 Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Fit fit, const Limits& limits);
-Decoded decodeBmp(const std::uint8_t* data, std::size_t size, const Limits& limits);
+Decoded decodeBmp(ByteStream& stream, RowSink& sink, const Limits& limits);
 Decoded decodeWithStb(ByteStream& stream, Format format, RowSink& sink, const Limits& limits);
 bool stbRecognisesTga(const std::uint8_t* data, std::size_t size);
 

@@ -61,7 +61,8 @@ Reduction reductionForScreen(int width, int height, int orientation, Fit fit) {
     return reduction;
 }
 
-void RowSink::begin(int width, int height, int channels, int orientation) {
+void RowSink::begin(int width, int height, int channels, int orientation, bool unlessAllZero) {
+    alphaUnused_ = unlessAllZero && channels == 4;
     width_ = width;
     height_ = height;
     channels_ = channels;
@@ -94,9 +95,14 @@ void RowSink::pixels(int y, int firstX, int stepX, int count, const std::uint8_t
         if (x < kept.x || x >= kept.x + kept.width) continue;
         const std::size_t at =
             (std::size_t(keptY) * std::size_t(kept_.width) + std::size_t((x - kept.x) / reduction_.factorX)) * channels;
+        if (alphaUnused_ && data[3] != 0) {
+            // Every pixel so far was transparent, so weighted by its alpha its colour adds nothing.
+            alphaUnused_ = false;
+            for (std::size_t i = 0; i < sums_.size(); i += 4) sums_[i] = sums_[i + 1] = sums_[i + 2] = 0;
+        }
         if (!averaged) {
             std::memcpy(&kept_.pixels[at], data, channels);
-        } else if (channels == 3) {
+        } else if (channels == 3 || alphaUnused_) {
             for (std::size_t c = 0; c < 3; ++c) sums_[at + c] += linear[data[c]];
         } else {
             const std::uint32_t alpha = data[3];
@@ -107,29 +113,36 @@ void RowSink::pixels(int y, int firstX, int stepX, int count, const std::uint8_t
 }
 
 Raster RowSink::finish() {
+    const std::size_t channels = std::size_t(channels_);
+    const std::size_t count = std::size_t(kept_.width) * std::size_t(kept_.height);
+    const std::size_t kept = alphaUnused_ ? 3 : channels;
     if (!sums_.empty()) {
-        const Rect& kept = reduction_.kept;
+        const Rect& part = reduction_.kept;
         const auto& srgb = srgbTable();
-        const std::size_t channels = std::size_t(channels_);
-        kept_.pixels.resize(sums_.size());
+        kept_.pixels.resize(count * kept);
         for (int y = 0; y < kept_.height; ++y) {
-            const int rows = std::min(reduction_.factorY, kept.height - y * reduction_.factorY);
+            const int rows = std::min(reduction_.factorY, part.height - y * reduction_.factorY);
             for (int x = 0; x < kept_.width; ++x) {
-                const std::uint32_t count =
-                    std::uint32_t(rows * std::min(reduction_.factorX, kept.width - x * reduction_.factorX));
-                const std::size_t at = (std::size_t(y) * std::size_t(kept_.width) + std::size_t(x)) * channels;
-                const std::uint32_t weight = channels == 4 ? sums_[at + 3] : count * 255;
+                const std::uint32_t pixels =
+                    std::uint32_t(rows * std::min(reduction_.factorX, part.width - x * reduction_.factorX));
+                const std::size_t pixel = std::size_t(y) * std::size_t(kept_.width) + std::size_t(x);
+                const std::uint32_t* sum = &sums_[pixel * channels];
+                std::uint8_t* out = &kept_.pixels[pixel * kept];
+                const std::uint32_t weight = kept == 4 ? sum[3] : pixels * 255;
                 for (std::size_t c = 0; c < 3; ++c) {
-                    const std::uint64_t value =
-                        weight == 0 ? 0 : (std::uint64_t(sums_[at + c]) * 255 + weight / 2) / weight;
-                    kept_.pixels[at + c] = srgb[std::size_t(std::min<std::uint64_t>(value, 65535))];
+                    const std::uint64_t value = weight == 0 ? 0 : (std::uint64_t(sum[c]) * 255 + weight / 2) / weight;
+                    out[c] = srgb[std::size_t(std::min<std::uint64_t>(value, 65535))];
                 }
-                if (channels == 4) kept_.pixels[at + 3] = std::uint8_t((sums_[at + 3] + count / 2) / count);
+                if (kept == 4) out[3] = std::uint8_t((sum[3] + pixels / 2) / pixels);
             }
         }
         sums_.clear();
         sums_.shrink_to_fit();
+    } else if (alphaUnused_) {
+        for (std::size_t i = 0; i < count; ++i) std::memmove(&kept_.pixels[3 * i], &kept_.pixels[4 * i], 3);
+        kept_.pixels.resize(3 * count);
     }
+    kept_.channels = int(kept);
     return upright(std::move(kept_), orientation_);
 }
 

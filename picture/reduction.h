@@ -30,8 +30,9 @@ public:
     // With a fit: what the screen shows, reduced; without: the whole picture at full size.
     explicit RowSink(std::optional<Fit> screen) : screen_(screen) {}
 
-    // Once the decoder has read the header; allocates what is kept.
-    void begin(int width, int height, int channels, int orientation);
+    // Once the decoder has read the header; allocates what is kept. With unlessAllZero, a fourth channel that
+    // is zero throughout is taken for no alpha at all: the unused byte of a program that wrote none.
+    void begin(int width, int height, int channels, int orientation, bool unlessAllZero = false);
     int channels() const { return channels_; }
     // count pixels of stored row y: the first at column firstX, then every stepX-th.
     void pixels(int y, int firstX, int stepX, int count, const std::uint8_t* data);
@@ -46,6 +47,7 @@ private:
     std::optional<Fit> screen_;
     Reduction reduction_;
     int width_ = 0, height_ = 0, channels_ = 3, orientation_ = 1;
+    bool alphaUnused_ = false;         // with unlessAllZero, while every alpha so far was zero
     Raster kept_;                      // the pixels themselves, when nothing is averaged
     std::vector<std::uint32_t> sums_;  // otherwise: sums in linear light, colours weighted by alpha
 };
