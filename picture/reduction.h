@@ -33,7 +33,6 @@ public:
     // Once the decoder has read the header; allocates what is kept. With unlessAllZero, a fourth channel that
     // is zero throughout is taken for no alpha at all: the unused byte of a program that wrote none.
     void begin(int width, int height, int channels, int orientation, bool unlessAllZero = false);
-    int channels() const { return channels_; }
     // count pixels of stored row y: the first at column firstX, then every stepX-th.
     void pixels(int y, int firstX, int stepX, int count, const std::uint8_t* data);
     void row(int y, const std::uint8_t* data) { pixels(y, 0, 1, width_, data); }
