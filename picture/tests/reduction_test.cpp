@@ -12,6 +12,7 @@
 namespace korvel::picture {
 namespace {
 
+using test::BmpKind;
 using test::Bytes;
 using test::Rgba;
 
@@ -61,6 +62,8 @@ TEST(Reduction, EveryOrderOfRowsGivesTheSameScreen) {
         {"interlaced PNG", test::encodePng(upright, {PNG_COLOR_TYPE_RGB, 8, true})},
         {"PNG stored sideways", test::encodePng(sideways, {PNG_COLOR_TYPE_RGB, 8, false, 6})},
         {"BMP from the bottom", test::encodeBmp(upright)},
+        {"BMP of 32 bits, the fourth byte zero throughout", test::encodeBmpAs(upright, {BmpKind::Header::kInfo, 32})},
+        {"BMP in runs of RLE8", test::encodeBmpAs(upright, {BmpKind::Header::kInfo, 8, true})},
         {"TGA", test::encodeTga(upright)},
     };
     Bytes first;
