@@ -6,7 +6,9 @@
 // encodings follow Microsoft's "Bitmap Compression" description of BI_RLE8 and BI_RLE4.
 //
 // Every count, offset and run comes from a file that may be hostile: each is checked against the file and the
-// picture before it is used, and the size against the limits before anything of that size is allocated.
+// picture before it is used, and the size against the limits before anything of that size is allocated. The
+// file is read as a stream, its rows going to the sink one by one: the headers and the colour table from the
+// first bytes, then the pixels in the order they are stored.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -225,97 +227,119 @@ std::vector<Colour> readTable(const Reader& file, const Header& header, std::siz
     return table;
 }
 
-// Indices of a palette picture, rows from the bottom as stored; what the runs leave out stays index 0.
-class IndexGrid {
+// The pixels' bytes from bfOffBits on: those among the first bytes already read, then the rest of the stream.
+class PixelBytes {
 public:
-    IndexGrid(std::int64_t width, std::int64_t height)
-        : width_(std::size_t(width)), height_(std::size_t(height)), indices_(width_ * height_, 0) {}
+    PixelBytes(const std::vector<std::uint8_t>& head, std::size_t at, ByteStream& stream)
+        : head_(head), at_(std::min(at, head.size())), stream_(stream) {}
 
-    std::uint8_t& at(std::size_t x, std::size_t y) { return indices_[y * width_ + x]; }
-    std::uint8_t at(std::size_t x, std::size_t y) const { return indices_[y * width_ + x]; }
+    // Fewer than count only when the file ends.
+    std::size_t read(std::uint8_t* out, std::size_t count) {
+        const std::size_t fromHead = std::min(count, head_.size() - at_);
+        std::memcpy(out, head_.data() + at_, fromHead);
+        at_ += fromHead;
+        return fromHead + (fromHead < count ? stream_.read(out + fromHead, count - fromHead) : 0);
+    }
 
 private:
-    std::size_t width_, height_;
-    std::vector<std::uint8_t> indices_;
+    const std::vector<std::uint8_t>& head_;
+    std::size_t at_;
+    ByteStream& stream_;
 };
 
 // BI_RLE8 and BI_RLE4: pairs of a count and a value; a count of zero escapes to the end of a line (0), the
 // end of the picture (1), a move right and up (2, then the two distances) or a stretch of literal pixels (3
-// to 255 of them, padded to a 16-bit boundary).
-std::optional<Refusal> decodeRunLengths(const Reader& file, std::size_t at, const Header& header, IndexGrid& grid) {
+// to 255 of them, padded to a 16-bit boundary). Rows only ever go up, so each is given to the sink once the
+// data has left it; what the runs leave out stays index 0.
+std::optional<Refusal> decodeRunLengths(PixelBytes& bytes, const Header& header, const std::vector<Colour>& table,
+                                        RowSink& sink) {
     const bool fourBit = header.compression == kRle4;
     const std::size_t width = std::size_t(header.width), height = std::size_t(std::abs(header.height));
+    const bool topDown = header.height < 0;
+    std::vector<std::uint8_t> indices(width, 0), row(3 * width);
+    std::size_t given = 0;  // rows given to the sink, counted as stored
+    auto giveUpTo = [&](std::size_t rows) {
+        for (; given < std::min(rows, height); ++given) {
+            for (std::size_t x = 0; x < width; ++x) std::copy_n(table[indices[x]].begin(), 3, &row[3 * x]);
+            sink.row(int(topDown ? given : height - 1 - given), row.data());
+            std::fill(indices.begin(), indices.end(), 0);
+        }
+    };
     std::size_t x = 0, y = 0;
     auto place = [&](std::size_t count) -> std::optional<Refusal> {
         if (y >= height) return damaged("run-length data past the last row");
         if (count > width - x) return damaged("a run past the end of a row");
         return std::nullopt;
     };
-    while (file.has(at, 2)) {
-        const std::size_t count = file.u8(at);
-        const std::uint8_t value = file.u8(at + 1);
-        at += 2;
+    std::uint8_t pair[2], literal[255];
+    bool ended = false;
+    while (!ended && bytes.read(pair, 2) == 2) {
+        const std::size_t count = pair[0];
+        const std::uint8_t value = pair[1];
         if (count > 0) {
             if (auto refusal = place(count)) return refusal;
             for (std::size_t i = 0; i < count; ++i, ++x) {
-                grid.at(x, y) = fourBit ? std::uint8_t(i % 2 == 0 ? value >> 4 : value & 0x0F) : value;
+                indices[x] = fourBit ? std::uint8_t(i % 2 == 0 ? value >> 4 : value & 0x0F) : value;
             }
         } else if (value == 0) {
             x = 0;
-            ++y;
+            giveUpTo(++y);
         } else if (value == 1) {
-            return std::nullopt;
+            ended = true;
         } else if (value == 2) {
-            if (!file.has(at, 2)) return endsEarly();
-            x += file.u8(at);
-            y += file.u8(at + 1);
-            at += 2;
+            std::uint8_t move[2];
+            if (bytes.read(move, 2) < 2) return endsEarly();
+            x += move[0];
+            y += move[1];
             if (x > width || y > height) return damaged("a move past the edge of the picture");
+            giveUpTo(y);
         } else {
-            const std::size_t bytes = fourBit ? (std::size_t(value) + 1) / 2 : value;
-            if (!file.has(at, bytes)) return endsEarly();
+            const std::size_t stored = fourBit ? (std::size_t(value) + 1) / 2 : value;
+            if (bytes.read(literal, stored) < stored) return endsEarly();
             if (auto refusal = place(value)) return refusal;
             for (std::size_t i = 0; i < value; ++i, ++x) {
-                const std::uint8_t byte = file.u8(at + (fourBit ? i / 2 : i));
-                grid.at(x, y) = fourBit ? std::uint8_t(i % 2 == 0 ? byte >> 4 : byte & 0x0F) : byte;
+                const std::uint8_t byte = literal[fourBit ? i / 2 : i];
+                indices[x] = fourBit ? std::uint8_t(i % 2 == 0 ? byte >> 4 : byte & 0x0F) : byte;
             }
-            at += (bytes + 1) / 2 * 2;
+            if (stored % 2 == 1) bytes.read(literal, 1);  // the padding; a file may end without it
         }
     }
     // Without the end-of-picture mark the data may still have ended with the last row.
-    if (y >= height || (y + 1 == height && x == width)) return std::nullopt;
-    return endsEarly();
+    if (!ended && y < height && !(y + 1 == height && x == width)) return endsEarly();
+    giveUpTo(height);
+    return std::nullopt;
 }
 
-std::optional<Refusal> decodeUncompressed(const Reader& file, std::size_t at, const Header& header,
-                                          const std::vector<Colour>& table, Raster& raster) {
-    const std::uint64_t width = std::uint64_t(header.width), height = std::uint64_t(raster.height);
+std::optional<Refusal> decodeUncompressed(PixelBytes& bytes, const Header& header, const std::vector<Colour>& table,
+                                          int outChannels, RowSink& sink) {
+    const std::uint64_t width = std::uint64_t(header.width), height = std::uint64_t(std::abs(header.height));
     const std::uint64_t rowBits = width * std::uint64_t(header.bitCount);
     const std::uint64_t stride = (rowBits + 31) / 32 * 4;
-    // The last row's padding may be left out.
-    if (!file.has(at, stride * (height - 1) + (rowBits + 7) / 8)) return endsEarly();
-
     const int bits = header.bitCount;
     const std::array<Channel, 4> channels{Channel(header.masks[0]), Channel(header.masks[1]), Channel(header.masks[2]),
                                           Channel(header.masks[3])};
     const bool topDown = header.height < 0;
-    const std::size_t outChannels = std::size_t(raster.channels);
-    for (std::uint64_t row = 0; row < height; ++row) {
-        const std::size_t source = at + std::size_t(row * stride);
-        std::uint8_t* out = &raster.pixels[raster.rowBytes() * std::size_t(topDown ? row : height - 1 - row)];
-        for (std::size_t x = 0; x < width; ++x, out += outChannels) {
+    const std::size_t outBytes = std::size_t(outChannels);
+    std::vector<std::uint8_t> stored(static_cast<std::size_t>(stride)), row(std::size_t(width) * outBytes);
+    const Reader source(stored.data(), stored.size());
+    for (std::uint64_t y = 0; y < height; ++y) {
+        // The last row's padding may be left out.
+        const std::size_t wanted = std::size_t(y + 1 < height ? stride : (rowBits + 7) / 8);
+        if (bytes.read(stored.data(), wanted) < wanted) return endsEarly();
+        std::uint8_t* out = row.data();
+        for (std::size_t x = 0; x < width; ++x, out += outBytes) {
             if (bits <= 8) {
                 const std::size_t bit = x * std::size_t(bits);
-                const int index = file.u8(source + bit / 8) >> (8 - bits - int(bit % 8)) & ((1 << bits) - 1);
+                const int index = source.u8(bit / 8) >> (8 - bits - int(bit % 8)) & ((1 << bits) - 1);
                 std::copy(table[std::size_t(index)].begin(), table[std::size_t(index)].end(), out);
             } else if (bits == 24) {
-                const std::size_t pixel = source + 3 * x;
-                out[0] = file.u8(pixel + 2), out[1] = file.u8(pixel + 1), out[2] = file.u8(pixel);
+                out[0] = source.u8(3 * x + 2), out[1] = source.u8(3 * x + 1), out[2] = source.u8(3 * x);
             } else {
-                const std::uint32_t pixel = bits == 16 ? file.u16(source + 2 * x) : file.u32(source + 4 * x);
-                for (std::size_t c = 0; c < outChannels; ++c) out[c] = channels[c].of(pixel);
+                const std::uint32_t pixel = bits == 16 ? source.u16(2 * x) : source.u32(4 * x);
+                for (std::size_t c = 0; c < outBytes; ++c) out[c] = channels[c].of(pixel);
             }
         }
+        sink.row(int(topDown ? y : height - 1 - y), row.data());
     }
     return std::nullopt;
 }
@@ -328,19 +352,14 @@ void setDefaultMasks(Header& header) {
     if (header.bitCount == 32) header.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
 }
 
-// A fourth byte of zeros throughout is no alpha at all but the unused byte of a program that wrote none.
-void dropAlphaIfUnused(Raster& raster) {
-    if (raster.channels != 4) return;
-    const std::size_t count = std::size_t(raster.width) * std::size_t(raster.height);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (raster.pixels[4 * i + 3] != 0) return;
-    }
-    for (std::size_t i = 0; i < count; ++i) std::memmove(&raster.pixels[3 * i], &raster.pixels[4 * i], 3);
-    raster.channels = 3;
-    raster.pixels.resize(3 * count);
-}
+// The bytes before the pixels that the decoder reads: the file header, the largest header, the masks after a
+// short one and the largest colour table.
+constexpr std::size_t kHeadBytes = kFileHeaderSize + kV5HeaderSize + 16 + 256 * 4;
 
-std::optional<Refusal> decodeInto(const Reader& file, Decoded& result, const Limits& limits) {
+std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& result, const Limits& limits) {
+    std::vector<std::uint8_t> head(kHeadBytes);
+    head.resize(stream.read(head.data(), head.size()));
+    const Reader file(head.data(), head.size());
     Header header;
     if (auto refusal = readHeader(file, header)) return refusal;
     if (auto refusal = checkKind(header)) return refusal;
@@ -349,7 +368,9 @@ std::optional<Refusal> decodeInto(const Reader& file, Decoded& result, const Lim
     if (pixelsAt < tableStart(header)) {
         return damaged("its pixels said to start at byte " + std::to_string(pixelsAt) + ", inside its header");
     }
-    if (pixelsAt >= file.size()) {
+    // Past the first bytes, the file must go on beyond the pixels' start.
+    const bool wholeFileRead = head.size() < kHeadBytes;
+    if (pixelsAt >= head.size() && (wholeFileRead || !stream.skip(pixelsAt - head.size()) || stream.atEnd())) {
         return damaged("its pixels said to start at byte " + std::to_string(pixelsAt) + ", past its end");
     }
 
@@ -362,38 +383,22 @@ std::optional<Refusal> decodeInto(const Reader& file, Decoded& result, const Lim
     setDefaultMasks(header);
     const bool alpha = header.bitCount == 32 ? header.compression == kRgb || header.alphaMaskGiven
                                              : header.bitCount == 16 && header.alphaMaskGiven;
-
-    Raster& raster = result.raster.emplace();
-    raster.width = result.width;
-    raster.height = result.height;
-    raster.channels = alpha ? 4 : 3;
-    raster.pixels.resize(raster.rowBytes() * std::size_t(raster.height));
+    const int channels = alpha ? 4 : 3;
     const std::vector<Colour> table = header.bitCount <= 8 ? readTable(file, header, pixelsAt) : std::vector<Colour>();
+    PixelBytes bytes(head, pixelsAt, stream);
+    // A fourth byte of zeros throughout is no alpha but the unused byte of a program that wrote none.
+    sink.begin(result.width, result.height, channels, 1, true);
     if (header.compression == kRle8 || header.compression == kRle4) {
-        IndexGrid grid(header.width, raster.height);
-        if (auto refusal = decodeRunLengths(file, pixelsAt, header, grid)) return refusal;
-        const bool topDown = header.height < 0;
-        for (int y = 0; y < raster.height; ++y) {
-            const std::size_t stored = std::size_t(topDown ? y : raster.height - 1 - y);
-            for (int x = 0; x < raster.width; ++x) {
-                const Colour& colour = table[grid.at(std::size_t(x), stored)];
-                std::copy(colour.begin(), colour.end(),
-                          &raster.pixels[raster.rowBytes() * std::size_t(y) + 3 * std::size_t(x)]);
-            }
-        }
-        return std::nullopt;
+        return decodeRunLengths(bytes, header, table, sink);
     }
-    if (auto refusal = decodeUncompressed(file, pixelsAt, header, table, raster)) return refusal;
-    dropAlphaIfUnused(raster);
-    return std::nullopt;
+    return decodeUncompressed(bytes, header, table, channels, sink);
 }
 
 }  // namespace
 
-Decoded decodeBmp(const std::uint8_t* data, std::size_t size, const Limits& limits) {
+Decoded decodeBmp(ByteStream& stream, RowSink& sink, const Limits& limits) {
     Decoded result;
-    if (const std::optional<Refusal> refusal = decodeInto(Reader(data, size), result, limits)) {
-        result.raster.reset();
+    if (const std::optional<Refusal> refusal = decodeInto(stream, sink, result, limits)) {
         result.problem = refusal->unsupported ? unsupportedProblem(Format::kBmp, refusal->reason)
                                               : damagedProblem(Format::kBmp, refusal->reason);
     }

@@ -1,5 +1,7 @@
 #include "picture/conversion.h"
 
+#include <new>
+
 #include "picture/bmp_encoding.h"
 #include "picture/quantize.h"
 #include "picture/screen.h"
@@ -14,8 +16,13 @@ constexpr int kToldCutPercent = 2;
 }  // namespace
 
 Conversion convertBytes(const std::uint8_t* data, std::size_t size, const Options& options, const Limits& limits) {
+    ByteStream stream(data, size);
+    return convertStream(stream, options, limits);
+}
+
+Conversion convertStream(ByteStream& stream, const Options& options, const Limits& limits) {
     Conversion conversion;
-    Decoded decoded = decodePicture(data, size, options.fit, limits);
+    Decoded decoded = decodePicture(stream, options.fit, true, limits);
     const bool sideways = exchangesSides(decoded.orientation);
     conversion.sourceWidth = sideways ? decoded.height : decoded.width;
     conversion.sourceHeight = sideways ? decoded.width : decoded.height;
@@ -25,11 +32,15 @@ Conversion convertBytes(const std::uint8_t* data, std::size_t size, const Option
         conversion.problem = decoded.problem;
         return conversion;
     }
-    conversion.cut = cutAway(decoded.raster->width, decoded.raster->height, options.fit);
-    conversion.overBlack = showsTransparency(*decoded.raster, options.fit);
-    const IndexedImage indexed = quantize(toScreen(*decoded.raster, options.fit), options.dither);
-    conversion.colours = int(indexed.palette.size());
-    conversion.bmp = encodeScreenBmp(indexed);
+    conversion.cut = cutAway(conversion.sourceWidth, conversion.sourceHeight, options.fit);
+    conversion.overBlack = showsTransparency(*decoded.raster);
+    try {
+        const IndexedImage indexed = quantize(toScreen(*decoded.raster, decoded.place), options.dither);
+        conversion.colours = int(indexed.palette.size());
+        conversion.bmp = encodeScreenBmp(indexed);
+    } catch (const std::bad_alloc&) {
+        conversion.problem = memoryProblem(decoded.format, decoded.width, decoded.height);
+    }
     return conversion;
 }
 

@@ -27,6 +27,8 @@ struct Conversion {
 
 Conversion convertBytes(const std::uint8_t* data, std::size_t size, const Options& options,
                         const Limits& limits = Limits());
+// The same from a stream, which the decoders read as they go.
+Conversion convertStream(ByteStream& stream, const Options& options, const Limits& limits = Limits());
 
 // The lines that tell the user what was written from input to output: "Wrote out.bmp: 512x480, 256 colours,
 // from in.jpg (4000x3000)", then one for each thing the screen made of the picture that is not obvious.

@@ -1,6 +1,7 @@
 #include "picture/decode.h"
 
 #include <cstring>
+#include <new>
 
 namespace korvel::picture {
 
@@ -29,19 +30,56 @@ const char* formatName(Format format) {
     return "file";
 }
 
-Decoded decodePicture(const std::uint8_t* data, std::size_t size, Fit fit, const Limits& limits) {
-    const Format format = detectFormat(data, size);
-    switch (format) {
-        case Format::kPng: return decodePng(data, size, limits);
-        case Format::kJpeg: return decodeJpeg(data, size, fit, limits);
-        case Format::kBmp: return decodeBmp(data, size, limits);
-        case Format::kGif:
-        case Format::kTga: return decodeWithStb(data, size, format, limits);
-        case Format::kUnknown: break;
+namespace {
+
+// Enough for every signature and a TGA header.
+constexpr std::size_t kSignatureBytes = 64;
+
+// The JPEG decoder takes the file whole and gives the whole picture, for the sink to keep what it needs of it.
+Decoded fromWholeJpeg(ByteStream& stream, Fit fit, bool forScreen, RowSink& sink, const Limits& limits) {
+    const ByteStream::Rest file = stream.rest();
+    Decoded decoded = decodeJpeg(file.data, file.size, fit, limits);
+    if (!decoded.raster || !forScreen) return decoded;
+    const Raster whole = std::move(*decoded.raster);
+    decoded.raster.reset();
+    sink.begin(whole.width, whole.height, whole.channels, 1);
+    for (int y = 0; y < whole.height; ++y) sink.row(y, &whole.pixels[whole.rowBytes() * std::size_t(y)]);
+    return decoded;
+}
+
+}  // namespace
+
+Decoded decodePicture(ByteStream& stream, Fit fit, bool forScreen, const Limits& limits) {
+    std::uint8_t start[kSignatureBytes];
+    const Format format = detectFormat(start, stream.peek(start, sizeof start));
+    RowSink sink(forScreen ? std::optional<Fit>(fit) : std::nullopt);
+    Decoded decoded;
+    try {
+        switch (format) {
+            case Format::kPng: decoded = decodePng(stream, sink, limits); break;
+            case Format::kJpeg: decoded = fromWholeJpeg(stream, fit, forScreen, sink, limits); break;
+            case Format::kBmp: decoded = decodeBmp(stream, sink, limits); break;
+            case Format::kGif:
+            case Format::kTga: decoded = decodeWithStb(stream, format, sink, limits); break;
+            case Format::kUnknown:
+                decoded.problem = "is not a picture korvel_picture reads (PNG, JPEG, BMP, GIF or TGA)";
+                return decoded;
+        }
+        if (decoded.problem.empty() && !decoded.raster) {
+            decoded.raster = sink.finish();
+            decoded.place = sink.place();
+        }
+    } catch (const std::bad_alloc&) {
+        decoded = Decoded();
+        decoded.problem = memoryProblem(format, 0, 0);
     }
-    Decoded unknown;
-    unknown.problem = "is not a picture korvel_picture reads (PNG, JPEG, BMP, GIF or TGA)";
-    return unknown;
+    decoded.format = format;
+    return decoded;
+}
+
+Decoded decodePicture(const std::uint8_t* data, std::size_t size, Fit fit, const Limits& limits) {
+    ByteStream stream(data, size);
+    return decodePicture(stream, fit, false, limits);
 }
 
 std::optional<std::string> sizeProblem(std::int64_t width, std::int64_t height, const Limits& limits) {

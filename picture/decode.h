@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "picture/byte_stream.h"
+#include "picture/geometry.h"
 #include "picture/picture_file.h"
 #include "picture/raster.h"
+#include "picture/reduction.h"
 
 namespace korvel::picture {
 
@@ -24,7 +27,9 @@ Format detectFormat(const std::uint8_t* data, std::size_t size);
 const char* formatName(Format format);
 
 struct Decoded {
-    std::optional<Raster> raster;  // upright, when the file was read
+    Format format = Format::kUnknown;
+    std::optional<Raster> raster;  // upright, when the file was read: the whole picture, or what the screen shows
+    Rect place;                    // for the latter: where it lands on the screen
     int width = 0;                 // as stored in the file, when its header was read
     int height = 0;
     std::string problem;                // otherwise: what is wrong, to follow the file's name
@@ -32,14 +37,18 @@ struct Decoded {
     int orientation = 1;                // the Exif orientation the raster was turned upright from
 };
 
-// fit lets a JPEG decoder scale down while decoding, no further than the screen needs.
+// fit lets a JPEG decoder scale down while decoding, no further than the screen needs. forScreen keeps only
+// what the screen shows of the picture, reduced as it is decoded; otherwise the whole picture is kept.
+Decoded decodePicture(ByteStream& stream, Fit fit, bool forScreen, const Limits& limits);
+// The whole picture, from bytes in memory.
 Decoded decodePicture(const std::uint8_t* data, std::size_t size, Fit fit, const Limits& limits);
 
-// The decoders of the single formats, for decodePicture.
-Decoded decodePng(const std::uint8_t* data, std::size_t size, const Limits& limits);
+// The decoders of the single formats, for decodePicture: those that take a stream give their rows to the sink
+// and leave the result's raster empty.
+Decoded decodePng(ByteStream& stream, RowSink& sink, const Limits& limits);
 Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Fit fit, const Limits& limits);
-Decoded decodeBmp(const std::uint8_t* data, std::size_t size, const Limits& limits);
-Decoded decodeWithStb(const std::uint8_t* data, std::size_t size, Format format, const Limits& limits);
+Decoded decodeBmp(ByteStream& stream, RowSink& sink, const Limits& limits);
+Decoded decodeWithStb(ByteStream& stream, Format format, RowSink& sink, const Limits& limits);
 bool stbRecognisesTga(const std::uint8_t* data, std::size_t size);
 
 // The refusal of a picture whose header claims more than limits allow; nothing when it is within them.

@@ -1,8 +1,12 @@
 #include "picture/picture_file.h"
 
+#include <cstdio>
+#include <memory>
 #include <new>
+#include <optional>
 
 #include "picture/conversion.h"
+#include "files/platform.h"
 #include "files/read_file.h"
 #include "files/safe_save.h"
 #include "rules/input_rules.h"
@@ -30,26 +34,25 @@ PictureKind classifyPicture(const std::string& path) {
 }
 
 Report convertPicture(const std::string& input, const std::string& output, const Options& options) {
-    files::FileContents file;
-    try {
-        file = files::readFile(input, kMaxFileBytes);
-    } catch (const std::bad_alloc&) {
-        return refuse(input, "is too large to read into memory");
-    }
-    switch (file.failure) {
-        case files::ReadFailure::kNone: break;
-        case files::ReadFailure::kTooLarge: return refuse(input, "is too large: more than 1 GiB");
-        case files::ReadFailure::kCannotOpen:
-        case files::ReadFailure::kCannotRead: return {Outcome::kCannotRead, input, file.reason};
-    }
-    if (file.bytes.empty()) return refuse(input, "is empty");
+    const platform::OpenedForReading opened = platform::openForReading(input);
+    if (!opened.file) return {Outcome::kCannotRead, input, opened.reason};
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened.file, std::fclose);
+    // A regular file is judged by its size before any read; a device or a /proc file, which tells none, by its
+    // first bytes, and then read only as far as the picture they begin goes.
+    const std::optional<std::uint64_t> size = platform::regularFileSize(file.get());
+    if (size && *size > kMaxFileBytes) return refuse(input, "is too large: more than 1 GiB");
+    ByteStream stream(file.get(), kMaxFileBytes, size.value_or(0));
+    std::uint8_t first = 0;
+    if (stream.peek(&first, 1) == 0 && !stream.failed()) return refuse(input, "is empty");
 
     Conversion conversion;
     try {
-        conversion = convertBytes(file.bytes.data(), file.bytes.size(), options);
+        conversion = convertStream(stream, options);
     } catch (const std::bad_alloc&) {
-        return refuse(input, "is too large to convert in the memory available");
+        return refuse(input, memoryProblem(Format::kUnknown, 0, 0));
     }
+    if (stream.failed()) return {Outcome::kCannotRead, input, platform::lastErrorText()};
+    if (stream.pastCap()) return refuse(input, "is too large: more than 1 GiB");
     if (conversion.bmp.empty()) return refuse(input, conversion.problem);
 
     SafeSave save;

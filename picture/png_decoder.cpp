@@ -1,15 +1,17 @@
 // PNG through libpng: every colour type and depth is turned into 8-bit RGB, or RGBA when the file carries
 // transparency, by libpng's own transformations, and turned upright by the Exif orientation of an eXIf chunk
-// before the image data.
+// before the image data. The file is read as libpng asks for it and the rows go to the sink one by one; an
+// interlaced file's seven passes each give their own pixels, which the sink puts in place.
 #include <png.h>
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "picture/decode.h"
 #include "picture/exif_orientation.h"
-#include "picture/upright.h"
 
 namespace korvel::picture {
 namespace {
@@ -18,25 +20,20 @@ namespace {
 constexpr png_alloc_size_t kMaxChunkBytes = 16u << 20;
 
 struct PngRead {
-    PngRead(const std::uint8_t* data, std::size_t size, const Limits& limits)
-        : data(data), size(size), limits(&limits) {}
+    PngRead(ByteStream& stream, RowSink& sink, const Limits& limits) : stream(&stream), sink(&sink), limits(&limits) {}
 
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t position = 0;
+    ByteStream* stream;
+    RowSink* sink;
     const Limits* limits;
     Decoded result;
-    int orientation = 1;
-    std::vector<png_bytep> rows;
+    std::vector<png_byte> row;
     char message[200] = "";
     bool beyondUserLimits = false;  // libpng warns so before it refuses the header
 };
 
 void readBytes(png_structp png, png_bytep out, png_size_t count) {
     PngRead& read = *static_cast<PngRead*>(png_get_io_ptr(png));
-    if (count > read.size - read.position) png_error(png, "the file ends early");
-    std::memcpy(out, read.data + read.position, count);
-    read.position += count;
+    if (read.stream->read(out, count) < count) png_error(png, "the file ends early");
 }
 
 [[noreturn]] void onError(png_structp png, png_const_charp message) {
@@ -50,6 +47,11 @@ void onWarning(png_structp png, png_const_charp message) {
         static_cast<PngRead*>(png_get_error_ptr(png))->beyondUserLimits = true;
 }
 
+// libpng's words when an allocation of its own failed.
+bool outOfMemory(const char* message) {
+    return std::strncmp(message, "Out of memory", 13) == 0 || std::strncmp(message, "Insufficient memory", 19) == 0;
+}
+
 // Kept free of objects with destructors between setjmp and the end, since a longjmp skips them: everything
 // lives in read.
 void decodeInto(PngRead& read, png_structp png, png_infop info) {
@@ -60,7 +62,10 @@ void decodeInto(PngRead& read, png_structp png, png_infop info) {
             read.beyondUserLimits
                 ? sizeProblem(png_get_image_width(png, info), png_get_image_height(png, info), *read.limits)
                 : std::nullopt;
-        read.result.problem = tooLarge ? *tooLarge : damagedProblem(Format::kPng, read.message);
+        read.result.problem = tooLarge ? *tooLarge
+                              : outOfMemory(read.message)
+                                  ? memoryProblem(Format::kPng, read.result.width, read.result.height)
+                                  : damagedProblem(Format::kPng, read.message);
         return;
     }
     png_set_user_limits(png, png_uint_32(read.limits->maxSide), png_uint_32(read.limits->maxSide));
@@ -73,42 +78,56 @@ void decodeInto(PngRead& read, png_structp png, png_infop info) {
         read.result.problem = *problem;
         return;
     }
+    int orientation = 1;
     png_uint_32 exifSize = 0;
     png_bytep exif = nullptr;
-    if (png_get_eXIf_1(png, info, &exifSize, &exif) != 0 && exif) {
-        read.orientation = tiffOrientation(exif, exifSize);
-    }
+    if (png_get_eXIf_1(png, info, &exifSize, &exif) != 0 && exif) orientation = tiffOrientation(exif, exifSize);
+    read.result.orientation = orientation;
     png_set_expand(png);  // palette to RGB, grey below 8 bits to 8, a transparent colour to alpha
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);
-    png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
-    Raster& raster = read.result.raster.emplace();
-    raster.width = read.result.width;
-    raster.height = read.result.height;
-    raster.channels = png_get_channels(png, info);
-    raster.pixels.resize(raster.rowBytes() * std::size_t(raster.height));
-    read.rows.resize(std::size_t(raster.height));
-    for (int y = 0; y < raster.height; ++y) read.rows[std::size_t(y)] = &raster.pixels[raster.rowBytes() * y];
-    png_read_image(png, read.rows.data());
+    const int width = read.result.width, height = read.result.height;
+    read.sink->begin(width, height, png_get_channels(png, info), orientation);
+    read.row.resize(png_get_rowbytes(png, info));
+    if (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {
+        for (int y = 0; y < height; ++y) {
+            png_read_row(png, read.row.data(), nullptr);
+            read.sink->row(y, read.row.data());
+        }
+        return;
+    }
+    // libpng skips a pass that has no pixels in a picture this small.
+    for (int pass = 0; pass < PNG_INTERLACE_ADAM7_PASSES; ++pass) {
+        const int columns = int(PNG_PASS_COLS(png_uint_32(width), pass));
+        const int rows = int(PNG_PASS_ROWS(png_uint_32(height), pass));
+        if (columns == 0 || rows == 0) continue;
+        for (int i = 0; i < rows; ++i) {
+            png_read_row(png, read.row.data(), nullptr);
+            read.sink->pixels(int(PNG_ROW_FROM_PASS_ROW(png_uint_32(i), pass)), int(PNG_PASS_START_COL(pass)),
+                              1 << PNG_PASS_COL_SHIFT(pass), columns, read.row.data());
+        }
+    }
 }
 
 }  // namespace
 
-Decoded decodePng(const std::uint8_t* data, std::size_t size, const Limits& limits) {
-    PngRead read(data, size, limits);
+Decoded decodePng(ByteStream& stream, RowSink& sink, const Limits& limits) {
+    PngRead read(stream, sink, limits);
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, onError, onWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        read.result.problem = damagedProblem(Format::kPng, "out of memory");
+        read.result.problem = memoryProblem(Format::kPng, 0, 0);
         return read.result;
     }
-    decodeInto(read, png, info);
+    try {
+        decodeInto(read, png, info);
+    } catch (const std::bad_alloc&) {
+        read.result.problem = memoryProblem(Format::kPng, read.result.width, read.result.height);
+    }
     png_destroy_read_struct(&png, &info, nullptr);
-    if (read.result.raster) read.result.raster = upright(std::move(*read.result.raster), read.orientation);
-    read.result.orientation = read.orientation;
     return std::move(read.result);
 }
 

@@ -1,11 +1,11 @@
 #include "picture/screen.h"
 
 #include <array>
-#include <cmath>
 #include <cstring>
 #include <new>
 
 #include "picture/geometry.h"
+#include "picture/srgb.h"
 
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #define STB_IMAGE_RESIZE_STATIC
@@ -13,17 +13,6 @@
 
 namespace korvel::picture {
 namespace {
-
-// sRGB transfer function (IEC 61966-2-1).
-float linearFromSrgb(int value) {
-    const float v = float(value) / 255.0f;
-    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
-}
-
-std::uint8_t srgbFromLinear(float value) {
-    const float v = value <= 0.0031308f ? value * 12.92f : 1.055f * std::pow(value, 1.0f / 2.4f) - 0.055f;
-    return std::uint8_t(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255.0f));
-}
 
 // Every pixel drawn over black, in linear light, where it is not opaque.
 RgbImage overBlack(const Raster& screen) {
@@ -50,44 +39,34 @@ RgbImage overBlack(const Raster& screen) {
 
 }  // namespace
 
-RgbImage toScreen(const Raster& picture, Fit fit) {
-    const Layout layout = planLayout(picture.width, picture.height, fit);
+RgbImage toScreen(const Raster& kept, const Rect& place) {
     Raster screen;
     screen.width = kScreenWidth;
     screen.height = kScreenHeight;
-    screen.channels = picture.channels;
+    screen.channels = kept.channels;
     screen.pixels.assign(screen.rowBytes() * kScreenHeight, 0);  // black, and transparent where alpha is kept
 
-    const std::size_t channels = std::size_t(picture.channels);
-    const std::uint8_t* kept =
-        picture.pixels.data() + picture.rowBytes() * std::size_t(layout.kept.y) + channels * std::size_t(layout.kept.x);
-    std::uint8_t* target = screen.pixels.data() + screen.rowBytes() * std::size_t(layout.screen.y) +
-                           channels * std::size_t(layout.screen.x);
-    if (layout.kept.width == layout.screen.width && layout.kept.height == layout.screen.height) {
-        for (int y = 0; y < layout.kept.height; ++y) {
-            std::memcpy(target + screen.rowBytes() * y, kept + picture.rowBytes() * y,
-                        channels * std::size_t(layout.kept.width));
+    const std::size_t channels = std::size_t(kept.channels);
+    std::uint8_t* target =
+        screen.pixels.data() + screen.rowBytes() * std::size_t(place.y) + channels * std::size_t(place.x);
+    if (kept.width == place.width && kept.height == place.height) {
+        for (int y = 0; y < kept.height; ++y) {
+            std::memcpy(target + screen.rowBytes() * y, kept.pixels.data() + kept.rowBytes() * y, kept.rowBytes());
         }
     } else {
-        const int resized =
-            stbir_resize_uint8_generic(kept, layout.kept.width, layout.kept.height, int(picture.rowBytes()), target,
-                                       layout.screen.width, layout.screen.height, int(screen.rowBytes()),
-                                       picture.channels, picture.channels == 4 ? 3 : STBIR_ALPHA_CHANNEL_NONE, 0,
-                                       STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_SRGB, nullptr);
+        const int resized = stbir_resize_uint8_generic(
+            kept.pixels.data(), kept.width, kept.height, int(kept.rowBytes()), target, place.width, place.height,
+            int(screen.rowBytes()), kept.channels, kept.channels == 4 ? 3 : STBIR_ALPHA_CHANNEL_NONE, 0,
+            STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_SRGB, nullptr);
         if (!resized) throw std::bad_alloc();  // its only failure
     }
     return overBlack(screen);
 }
 
-bool showsTransparency(const Raster& picture, Fit fit) {
-    if (picture.channels != 4) return false;
-    const Rect kept = planLayout(picture.width, picture.height, fit).kept;
-    for (int y = kept.y; y < kept.y + kept.height; ++y) {
-        const std::uint8_t* pixel =
-            picture.pixels.data() + picture.rowBytes() * std::size_t(y) + 4 * std::size_t(kept.x);
-        for (int x = 0; x < kept.width; ++x, pixel += 4)
-            if (pixel[3] != 255) return true;
-    }
+bool showsTransparency(const Raster& shown) {
+    if (shown.channels != 4) return false;
+    for (std::size_t i = 3; i < shown.pixels.size(); i += 4)
+        if (shown.pixels[i] != 255) return true;
     return false;
 }
 

@@ -1,15 +1,16 @@
 // A decoded picture laid out on the 512x480 screen: cut, scaled in linear light, transparent parts over black.
 #pragma once
 
-#include "picture/picture_file.h"
+#include "picture/geometry.h"
 #include "picture/quantize.h"
 #include "picture/raster.h"
 
 namespace korvel::picture {
 
-RgbImage toScreen(const Raster& picture, Fit fit);
+// kept is what the screen shows of a picture, already cut (and perhaps reduced), to be resized into place.
+RgbImage toScreen(const Raster& kept, const Rect& place);
 
-// True when some pixel of the part of the picture that fit shows is not opaque, so that black shows through it.
-bool showsTransparency(const Raster& picture, Fit fit);
+// True when some pixel of the part of a picture the screen shows is not opaque, so that black shows through it.
+bool showsTransparency(const Raster& shown);
 
 }  // namespace korvel::picture

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "picture/decode.h"
 #include "picture/gif_image_data.h"
@@ -22,14 +23,19 @@
 namespace korvel::picture {
 namespace {
 
-struct Source {
+// stb_image holds the whole picture, and a GIF's three times over (the picture, its background and which
+// pixels were drawn): 9 bytes a pixel, and a TGA up to 6 while its channels are converted. These many pixels
+// keep that within the memory the conversion is allowed.
+constexpr std::int64_t kMaxStbPixels = 16'000'000;
+
+struct MemorySource {
     const std::uint8_t* data;
     std::size_t size;
     std::size_t position = 0;
     bool overrun = false;
 
     static int read(void* user, char* out, int count) {
-        Source& source = *static_cast<Source*>(user);
+        MemorySource& source = *static_cast<MemorySource*>(user);
         const std::size_t available = std::min(std::size_t(count), source.size - source.position);
         if (available == 0 && count > 0) source.overrun = true;
         std::memcpy(out, source.data + source.position, available);
@@ -37,57 +43,98 @@ struct Source {
         return int(available);
     }
     static void skip(void* user, int count) {
-        Source& source = *static_cast<Source*>(user);
+        MemorySource& source = *static_cast<MemorySource*>(user);
         if (count > 0 && std::size_t(count) > source.size - source.position) source.overrun = true;
         source.position = std::min(source.size, source.position + std::size_t(std::max(count, 0)));
     }
     static int atEnd(void* user) {
-        const Source& source = *static_cast<Source*>(user);
+        const MemorySource& source = *static_cast<MemorySource*>(user);
         return source.position >= source.size;
     }
 };
 
-constexpr stbi_io_callbacks kCallbacks{Source::read, Source::skip, Source::atEnd};
+constexpr stbi_io_callbacks kMemoryCallbacks{MemorySource::read, MemorySource::skip, MemorySource::atEnd};
+
+// The file as stb_image asks for it. What a GIF's decoding read is kept, for gif_image_data.h to walk.
+struct StreamSource {
+    ByteStream* stream;
+    bool keep;
+    std::vector<std::uint8_t> kept;
+    bool overrun = false;
+
+    static int read(void* user, char* out, int count) {
+        StreamSource& source = *static_cast<StreamSource*>(user);
+        auto* bytes = reinterpret_cast<std::uint8_t*>(out);
+        const std::size_t got = source.stream->read(bytes, std::size_t(std::max(count, 0)));
+        if (got == 0 && count > 0) source.overrun = true;
+        if (source.keep) source.kept.insert(source.kept.end(), bytes, bytes + got);
+        return int(got);
+    }
+    static void skip(void* user, int count) {
+        StreamSource& source = *static_cast<StreamSource*>(user);
+        std::uint8_t chunk[4096];
+        for (int left = std::max(count, 0); left > 0;) {
+            const int part = std::min(left, int(sizeof chunk));
+            if (read(user, reinterpret_cast<char*>(chunk), part) < part) {
+                source.overrun = true;
+                return;
+            }
+            left -= part;
+        }
+    }
+    static int atEnd(void* user) { return static_cast<StreamSource*>(user)->stream->atEnd(); }
+};
+
+constexpr stbi_io_callbacks kStreamCallbacks{StreamSource::read, StreamSource::skip, StreamSource::atEnd};
+
+// Enough for a GIF's or a TGA's header.
+constexpr std::size_t kHeaderBytes = 64;
 
 }  // namespace
 
 bool stbRecognisesTga(const std::uint8_t* data, std::size_t size) {
-    Source source{data, size};
+    MemorySource source{data, size};
     int width, height, components;
-    return stbi_info_from_callbacks(&kCallbacks, &source, &width, &height, &components) == 1;
+    return stbi_info_from_callbacks(&kMemoryCallbacks, &source, &width, &height, &components) == 1;
 }
 
-Decoded decodeWithStb(const std::uint8_t* data, std::size_t size, Format format, const Limits& limits) {
+Decoded decodeWithStb(ByteStream& stream, Format format, RowSink& sink, const Limits& limits) {
     Decoded result;
-    Source header{data, size};
+    std::uint8_t header[kHeaderBytes];
+    MemorySource start{header, stream.peek(header, sizeof header)};
     int width = 0, height = 0, components = 0;
-    if (!stbi_info_from_callbacks(&kCallbacks, &header, &width, &height, &components)) {
-        result.problem = damagedProblem(format, header.overrun ? "the file ends early" : stbi_failure_reason());
+    if (!stbi_info_from_callbacks(&kMemoryCallbacks, &start, &width, &height, &components)) {
+        result.problem = damagedProblem(format, start.overrun ? "the file ends early" : stbi_failure_reason());
         return result;
     }
     result.width = width;
     result.height = height;
-    if (auto problem = sizeProblem(width, height, limits)) {
+    Limits stbLimits = limits;
+    stbLimits.maxPixels = std::min(limits.maxPixels, kMaxStbPixels);
+    if (auto problem = sizeProblem(width, height, stbLimits)) {
         result.problem = *problem;
         return result;
     }
     const int channels = components == 2 || components == 4 ? 4 : 3;
-    Source source{data, size};
+    StreamSource source{&stream, format == Format::kGif, {}};
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-        stbi_load_from_callbacks(&kCallbacks, &source, &width, &height, &components, channels), stbi_image_free);
+        stbi_load_from_callbacks(&kStreamCallbacks, &source, &width, &height, &components, channels), stbi_image_free);
+    if (!pixels && std::strcmp(stbi_failure_reason(), "outofmem") == 0) {
+        result.problem = memoryProblem(format, width, height);
+        return result;
+    }
     if (!pixels || source.overrun) {
         result.problem = damagedProblem(format, source.overrun ? "the file ends early" : stbi_failure_reason());
         return result;
     }
-    if (format == Format::kGif && gifImageDataStopsEarly(data, size)) {
+    if (format == Format::kGif && gifImageDataStopsEarly(source.kept.data(), source.kept.size())) {
         result.problem = damagedProblem(format, "the picture's data ends early");
         return result;
     }
-    Raster& raster = result.raster.emplace();
-    raster.width = width;
-    raster.height = height;
-    raster.channels = channels;
-    raster.pixels.assign(pixels.get(), pixels.get() + raster.rowBytes() * std::size_t(height));
+    source.kept = {};
+    sink.begin(width, height, channels, 1);
+    const std::size_t rowBytes = std::size_t(width) * std::size_t(channels);
+    for (int y = 0; y < height; ++y) sink.row(y, pixels.get() + rowBytes * std::size_t(y));
     return result;
 }
 

@@ -10,6 +10,13 @@ inline bool exchangesSides(int orientation) {
     return orientation >= 5 && orientation <= 8;
 }
 
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+// The pixel of a picture stored width x height that appears at (x, y) once it is upright.
+Point storedPosition(int x, int y, int orientation, int width, int height);
+
 // The picture as it is meant to be seen; orientation 1 (or any value outside 1 to 8) gives it back unchanged.
 Raster upright(Raster stored, int orientation);
 

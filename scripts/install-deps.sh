@@ -15,9 +15,9 @@ full=("${native[@]}" strace fonts-dejavu-extra fonts-urw-base35 g++-mingw-w64-x8
 # The page's build needs the same source packages, Emscripten and node (its optimizer and the page's server).
 web=("${native[@]}" dpkg-dev emscripten nodejs)
 # The pictures the quality benchmark measures on come from Debian's wallpaper packages; it measures with SciPy
-# and scikit-image in Debian's Python.
+# and scikit-image in Debian's Python. The memory benchmark encodes its large pictures with netpbm and cjpeg.
 benchmark=("${native[@]}" imagemagick pngquant mate-backgrounds gnome-backgrounds sway-backgrounds python3-scipy
-  python3-skimage python3-pil)
+  python3-skimage python3-pil netpbm libjpeg-turbo-progs)
 case ${1:-} in
 native) wanted=("${native[@]}") ;;
 web) wanted=("${web[@]}") ;;

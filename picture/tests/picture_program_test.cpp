@@ -175,7 +175,7 @@ TEST_F(PictureProgram, UsageRefusalsAndWriteFailuresLeaveNothingBehind) {
          {temp.file("fifo.png"), out},
          2,
          "korvel_picture: cannot read " + temp.file("fifo.png") + ": not a regular file\n"},
-        {"an endless device as input", {"/dev/zero", out}, 2, refusal("/dev/zero", "is too large: more than 1 GiB\n")},
+        {"an endless device as input", {"/dev/zero", out}, 2, refusal("/dev/zero", "is not a picture")},
         {"empty input", {temp.file("empty.png"), out}, 2, refusal(temp.file("empty.png"), "is empty\n")},
         {"not a picture", {temp.file("notes.txt"), out}, 2, refusal(temp.file("notes.txt"), "is not a picture")},
         {"cut short",

@@ -1,0 +1,149 @@
+#include "picture/reduction.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+#include "picture/srgb.h"
+#include "picture/upright.h"
+
+namespace korvel::picture {
+namespace {
+
+// 16 bits of linear light keep every 8-bit sRGB value apart, and sums of a few thousand of them fit 32 bits.
+constexpr float kLinearScale = 65535.0f;
+
+const std::array<std::uint16_t, 256>& linearTable() {
+    static const std::array<std::uint16_t, 256> table = [] {
+        std::array<std::uint16_t, 256> values{};
+        for (int i = 0; i < 256; ++i)
+            values[std::size_t(i)] = std::uint16_t(std::lround(linearFromSrgb(i) * kLinearScale));
+        return values;
+    }();
+    return table;
+}
+
+const std::vector<std::uint8_t>& srgbTable() {
+    static const std::vector<std::uint8_t> table = [] {
+        std::vector<std::uint8_t> values(65536);
+        for (std::size_t i = 0; i < values.size(); ++i) values[i] = srgbFromLinear(float(i) / kLinearScale);
+        return values;
+    }();
+    return table;
+}
+
+// The stored rectangle that shows as rect once the picture is upright.
+Rect storedRect(const Rect& rect, int orientation, int width, int height) {
+    const Point a = storedPosition(rect.x, rect.y, orientation, width, height);
+    const Point b = storedPosition(rect.x + rect.width - 1, rect.y + rect.height - 1, orientation, width, height);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(a.x - b.x) + 1, std::abs(a.y - b.y) + 1};
+}
+
+int ceilDiv(int numerator, int denominator) {
+    return (numerator + denominator - 1) / denominator;
+}
+
+}  // namespace
+
+Reduction reductionForScreen(int width, int height, int orientation, Fit fit) {
+    const bool sideways = exchangesSides(orientation);
+    const int across = sideways ? height : width;
+    const int down = sideways ? width : height;
+    const Layout layout = planLayout(across, down, fit);
+    Reduction reduction;
+    reduction.place = layout.screen;
+    reduction.kept = storedRect(layout.kept, orientation, width, height);
+    const int factorAcross = std::max(1, layout.kept.width / (2 * layout.screen.width));
+    const int factorDown = std::max(1, layout.kept.height / (2 * layout.screen.height));
+    reduction.factorX = sideways ? factorDown : factorAcross;
+    reduction.factorY = sideways ? factorAcross : factorDown;
+    return reduction;
+}
+
+void RowSink::begin(int width, int height, int channels, int orientation, bool unlessAllZero) {
+    alphaUnused_ = unlessAllZero && channels == 4;
+    width_ = width;
+    height_ = height;
+    channels_ = channels;
+    orientation_ = orientation;
+    if (screen_) {
+        reduction_ = reductionForScreen(width, height, orientation, *screen_);
+    } else {
+        reduction_ = Reduction();
+        reduction_.kept = {0, 0, width, height};
+    }
+    kept_ = Raster();
+    kept_.channels = channels;
+    kept_.width = ceilDiv(reduction_.kept.width, reduction_.factorX);
+    kept_.height = ceilDiv(reduction_.kept.height, reduction_.factorY);
+    if (reduction_.factorX == 1 && reduction_.factorY == 1) {
+        kept_.pixels.assign(kept_.rowBytes() * std::size_t(kept_.height), 0);
+    } else {
+        sums_.assign(kept_.rowBytes() * std::size_t(kept_.height), 0);
+    }
+}
+
+void RowSink::pixels(int y, int firstX, int stepX, int count, const std::uint8_t* data) {
+    const Rect& kept = reduction_.kept;
+    if (y < kept.y || y >= kept.y + kept.height) return;
+    const std::size_t channels = std::size_t(channels_);
+    const int keptY = (y - kept.y) / reduction_.factorY;
+    const bool averaged = !sums_.empty();
+    const auto& linear = linearTable();
+    for (int i = 0, x = firstX; i < count; ++i, x += stepX, data += channels) {
+        if (x < kept.x || x >= kept.x + kept.width) continue;
+        const std::size_t at =
+            (std::size_t(keptY) * std::size_t(kept_.width) + std::size_t((x - kept.x) / reduction_.factorX)) * channels;
+        if (alphaUnused_ && data[3] != 0) {
+            // Every pixel so far was transparent, so weighted by its alpha its colour adds nothing.
+            alphaUnused_ = false;
+            for (std::size_t i = 0; i < sums_.size(); i += 4) sums_[i] = sums_[i + 1] = sums_[i + 2] = 0;
+        }
+        if (!averaged) {
+            std::memcpy(&kept_.pixels[at], data, channels);
+        } else if (channels == 3 || alphaUnused_) {
+            for (std::size_t c = 0; c < 3; ++c) sums_[at + c] += linear[data[c]];
+        } else {
+            const std::uint32_t alpha = data[3];
+            for (std::size_t c = 0; c < 3; ++c) sums_[at + c] += (linear[data[c]] * alpha + 127) / 255;
+            sums_[at + 3] += alpha;
+        }
+    }
+}
+
+Raster RowSink::finish() {
+    const std::size_t channels = std::size_t(channels_);
+    const std::size_t count = std::size_t(kept_.width) * std::size_t(kept_.height);
+    const std::size_t kept = alphaUnused_ ? 3 : channels;
+    if (!sums_.empty()) {
+        const Rect& part = reduction_.kept;
+        const auto& srgb = srgbTable();
+        kept_.pixels.resize(count * kept);
+        for (int y = 0; y < kept_.height; ++y) {
+            const int rows = std::min(reduction_.factorY, part.height - y * reduction_.factorY);
+            for (int x = 0; x < kept_.width; ++x) {
+                const std::uint32_t pixels =
+                    std::uint32_t(rows * std::min(reduction_.factorX, part.width - x * reduction_.factorX));
+                const std::size_t pixel = std::size_t(y) * std::size_t(kept_.width) + std::size_t(x);
+                const std::uint32_t* sum = &sums_[pixel * channels];
+                std::uint8_t* out = &kept_.pixels[pixel * kept];
+                const std::uint32_t weight = kept == 4 ? sum[3] : pixels * 255;
+                for (std::size_t c = 0; c < 3; ++c) {
+                    const std::uint64_t value = weight == 0 ? 0 : (std::uint64_t(sum[c]) * 255 + weight / 2) / weight;
+                    out[c] = srgb[std::size_t(std::min<std::uint64_t>(value, 65535))];
+                }
+                if (kept == 4) out[3] = std::uint8_t((sum[3] + pixels / 2) / pixels);
+            }
+        }
+        sums_.clear();
+        sums_.shrink_to_fit();
+    } else if (alphaUnused_) {
+        for (std::size_t i = 0; i < count; ++i) std::memmove(&kept_.pixels[3 * i], &kept_.pixels[4 * i], 3);
+        kept_.pixels.resize(3 * count);
+    }
+    kept_.channels = int(kept);
+    return upright(std::move(kept_), orientation_);
+}
+
+}  // namespace korvel::picture

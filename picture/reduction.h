@@ -1,0 +1,54 @@
+// Where a decoder puts its rows: the whole picture, or only what the screen shows of it, averaged down as the
+// rows come, so that no picture is ever held whole at full size. Rows may come in any order (from the bottom,
+// or in an interlaced file's passes), each pixel once.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "picture/geometry.h"
+#include "picture/picture_file.h"
+#include "picture/raster.h"
+
+namespace korvel::picture {
+
+// What is kept of a picture stored width x height, in its stored orientation.
+struct Reduction {
+    Rect kept;                     // the part the screen shows
+    int factorX = 1, factorY = 1;  // stored columns and rows averaged into one pixel
+    Rect place;                    // where the kept part lands on the screen
+};
+
+// Each side is reduced by the largest whole factor that leaves the kept part at least twice as many pixels as
+// its place across and down: what remains is then resized as any picture is, and a picture little larger than
+// the screen (a 1920x1080 wallpaper) is kept as it is.
+Reduction reductionForScreen(int width, int height, int orientation, Fit fit);
+
+class RowSink {
+public:
+    // With a fit: what the screen shows, reduced; without: the whole picture at full size.
+    explicit RowSink(std::optional<Fit> screen) : screen_(screen) {}
+
+    // Once the decoder has read the header; allocates what is kept. With unlessAllZero, a fourth channel that
+    // is zero throughout is taken for no alpha at all: the unused byte of a program that wrote none.
+    void begin(int width, int height, int channels, int orientation, bool unlessAllZero = false);
+    // count pixels of stored row y: the first at column firstX, then every stepX-th.
+    void pixels(int y, int firstX, int stepX, int count, const std::uint8_t* data);
+    void row(int y, const std::uint8_t* data) { pixels(y, 0, 1, width_, data); }
+
+    // What was kept, upright.
+    Raster finish();
+    // Where finish's picture lands on the screen.
+    Rect place() const { return reduction_.place; }
+
+private:
+    std::optional<Fit> screen_;
+    Reduction reduction_;
+    int width_ = 0, height_ = 0, channels_ = 3, orientation_ = 1;
+    bool alphaUnused_ = false;         // with unlessAllZero, while every alpha so far was zero
+    Raster kept_;                      // the pixels themselves, when nothing is averaged
+    std::vector<std::uint32_t> sums_;  // otherwise: sums in linear light, colours weighted by alpha
+};
+
+}  // namespace korvel::picture

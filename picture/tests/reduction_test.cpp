@@ -1,0 +1,87 @@
+// A large picture is cut to what the screen shows and averaged down as its rows come, whatever their order.
+#include "picture/reduction.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <string>
+
+#include "picture/conversion.h"
+#include "tests/support/picture_fixtures.h"
+
+namespace korvel::picture {
+namespace {
+
+using test::BmpKind;
+using test::Bytes;
+using test::Rgba;
+
+TEST(Reduction, EachSideKeepsAtLeastTwiceItsPlace) {
+    const struct {
+        const char* name;
+        int width, height, orientation;
+        Fit fit;
+        Rect kept;
+        int factorX, factorY;
+    } cases[] = {
+        {"a wallpaper is kept as it is", 1920, 1080, 1, Fit::kCover, {240, 0, 1440, 1080}, 1, 1},
+        {"a photograph", 4000, 3000, 1, Fit::kCover, {0, 0, 4000, 3000}, 3, 3},
+        {"a photograph stored sideways", 3000, 4000, 6, Fit::kCover, {0, 0, 3000, 4000}, 3, 3},
+        {"a panorama cut to the screen", 12000, 2000, 1, Fit::kCover, {4666, 0, 2667, 2000}, 2, 2},
+        {"a panorama stretched", 30000, 900, 1, Fit::kStretch, {0, 0, 30000, 900}, 29, 1},
+        {"a panorama in bars", 30000, 3000, 1, Fit::kContain, {0, 0, 30000, 3000}, 29, 23},
+        {"a tall strip sideways, stretched", 900, 30000, 8, Fit::kStretch, {0, 0, 900, 30000}, 1, 29},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Reduction reduction = reductionForScreen(c.width, c.height, c.orientation, c.fit);
+        EXPECT_EQ(reduction.kept, c.kept);
+        EXPECT_EQ(reduction.factorX, c.factorX);
+        EXPECT_EQ(reduction.factorY, c.factorY);
+    }
+}
+
+// Four quadrants, the top right one of black and white columns a pixel wide: averaged in linear light they
+// are the grey of half the light (188), in sRGB values a darker one (128).
+TEST(Reduction, EveryOrderOfRowsGivesTheSameScreen) {
+    constexpr int kWidth = 2200, kHeight = 1650;  // reduced by 2 across
+    const Rgba red{220, 40, 40, 255}, blue{40, 60, 210, 255}, white{240, 240, 240, 255};
+    auto shown = [&](int x, int y) -> Rgba {
+        if (y < kHeight / 2) return x < kWidth / 2 ? red : x % 2 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255};
+        return x < kWidth / 2 ? blue : white;
+    };
+    const Raster upright = test::makeRaster(kWidth, kHeight, 3, shown);
+    // Exif 6: the first stored row is the right-hand side, top down.
+    const Raster sideways =
+        test::makeRaster(kHeight, kWidth, 3, [&](int x, int y) { return shown(kWidth - 1 - y, x); });
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"PNG", test::encodePng(upright, {PNG_COLOR_TYPE_RGB, 8})},
+        {"interlaced PNG", test::encodePng(upright, {PNG_COLOR_TYPE_RGB, 8, true})},
+        {"PNG stored sideways", test::encodePng(sideways, {PNG_COLOR_TYPE_RGB, 8, false, 6})},
+        {"BMP from the bottom", test::encodeBmp(upright)},
+        {"BMP of 32 bits, the fourth byte zero throughout", test::encodeBmpAs(upright, {BmpKind::Header::kInfo, 32})},
+        {"BMP in runs of RLE8", test::encodeBmpAs(upright, {BmpKind::Header::kInfo, 8, true})},
+        {"TGA", test::encodeTga(upright)},
+    };
+    Bytes first;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Conversion conversion = convertBytes(c.file.data(), c.file.size(), {Fit::kCover, false});
+        ASSERT_EQ(conversion.problem, "");
+        if (first.empty()) {
+            first = conversion.bmp;
+            const Raster screen = test::readScreenBmp(conversion.bmp);
+            const std::uint8_t* grey = &screen.pixels[(std::size_t(120) * 512 + 384) * 3];
+            EXPECT_NEAR(grey[0], 188, 3);
+            EXPECT_NEAR(grey[1], 188, 3);
+        } else {
+            EXPECT_TRUE(conversion.bmp == first);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace korvel::picture
