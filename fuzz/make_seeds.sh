@@ -51,9 +51,18 @@ printf '\x00\x00\x01\x00\x02\x00\x0a\x00\x05' >"$out/position_entry_fuzzer/type-
 printf '\x01\x02\x03\x03\x00\x00\x04\x04\x14\x07' >"$out/position_entry_fuzzer/paste-up-pal"  # X "300", up, Y up, PAL
 printf '\x00\x06\xff\x16\x00\x08\x11\x11\x13\x15' >"$out/position_entry_fuzzer/sliders-ntsc"
 
-# font_fuzzer: small real fonts from Debian's packages (scripts/install-deps.sh), TrueType and CFF outlines.
-cp /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf /usr/share/fonts/opentype/urw-base35/StandardSymbolsPS.otf \
-  /usr/share/fonts/opentype/urw-base35/NimbusMonoPS-Regular.otf "$out/font_fuzzer/"
+# font_fuzzer: real fonts from Debian's packages (scripts/install-deps.sh), TrueType and CFF outlines, hinted
+# and not, cut down by pyftsubset to a few characters: a few KB each, which the fuzzer runs a hundred times as
+# often as the whole fonts. The symbols have no ASCII character, which the converter refuses.
+subset() {
+  local font=$1 name=$2
+  shift 2
+  pyftsubset "$font" --output-file="$out/font_fuzzer/$name" "$@" 2>/dev/null
+}
+subset /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf mono-hinted.ttf --text='Ag1 é€'
+subset /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf sans.ttf --text='AVa1 é€' --no-hinting
+subset /usr/share/fonts/opentype/urw-base35/NimbusMonoPS-Regular.otf mono-cff.otf --text='Ag1 é€'
+subset /usr/share/fonts/opentype/urw-base35/StandardSymbolsPS.otf symbols-cff.otf --text='αβ∑'
 
 # picture_conversion_fuzzer and picture_decode_fuzzer: small pictures of every kind korvel_picture reads.
 "$pictures" "$out/picture_conversion_fuzzer"
