@@ -6,7 +6,8 @@
 set -euo pipefail
 generator=$1 font=$2 converter=$3 pictures=$4 out=$5
 rm -rf "$out"
-mkdir -p "$out"/{patch_run_fuzzer,bitmap_patch_fuzzer,option_value_fuzzer,position_entry_fuzzer,font_fuzzer,picture_conversion_fuzzer,picture_decode_fuzzer}
+mkdir -p "$out"/{patch_run_fuzzer,bitmap_patch_fuzzer,option_value_fuzzer,position_entry_fuzzer,font_fuzzer} \
+  "$out"/{picture_conversion_fuzzer,picture_decode_fuzzer,bmp_decoder_fuzzer,jpeg_scans_fuzzer}
 
 # patch_run_fuzzer: arguments separated by NUL bytes, then the recipes of src.elf, pic.bmp, font.bmp,
 # font.dat and out.elf, each after a line "==".
@@ -64,6 +65,10 @@ subset /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf sans.ttf --text='AVa1 é�
 subset /usr/share/fonts/opentype/urw-base35/NimbusMonoPS-Regular.otf mono-cff.otf --text='Ag1 é€'
 subset /usr/share/fonts/opentype/urw-base35/StandardSymbolsPS.otf symbols-cff.otf --text='αβ∑'
 
-# picture_conversion_fuzzer and picture_decode_fuzzer: small pictures of every kind korvel_picture reads.
-"$pictures" "$out/picture_conversion_fuzzer"
-cp "$out/picture_conversion_fuzzer/"* "$out/picture_decode_fuzzer/"
+# picture_decode_fuzzer: small pictures of every kind korvel_picture reads; bmp_decoder_fuzzer those of every
+# BMP layout, jpeg_scans_fuzzer the JPEGs, progressive ones of every sampling among them.
+decoded=$out/picture_decode_fuzzer
+"$pictures" "$decoded"
+cp "$decoded/"*.bmp "$out/bmp_decoder_fuzzer/"
+cp "$decoded/"*.jpg "$out/jpeg_scans_fuzzer/"
+cp "$decoded/"* "$out/picture_conversion_fuzzer/"
