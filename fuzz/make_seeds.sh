@@ -71,4 +71,14 @@ decoded=$out/picture_decode_fuzzer
 "$pictures" "$decoded"
 cp "$decoded/"*.bmp "$out/bmp_decoder_fuzzer/"
 cp "$decoded/"*.jpg "$out/jpeg_scans_fuzzer/"
-cp "$decoded/"* "$out/picture_conversion_fuzzer/"
+
+# picture_conversion_fuzzer: the fit, dithering, alpha and stage byte, the width and height bytes, then the
+# pixels (see picture_conversion_fuzzer.cpp). Four colours from the 16x12 BMPs' pixels, opaque and not, on the
+# screen and through the palette; the compressed bytes of the other pictures as 17x17 and 17x16 pictures of as
+# many colours through the palette, dithered and not.
+conversion=$out/picture_conversion_fuzzer
+{ printf '\x04\x0f\x0b'; tail -c $((16 * 12 * 3)) "$decoded/rgb.bmp"; } >"$conversion/screen"
+{ printf '\x09\x0f\x0b'; tail -c $((16 * 12 * 4)) "$decoded/rgba.bmp"; } >"$conversion/screen-alpha"
+{ printf '\x14\x0f\x0b'; tail -c $((16 * 12 * 3)) "$decoded/rgb.bmp"; } >"$conversion/few-colours"
+{ printf '\x16\x10\x10'; cat "$decoded/"*.png "$decoded/"*.jpg; } >"$conversion/many-colours"
+{ printf '\x18\x10\x0f'; cat "$decoded/"*.png "$decoded/"*.jpg; } >"$conversion/many-colours-alpha-undithered"

@@ -18,10 +18,7 @@ fuzz/make_seeds.sh "$build/bin/korvel_sample" "$build/bin/korvel_font" "$build/b
 
 failed=0
 for harness in "${harnesses[@]}"; do
-  flags=()
-  [ "$harness" != picture_conversion_fuzzer ] || flags=(-timeout=60)  # see fuzz/CMakeLists.txt
-  fuzz/run_fuzzer.sh "$build/bin/$harness" "$build/fuzz/seeds/$harness" "$build/fuzz/runs/$harness" "$seconds" \
-    "${flags[@]}" ||
+  fuzz/run_fuzzer.sh "$build/bin/$harness" "$build/fuzz/seeds/$harness" "$build/fuzz/runs/$harness" "$seconds" ||
     failed=1
 done
 exit "$failed"
