@@ -7,7 +7,7 @@ set -euo pipefail
 generator=$1 font=$2 converter=$3 pictures=$4 out=$5
 rm -rf "$out"
 mkdir -p "$out"/{patch_run_fuzzer,bitmap_patch_fuzzer,option_value_fuzzer,position_entry_fuzzer,font_fuzzer} \
-  "$out"/{picture_conversion_fuzzer,picture_decode_fuzzer,bmp_decoder_fuzzer,jpeg_scans_fuzzer}
+  "$out"/{picture_screen_fuzzer,picture_conversion_fuzzer,picture_decode_fuzzer,bmp_decoder_fuzzer,jpeg_scans_fuzzer}
 
 # patch_run_fuzzer: arguments separated by NUL bytes, then the recipes of src.elf, pic.bmp, font.bmp,
 # font.dat and out.elf, each after a line "==".
@@ -72,13 +72,14 @@ decoded=$out/picture_decode_fuzzer
 cp "$decoded/"*.bmp "$out/bmp_decoder_fuzzer/"
 cp "$decoded/"*.jpg "$out/jpeg_scans_fuzzer/"
 
-# picture_conversion_fuzzer: the fit, dithering, alpha and stage byte, the width and height bytes, then the
-# pixels (see picture_conversion_fuzzer.cpp). Four colours from the 16x12 BMPs' pixels, opaque and not, on the
-# screen and through the palette; the compressed bytes of the other pictures as 17x17 and 17x16 pictures of as
-# many colours through the palette, dithered and not.
-conversion=$out/picture_conversion_fuzzer
-{ printf '\x04\x0f\x0b'; tail -c $((16 * 12 * 3)) "$decoded/rgb.bmp"; } >"$conversion/screen"
-{ printf '\x09\x0f\x0b'; tail -c $((16 * 12 * 4)) "$decoded/rgba.bmp"; } >"$conversion/screen-alpha"
-{ printf '\x14\x0f\x0b'; tail -c $((16 * 12 * 3)) "$decoded/rgb.bmp"; } >"$conversion/few-colours"
-{ printf '\x16\x10\x10'; cat "$decoded/"*.png "$decoded/"*.jpg; } >"$conversion/many-colours"
-{ printf '\x18\x10\x0f'; cat "$decoded/"*.png "$decoded/"*.jpg; } >"$conversion/many-colours-alpha-undithered"
+# picture_screen_fuzzer and picture_conversion_fuzzer: an options byte, the width and height bytes, then the
+# pixels (see the two harnesses). Four colours from the 16x12 BMPs' pixels, opaque and not; the compressed
+# bytes of the other pictures as pictures of many colours: 64x32 on the screen, 17x17 and 17x16 through the
+# palette, dithered and not.
+screen=$out/picture_screen_fuzzer conversion=$out/picture_conversion_fuzzer
+{ printf '\x00\x0f\x0b'; tail -c $((16 * 12 * 3)) "$decoded/rgb.bmp"; } >"$screen/cover"
+{ printf '\x05\x0f\x0b'; tail -c $((16 * 12 * 4)) "$decoded/rgba.bmp"; } >"$screen/contain-alpha"
+{ printf '\x02\x3f\x1f'; cat "$decoded/"*.png "$decoded/"*.jpg; } >"$screen/stretch-many-colours"
+{ printf '\x01\x0f\x0b'; tail -c $((16 * 12 * 3)) "$decoded/rgb.bmp"; } >"$conversion/few-colours"
+{ printf '\x01\x10\x10'; cat "$decoded/"*.png "$decoded/"*.jpg; } >"$conversion/many-colours"
+{ printf '\x00\x10\x0f'; cat "$decoded/"*.png "$decoded/"*.jpg; } >"$conversion/many-colours-undithered"
