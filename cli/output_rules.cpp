@@ -16,11 +16,8 @@ bool namedBmp(const std::string& path) {
 }
 
 std::optional<Report> refuseOverwritingInput(const std::string& output, const std::vector<std::string>& inputs) {
-    for (const std::string& input : inputs) {
-        if (files::sameFile(output, input))
-            return Report{Outcome::kRefusedInput, output,
-                          "would overwrite the input " + input + "; nothing was written"};
-    }
+    if (const std::string* input = files::firstSameFile(output, inputs))
+        return Report{Outcome::kRefusedInput, output, "would overwrite the input " + *input + "; nothing was written"};
     return std::nullopt;
 }
 

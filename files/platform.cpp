@@ -230,10 +230,11 @@ const char* const kFolderSeparators = "/";
 
 namespace {
 
-// Waits for its bytes again once open: the open itself must not wait for a FIFO's other end.
-std::FILE* streamOf(int fd, const char* mode) {
-    const int flags = fcntl(fd, F_GETFL);
-    std::FILE* file = flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1 ? nullptr : fdopen(fd, mode);
+// Waits for its bytes again once open: the open itself must not wait for a FIFO's other end. O_NONBLOCK is
+// the only status flag these opens set, and it changes nothing for a regular file, whose reads and writes
+// never wait for another program: only other files pay for the call that clears it.
+std::FILE* streamOf(int fd, const char* mode, bool regular) {
+    std::FILE* file = !regular && fcntl(fd, F_SETFL, 0) == -1 ? nullptr : fdopen(fd, mode);
     if (!file) close(fd);
     return file;
 }
@@ -255,7 +256,7 @@ OpenedForReading openForReading(const std::string& path) {
         close(fd);
         return {nullptr, refusal};
     }
-    std::FILE* file = streamOf(fd, "rb");
+    std::FILE* file = streamOf(fd, "rb", S_ISREG(status.st_mode));
     return {file, file ? std::string() : lastErrorText()};
 }
 
@@ -276,13 +277,15 @@ std::string lastErrorText() {
 }
 
 Destination inspectDestination(const std::string& path) {
+    // What path leads to is asked first: a name that leads to nothing (a dangling link among them) has no
+    // target to resolve, and is written as it is given.
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) return {DestinationKind::kMissing, path, 0};
     std::string target = path;
     if (char* resolved = realpath(path.c_str(), nullptr)) {
         target = resolved;
         std::free(resolved);
     }
-    struct stat status;
-    if (stat(target.c_str(), &status) != 0) return {DestinationKind::kMissing, target, 0};
     if (!S_ISREG(status.st_mode)) return {DestinationKind::kDevice, target, 0};
     bool writable = faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
     return {writable ? DestinationKind::kRegular : DestinationKind::kReadOnly, target,
@@ -290,11 +293,9 @@ Destination inspectDestination(const std::string& path) {
 }
 
 std::FILE* createExclusive(const std::string& path, bool& alreadyExists) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    alreadyExists = fd < 0 && errno == EEXIST;
-    if (fd < 0) return nullptr;
-    std::FILE* file = fdopen(fd, "wb");
-    if (!file) close(fd);
+    // O_EXCL ("x") and O_CLOEXEC ("e") through fopen itself: fdopen would ask the new file's flags again.
+    std::FILE* file = std::fopen(path.c_str(), "wbxe");
+    alreadyExists = !file && errno == EEXIST;
     return file;
 }
 
@@ -306,7 +307,7 @@ bool linkFile(const std::string& existing, const std::string& link, bool& alread
 
 std::FILE* openInPlace(const std::string& path) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-    return fd < 0 ? nullptr : streamOf(fd, "wb");
+    return fd < 0 ? nullptr : streamOf(fd, "wb", false);
 }
 
 bool keepPermissions(std::FILE* file, const Destination& destination) {

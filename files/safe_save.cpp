@@ -141,6 +141,9 @@ SaveError SafeSave::open(const std::string& path) {
     if (destination_.kind == platform::DestinationKind::kRegular && !platform::keepPermissions(stream_, destination_)) {
         return fail(SaveError::kCannotWrite);
     }
+    // Every program hands its file's bytes over whole: unbuffered, they go to the file in one write, without
+    // stdio asking the file's block size for a buffer of its own and writing the tail through that.
+    std::setvbuf(stream_, nullptr, _IONBF, 0);
     return SaveError::kOk;
 }
 

@@ -22,9 +22,9 @@ enum class SaveError {
 
 struct CommitFailure;
 
-// One destination. open(), write() as often as needed, then commit(). A program that writes several files and
-// wants all or none commits them with commitTogether() instead. Whatever fails, and whenever the object goes
-// before commit(), the temporary file is removed and the destination is as it was.
+// One destination. open(), write() (unbuffered: each call goes straight to the file), then commit(). A program
+// that writes several files and wants all or none commits them with commitTogether() instead. Whatever fails,
+// and whenever the object goes before commit(), the temporary file is removed and the destination is as it was.
 class SafeSave {
 public:
     SafeSave() = default;

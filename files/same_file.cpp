@@ -4,10 +4,12 @@
 
 namespace korvel::files {
 
-bool sameFile(const std::string& a, const std::string& b) {
-    const std::optional<platform::FileIdentity> first = platform::identify(a);
-    const std::optional<platform::FileIdentity> second = first ? platform::identify(b) : std::nullopt;
-    return second && *first == *second;
+const std::string* firstSameFile(const std::string& path, const std::vector<std::string>& candidates) {
+    const std::optional<platform::FileIdentity> identity = platform::identify(path);
+    if (!identity) return nullptr;
+    for (const std::string& candidate : candidates)
+        if (platform::identify(candidate) == identity) return &candidate;
+    return nullptr;
 }
 
 }  // namespace korvel::files

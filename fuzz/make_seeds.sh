@@ -6,7 +6,8 @@
 set -euo pipefail
 generator=$1 font=$2 converter=$3 pictures=$4 out=$5
 rm -rf "$out"
-mkdir -p "$out"/{patch_run_fuzzer,bitmap_patch_fuzzer,option_value_fuzzer,position_entry_fuzzer,font_fuzzer,picture_conversion_fuzzer,picture_decode_fuzzer}
+mkdir -p "$out"/{patch_run_fuzzer,bitmap_patch_fuzzer,option_value_fuzzer,position_entry_fuzzer,font_fuzzer} \
+  "$out"/{picture_screen_fuzzer,picture_conversion_fuzzer,picture_decode_fuzzer,bmp_decoder_fuzzer,jpeg_scans_fuzzer}
 
 # patch_run_fuzzer: arguments separated by NUL bytes, then the recipes of src.elf, pic.bmp, font.bmp,
 # font.dat and out.elf, each after a line "==".
@@ -51,10 +52,34 @@ printf '\x00\x00\x01\x00\x02\x00\x0a\x00\x05' >"$out/position_entry_fuzzer/type-
 printf '\x01\x02\x03\x03\x00\x00\x04\x04\x14\x07' >"$out/position_entry_fuzzer/paste-up-pal"  # X "300", up, Y up, PAL
 printf '\x00\x06\xff\x16\x00\x08\x11\x11\x13\x15' >"$out/position_entry_fuzzer/sliders-ntsc"
 
-# font_fuzzer: small real fonts from Debian's packages (scripts/install-deps.sh), TrueType and CFF outlines.
-cp /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf /usr/share/fonts/opentype/urw-base35/StandardSymbolsPS.otf \
-  /usr/share/fonts/opentype/urw-base35/NimbusMonoPS-Regular.otf "$out/font_fuzzer/"
+# font_fuzzer: real fonts from Debian's packages (scripts/install-deps.sh), TrueType and CFF outlines, hinted
+# and not, cut down by pyftsubset to a few characters: a few KB each, which the fuzzer runs a hundred times as
+# often as the whole fonts. The symbols have no ASCII character, which the converter refuses.
+subset() {
+  local font=$1 name=$2
+  shift 2
+  pyftsubset "$font" --output-file="$out/font_fuzzer/$name" "$@" 2>/dev/null
+}
+subset /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf mono-hinted.ttf --text='Ag1 é€'
+subset /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf sans.ttf --text='AVa1 é€' --no-hinting
+subset /usr/share/fonts/opentype/urw-base35/NimbusMonoPS-Regular.otf mono-cff.otf --text='Ag1 é€'
+subset /usr/share/fonts/opentype/urw-base35/StandardSymbolsPS.otf symbols-cff.otf --text='αβ∑'
 
-# picture_conversion_fuzzer and picture_decode_fuzzer: small pictures of every kind korvel_picture reads.
-"$pictures" "$out/picture_conversion_fuzzer"
-cp "$out/picture_conversion_fuzzer/"* "$out/picture_decode_fuzzer/"
+# picture_decode_fuzzer: small pictures of every kind korvel_picture reads; bmp_decoder_fuzzer those of every
+# BMP layout, jpeg_scans_fuzzer the JPEGs, progressive ones of every sampling among them.
+decoded=$out/picture_decode_fuzzer
+"$pictures" "$decoded"
+cp "$decoded/"*.bmp "$out/bmp_decoder_fuzzer/"
+cp "$decoded/"*.jpg "$out/jpeg_scans_fuzzer/"
+
+# picture_screen_fuzzer and picture_conversion_fuzzer: an options byte, the width and height bytes, then the
+# pixels (see the two harnesses). Four colours from the 16x12 BMPs' pixels, opaque and not; the compressed
+# bytes of the other pictures as pictures of many colours: 64x32 on the screen, 17x17 and 17x16 through the
+# palette, dithered and not.
+screen=$out/picture_screen_fuzzer conversion=$out/picture_conversion_fuzzer
+{ printf '\x00\x0f\x0b'; tail -c $((16 * 12 * 3)) "$decoded/rgb.bmp"; } >"$screen/cover"
+{ printf '\x05\x0f\x0b'; tail -c $((16 * 12 * 4)) "$decoded/rgba.bmp"; } >"$screen/contain-alpha"
+{ printf '\x02\x3f\x1f'; cat "$decoded/"*.png "$decoded/"*.jpg; } >"$screen/stretch-many-colours"
+{ printf '\x01\x0f\x0b'; tail -c $((16 * 12 * 3)) "$decoded/rgb.bmp"; } >"$conversion/few-colours"
+{ printf '\x01\x10\x10'; cat "$decoded/"*.png "$decoded/"*.jpg; } >"$conversion/many-colours"
+{ printf '\x00\x10\x0f'; cat "$decoded/"*.png "$decoded/"*.jpg; } >"$conversion/many-colours-undithered"

@@ -1,18 +1,27 @@
-// korvel_picture's whole conversion on arbitrary file bytes: format detection, the decoders (libpng,
-// libjpeg-turbo, the BMP decoder, stb_image for GIF and TGA), the Exif orientation, the fit, the resampling,
-// the palette and the BMP. The input's length picks the fit and the dithering, so that the file's own bytes
-// stay as they are. Every accepted input must give the exact file korvel_0.1 takes; every refused one a
-// reason.
-// The pixel limit is lower than the program's, so that a small input claiming a large picture costs the
-// fuzzer milliseconds rather than seconds; the checks before allocating are the same.
+// korvel_picture's conversion after the screen: the palette chosen for a picture, every pixel mapped to it
+// (quantize), and the BMP korvel_0.1 takes (encodeScreenBmp), on small pictures. The whole conversion
+// quantizes the 512x480 screen, which takes about a second under the sanitizers whatever the input; the
+// quantizer on the small picture itself goes through the same steps. Its cost is the rounds of its palette
+// search, which a picture of a few colours more than the palette's 256 ends in a few: past about 300 colours a
+// picture takes it as long as the whole screen does, hence sides of at most 17 pixels. The decoders are
+// picture_decode_fuzzer's, the scaling to the screen picture_screen_fuzzer's.
+// The input: a byte whose low bit picks the dithering; a byte each for the width and the height (1 to 17);
+// then the pixels, rows from the top, three bytes each, those missing black.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <set>
 
 #include "rules/input_rules.h"
-#include "picture/conversion.h"
+#include "picture/bmp_encoding.h"
+#include "picture/geometry.h"
+#include "picture/quantize.h"
 
 namespace {
+
+using namespace korvel::picture;
 
 void check(bool holds, const char* what) {
     if (holds) return;
@@ -20,23 +29,48 @@ void check(bool holds, const char* what) {
     std::abort();
 }
 
+// The quantizer on the picture, then the BMP of what it gives.
+void checkQuantized(const RgbImage& image, bool dither) {
+    std::set<std::uint32_t> colours;
+    for (std::size_t p = 0; p < image.rgb.size(); p += 3)
+        colours.insert(std::uint32_t(image.rgb[p]) << 16 | image.rgb[p + 1] << 8 | image.rgb[p + 2]);
+    const IndexedImage indexed = quantize(image, dither);
+    check(indexed.width == image.width && indexed.height == image.height &&
+              indexed.indices.size() == std::size_t(image.width) * image.height,
+          "the indexed picture's size differs");
+    check(!indexed.palette.empty() && indexed.palette.size() <= 256, "the palette has no or too many colours");
+    const bool exact = colours.size() <= 256;
+    check(!exact || indexed.palette.size() == colours.size(), "a picture of few colours lost some");
+    for (std::size_t p = 0; p < indexed.indices.size(); ++p) {
+        check(indexed.indices[p] < indexed.palette.size(), "an index past the palette");
+        const auto& entry = indexed.palette[indexed.indices[p]];
+        check(!exact || std::equal(entry.begin(), entry.end(), &image.rgb[3 * p]),
+              "a picture of few colours did not come back exactly");
+    }
+
+    // The BMP of the indexed picture in the screen's top left corner.
+    IndexedImage screen;
+    screen.width = kScreenWidth;
+    screen.height = kScreenHeight;
+    screen.palette = indexed.palette;
+    screen.indices.assign(std::size_t(kScreenWidth) * kScreenHeight, 0);
+    for (int y = 0; y < indexed.height; ++y)
+        std::copy_n(&indexed.indices[std::size_t(y) * indexed.width], indexed.width,
+                    &screen.indices[std::size_t(y) * kScreenWidth]);
+    const std::vector<std::uint8_t> bmp = encodeScreenBmp(screen);
+    check(bmp.size() == 246838 && korvel::pictureAcceptable(korvel::readBitmapHeader(bmp.data()), bmp.size()),
+          "korvel_0.1 would refuse the file");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace korvel::picture;
-    constexpr Fit kFits[] = {Fit::kCover, Fit::kContain, Fit::kStretch};
-    const Options options{kFits[size % 3], (size / 3) % 2 == 0};
-    Limits limits;
-    limits.maxPixels = 4'000'000;
-    limits.maxDecoderMemory = 256u << 20;
-
-    const Conversion conversion = convertBytes(data, size, options, limits);
-    check(conversion.bmp.empty() != conversion.problem.empty(), "a result needs either a file or a reason");
-    if (!conversion.bmp.empty()) {
-        check(korvel::pictureAcceptable(korvel::readBitmapHeader(conversion.bmp.data()), conversion.bmp.size()),
-              "korvel_0.1 would refuse the file");
-        check(conversion.bmp.size() == 246838, "the file is not the usual length");
-        check(conversion.colours >= 1 && conversion.colours <= 256, "the palette has no or too many colours");
-    }
+    if (size < 3) return 0;
+    RgbImage image;
+    image.width = 1 + data[1] % 17;
+    image.height = 1 + data[2] % 17;
+    image.rgb.assign(std::size_t(image.width) * std::size_t(image.height) * 3, 0);
+    std::memcpy(image.rgb.data(), data + 3, std::min(size - 3, image.rgb.size()));
+    checkQuantized(image, data[0] & 1);
     return 0;
 }

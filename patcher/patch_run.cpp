@@ -17,9 +17,11 @@ namespace {
 using Stream = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 // Reads into the buffer once its pages have their memory: a read into untouched memory takes one page fault
-// for every page.
+// for every page. Unbuffered, the file's bytes go straight into it in one read; a buffered stream would first
+// ask the file's block size for a buffer of its own, and read the tail through that.
 std::size_t readInto(std::FILE* stream, std::uint8_t* destination, std::size_t count) {
     platform::populatePages(destination, count);
+    std::setvbuf(stream, nullptr, _IONBF, 0);
     return std::fread(destination, 1, count, stream);
 }
 
@@ -66,11 +68,9 @@ bool PatchRun::loadTargetImage() {
 // Nor may it cost the picture or the font that the run read, whatever path leads to them: such a destination
 // is refused as one the tool cannot open. The source is not among them; patching it in place is allowed.
 bool PatchRun::save() {
-    for (const std::string& input : readInputs_) {
-        if (files::sameFile(outputPath, input)) {
-            failure_ = Failure{FileFailure::kCannotOpen, outputPath};
-            return false;
-        }
+    if (files::firstSameFile(outputPath, readInputs_)) {
+        failure_ = Failure{FileFailure::kCannotOpen, outputPath};
+        return false;
     }
     SafeSave output;
     SaveError error = output.open(outputPath);

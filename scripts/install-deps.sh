@@ -10,8 +10,9 @@ native=(cmake make g++ libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core
 # The Windows and WebAssembly libraries are built from Debian's source packages (apt-get source needs dpkg-dev);
 # for Windows against Debian's zlib for mingw, with libjpeg-turbo's SIMD code assembled by nasm. The web page is
 # tested in Debian's chromium.
+# The font harness's seeds are fonts cut down to a few characters by fonttools' pyftsubset.
 full=("${native[@]}" strace fonts-dejavu-extra fonts-urw-base35 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
-  nasm wine wine64 xvfb clang libclang-rt-14-dev emscripten nodejs chromium)
+  nasm wine wine64 xvfb clang libclang-rt-14-dev fonttools emscripten nodejs chromium)
 # The page's build needs the same source packages, Emscripten and node (its optimizer and the page's server).
 web=("${native[@]}" dpkg-dev emscripten nodejs)
 # The pictures the quality benchmark measures on come from Debian's wallpaper packages; it measures with SciPy

@@ -30,10 +30,14 @@ TEST(SameFile, ByIdentityWhateverLeadsThere) {
         {folder.file("missing.bmp"), false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(sameFile(c.other, photo), c.same) << c.other;
-        EXPECT_EQ(sameFile(photo, c.other), c.same) << c.other;
+        EXPECT_EQ(firstSameFile(c.other, {photo}) != nullptr, c.same) << c.other;
+        EXPECT_EQ(firstSameFile(photo, {c.other}) != nullptr, c.same) << c.other;
     }
-    EXPECT_FALSE(sameFile(folder.file("missing.bmp"), folder.file("missing.bmp")));
+    EXPECT_EQ(firstSameFile(folder.file("missing.bmp"), {folder.file("missing.bmp")}), nullptr);
+    // The first that matches, whatever comes before or after it.
+    const std::vector<std::string> candidates{folder.file("missing.bmp"), folder.file("other.png"),
+                                              folder.file("hard.bmp"), photo};
+    EXPECT_EQ(firstSameFile(folder.file("link.bmp"), candidates), &candidates[2]);
 }
 
 }  // namespace
