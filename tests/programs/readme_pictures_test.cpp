@@ -15,7 +15,8 @@ namespace {
 
 picture::Raster decoded(const std::filesystem::path& png) {
     const Bytes bytes = readFile(png);
-    return picture::decodePng(bytes.data(), bytes.size(), picture::Limits{}).raster.value_or(picture::Raster{});
+    return picture::decodePicture(bytes.data(), bytes.size(), picture::Fit::kCover, picture::Limits{})
+        .raster.value_or(picture::Raster{});
 }
 
 TEST(ReadmePictures, MatchWhatTheSampleStepsMake) {
