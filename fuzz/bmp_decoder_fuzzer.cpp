@@ -1,6 +1,6 @@
 // The BMP decoder, written here rather than taken from a library, on arbitrary bytes: every header size, bit
-// count, compression, colour table and mask it meets. A file it reads gives a picture of the size its header
-// states, of three or four channels; a file it refuses gives a reason. picture_decode_fuzzer reaches it too,
+// count, compression, colour table and mask it meets. A file it reads gives its rows, a picture of the size its
+// header states, of three or four channels; a file it refuses gives a reason. picture_decode_fuzzer reaches it too,
 // after the format detection; here every input goes to it.
 // The pixel limit is lower than the program's, so that a small input claiming a large picture costs the
 // fuzzer little; the checks before allocating are the same.
@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "picture/byte_stream.h"
 #include "picture/decode.h"
+#include "picture/reduction.h"
 
 namespace {
 
@@ -25,10 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Limits limits;
     limits.maxPixels = 1'000'000;
 
-    const Decoded decoded = decodeBmp(data, size, limits);
-    check(decoded.raster.has_value() == decoded.problem.empty(), "a result needs either a picture or a reason");
-    if (!decoded.raster) return 0;
-    const Raster& raster = *decoded.raster;
+    ByteStream stream(data, size);
+    RowSink whole(std::nullopt);
+    const Decoded decoded = decodeBmp(stream, whole, limits);
+    if (!decoded.problem.empty()) return 0;
+    const Raster raster = whole.finish();
     check(raster.width == decoded.width && raster.height == decoded.height, "the picture differs from its header");
     check(raster.width >= 1 && raster.height >= 1 && (raster.channels == 3 || raster.channels == 4),
           "an empty picture or an odd channel count");

@@ -1,10 +1,12 @@
-// korvel_picture's conversion from a decoded picture to the screen: the layout that cuts or frames it for the
-// fit, the scaling in linear light, and what is not opaque drawn over black (toScreen). The screen is 512x480
+// korvel_picture's conversion from decoded rows to the screen: the layout that cuts or frames the picture for
+// the fit, the part kept of rows given from the bottom and turned upright (RowSink), the scaling in linear light
+// and what is not opaque drawn over black (toScreen); and the reduction planned for any size up to the limits. The screen is 512x480
 // whatever the picture, and so is the cost of each input, tens of milliseconds under the sanitizers. The
 // decoders are picture_decode_fuzzer's, the palette picture_conversion_fuzzer's.
-// The input: a byte whose two low bits pick the fit (modulo 3) and the next one alpha; a byte each for the
-// width and the height (1 to 64); then the pixels, rows from the top, three or four bytes each, those missing
-// black and transparent.
+// The input: a byte whose two low bits pick the fit (modulo 3), the next one alpha and the three high bits the
+// Exif orientation; a byte each for the width and the height (1 to 64); two bytes each for a large width and
+// height whose reduction is checked; then the pixels, rows from the top, three or four bytes each, those
+// missing black and transparent.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +14,8 @@
 #include <cstring>
 
 #include "picture/geometry.h"
+#include "picture/reduction.h"
+#include "picture/upright.h"
 #include "picture/screen.h"
 
 namespace {
@@ -28,12 +32,15 @@ bool inside(const Rect& rect, int x, int y) {
     return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
 }
 
-void checkScreen(const Raster& picture, Fit fit) {
-    const RgbImage screen = toScreen(picture, fit);
+void checkScreen(const Raster& picture, int orientation, Fit fit) {
+    RowSink sink(fit);
+    sink.begin(picture.width, picture.height, picture.channels, orientation);
+    for (int y = picture.height - 1; y >= 0; --y) sink.row(y, &picture.pixels[picture.rowBytes() * std::size_t(y)]);
+    const Rect place = sink.place();
+    const RgbImage screen = toScreen(sink.finish(), place);
     check(screen.width == kScreenWidth && screen.height == kScreenHeight &&
               screen.rgb.size() == std::size_t(kScreenWidth) * kScreenHeight * 3,
           "the screen is not 512x480");
-    const Rect place = planLayout(picture.width, picture.height, fit).screen;
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
             if (inside(place, x, y)) continue;
@@ -43,17 +50,36 @@ void checkScreen(const Raster& picture, Fit fit) {
     }
 }
 
+// What is kept of a picture of any size lies inside it, and what is averaged of it still covers its place.
+void checkReduction(int width, int height, int orientation, Fit fit) {
+    const Reduction reduction = reductionForScreen(width, height, orientation, fit);
+    const Rect& kept = reduction.kept;
+    check(kept.x >= 0 && kept.y >= 0 && kept.width >= 1 && kept.height >= 1 && kept.x + kept.width <= width &&
+              kept.y + kept.height <= height,
+          "the kept part is not inside the picture");
+    check(reduction.factorX >= 1 && reduction.factorY >= 1, "a reduction factor below 1");
+    const bool sideways = exchangesSides(orientation);
+    const int across = (sideways ? kept.height / reduction.factorY : kept.width / reduction.factorX);
+    const int down = (sideways ? kept.width / reduction.factorX : kept.height / reduction.factorY);
+    check((reduction.factorX == 1 && reduction.factorY == 1) ||
+              (across >= reduction.place.width && down >= reduction.place.height),
+          "the reduced part is smaller than its place");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 3) return 0;
+    if (size < 7) return 0;
     constexpr Fit kFits[] = {Fit::kCover, Fit::kContain, Fit::kStretch};
+    const Fit fit = kFits[(data[0] & 3) % 3];
+    const int orientation = 1 + (data[0] >> 5);
+    checkReduction(1 + (data[3] << 8 | data[4]) % 30000, 1 + (data[5] << 8 | data[6]) % 30000, orientation, fit);
     Raster picture;
     picture.channels = data[0] & 4 ? 4 : 3;
     picture.width = 1 + data[1] % 64;
     picture.height = 1 + data[2] % 64;
     picture.pixels.assign(picture.rowBytes() * std::size_t(picture.height), 0);
-    std::memcpy(picture.pixels.data(), data + 3, std::min(size - 3, picture.pixels.size()));
-    checkScreen(picture, kFits[(data[0] & 3) % 3]);
+    std::memcpy(picture.pixels.data(), data + 7, std::min(size - 7, picture.pixels.size()));
+    checkScreen(picture, orientation, fit);
     return 0;
 }
