@@ -31,9 +31,4 @@ Layout planLayout(int width, int height, Fit fit);
 // pixels across and down as its place on the screen, so that scaling down at decode time loses nothing.
 int largestReduction(int width, int height, Fit fit);
 
-// True when the kept part reduced by 8 still has three quarters of its place's pixels across and down. A
-// television shows about 0.7 of its 480 lines as detail (the Kell factor), so little of what it can show is
-// lost; for a progressive JPEG an eighth is far cheaper to decode than a quarter.
-bool eighthIsCloseEnough(int width, int height, Fit fit);
-
 }  // namespace korvel::picture

@@ -97,7 +97,7 @@ struct JpegRead {
     const Limits* limits;
     Decoded result;
     int orientation = 1;
-    std::vector<std::uint8_t> eighthScans;  // the stream libjpeg reads instead, when that is enough
+    std::vector<std::uint8_t> reducedScans;  // the stream libjpeg reads instead, when that is enough
     jpeg_progress_mgr progress{};
 };
 
@@ -132,18 +132,19 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
     const int down = sideways ? read.result.width : read.result.height;
     info.scale_num = 1;
     info.scale_denom = unsigned(largestReduction(across, down, read.fit));
-    // A progressive file's AC scans are most of its bytes and of its decoding, whatever the scale; at an
-    // eighth the full-resolution components' ones are not read, so libjpeg is handed a stream without them.
-    if (info.progressive_mode && eighthIsCloseEnough(across, down, read.fit)) {
-        read.eighthScans = scansForAnEighth(read.data, read.size);
-        if (!read.eighthScans.empty()) {
+    // A progressive file's AC scans are most of its bytes and of its decoding, whatever the scale; those the
+    // reduced inverse DCT takes little or nothing from are left out of the stream libjpeg is handed.
+    if (info.progressive_mode && info.scale_denom > 1) {
+        const unsigned reduction = info.scale_denom;
+        read.reducedScans = scansForAReduction(read.data, read.size, int(reduction));
+        if (!read.reducedScans.empty()) {
             jpeg_abort_decompress(&info);
-            jpeg_mem_src(&info, read.eighthScans.data(), static_cast<unsigned long>(read.eighthScans.size()));
+            jpeg_mem_src(&info, read.reducedScans.data(), static_cast<unsigned long>(read.reducedScans.size()));
             jpeg_read_header(&info, TRUE);
             info.scale_num = 1;
-            info.scale_denom = 8;
+            info.scale_denom = reduction;
             // Otherwise libjpeg would take the missing AC coefficients for not yet arrived and smooth the
-            // blocks (DC values included) as for a preview; the picture is then the one every scan makes.
+            // blocks (DC values included) as for a preview.
             info.do_block_smoothing = FALSE;
         }
     }
