@@ -33,7 +33,6 @@ std::size_t entropyCodedEnd(const std::uint8_t* data, std::size_t size, std::siz
     return size;
 }
 
-
 // The size of the inverse DCT libjpeg (jdmaster.c) gives a component at 1/reduction: 8 / reduction, doubled
 // while doubling still divides the largest sampling factors both across and down, so that a subsampled
 // component comes out at the size of the others.

@@ -114,7 +114,8 @@ TEST(JpegScans, AtAQuarterTheLumaKeepsItsLowBandAndAtAHalfEveryScanStays) {
         if (kept.empty()) continue;
         // The luma's first scan of its low band is what is left of its AC coefficients: close to every scan's
         // picture, with no block far off.
-        const std::vector<std::uint8_t> fromWhole = decodeAt(whole, c.reduction), fromKept = decodeAt(kept, c.reduction);
+        const std::vector<std::uint8_t> fromWhole = decodeAt(whole, c.reduction),
+                                        fromKept = decodeAt(kept, c.reduction);
         ASSERT_FALSE(fromKept.empty());
         ASSERT_EQ(fromKept.size(), fromWhole.size());
         double sum = 0;
