@@ -63,8 +63,9 @@ std::vector<std::uint8_t> scansForAReduction(const std::uint8_t* data, std::size
     std::vector<std::uint8_t> kept(data, data + 2);
     kept.reserve(size / 2);
     // By component identifier, from the frame header: the last zig-zag position the component's inverse DCT
-    // takes its band from, and the positions of the scans left out.
+    // takes its band from, whether its AC refinements go, and the positions of the scans left out.
     std::array<int, 256> bandEnd{};
+    std::array<bool, 256> refinementsGo{};
     std::array<std::uint64_t, 256> leftOut{};
     bool anyLeftOut = false;
     std::size_t at = 2;
@@ -98,7 +99,11 @@ std::vector<std::uint8_t> scansForAReduction(const std::uint8_t* data, std::size
                 const int h = segment[7 + 3 * c] >> 4, v = segment[7 + 3 * c] & 15;
                 if (h == 0 || v == 0) return {};
                 const int dctSize = inverseDctSize(reduction, h, v, mostH, mostV);
-                bandEnd[segment[6 + 3 * c]] = dctSize == 8 / reduction ? lowBandEnd(dctSize) : 63;
+                const bool reduced = dctSize == 8 / reduction;
+                bandEnd[segment[6 + 3 * c]] = reduced ? lowBandEnd(dctSize) : 63;
+                // From a 2x2 inverse DCT's four values the last bits of the coefficients are averaged away:
+                // the refinements cost a third of the time of a quarter's decode for no measurable detail.
+                refinementsGo[segment[6 + 3 * c]] = reduced && dctSize == 2;
             }
         }
         if (code != kStartOfScan) {
@@ -118,7 +123,7 @@ std::vector<std::uint8_t> scansForAReduction(const std::uint8_t* data, std::size
             const std::uint64_t band = (~std::uint64_t(0) >> (63 - last)) & (~std::uint64_t(0) << first);
             // A refinement scan codes its bits by the positions earlier scans made nonzero: after a scan of
             // its band left out, it would be read wrong, so it goes too, and every later one of its band.
-            leave = first > bandEnd[segment[1]] || (refinement && (out & band) != 0);
+            leave = first > bandEnd[segment[1]] || (refinement && (refinementsGo[segment[1]] || (out & band) != 0));
             if (leave) out |= band;
         }
         if (!leave) kept.insert(kept.end(), data + at, data + scanEnd);

@@ -94,7 +94,7 @@ TEST(JpegScans, AProgressiveStreamWithoutTheAcScansAnEighthLeavesUnreadMakesTheS
 // libjpeg's usual scan script (jcparam.c, as ImageMagick and cjpeg write it): for colour, the DC scan, the
 // luma's band 1-5, each chroma's band 1-63, the luma's 6-63, then refinements of the luma's 1-63, the DC, each
 // chroma's 1-63 and the luma's 1-63 again; for grey, the DC, 1-5, 6-63, 1-63, the DC and 1-63 again.
-TEST(JpegScans, AtAQuarterTheLumaKeepsItsLowBandAndAtAHalfEveryScanStays) {
+TEST(JpegScans, AtAQuarterTheFirstScansOfTheLowBandStayAndAtAHalfEveryScan) {
     struct Case {
         const char* name;
         bool grey;
@@ -102,8 +102,8 @@ TEST(JpegScans, AtAQuarterTheLumaKeepsItsLowBandAndAtAHalfEveryScanStays) {
         unsigned reduction;
         int scansKept;  // 0: none goes
     };
-    for (const Case& c : {Case{"4:2:0 at a quarter", false, 2, 2, 4, 7}, Case{"4:2:2 at a quarter", false, 2, 1, 4, 7},
-                          Case{"4:4:4 at a quarter", false, 1, 1, 4, 7}, Case{"grey at a quarter", true, 1, 1, 4, 3},
+    for (const Case& c : {Case{"4:2:0 at a quarter", false, 2, 2, 4, 7}, Case{"4:2:2 at a quarter", false, 2, 1, 4, 5},
+                          Case{"4:4:4 at a quarter", false, 1, 1, 4, 5}, Case{"grey at a quarter", true, 1, 1, 4, 3},
                           Case{"4:2:0 at a half", false, 2, 2, 2, 0}, Case{"4:4:4 at a half", false, 1, 1, 2, 0},
                           Case{"grey at a half", true, 1, 1, 2, 0}}) {
         SCOPED_TRACE(c.name);
@@ -112,8 +112,8 @@ TEST(JpegScans, AtAQuarterTheLumaKeepsItsLowBandAndAtAHalfEveryScanStays) {
         const Bytes kept = scansForAReduction(whole.data(), whole.size(), int(c.reduction));
         EXPECT_EQ(scanCount(kept), c.scansKept);
         if (kept.empty()) continue;
-        // The luma's first scan of its low band is what is left of its AC coefficients: close to every scan's
-        // picture, with no block far off.
+        // The first scans of the low band are what is left of the AC coefficients of the components decoded
+        // at a quarter: close to every scan's picture, with no block far off.
         const std::vector<std::uint8_t> fromWhole = decodeAt(whole, c.reduction),
                                         fromKept = decodeAt(kept, c.reduction);
         ASSERT_FALSE(fromKept.empty());
