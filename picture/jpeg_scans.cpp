@@ -101,8 +101,9 @@ std::vector<std::uint8_t> scansForAReduction(const std::uint8_t* data, std::size
                 const int dctSize = inverseDctSize(reduction, h, v, mostH, mostV);
                 const bool reduced = dctSize == 8 / reduction;
                 bandEnd[segment[6 + 3 * c]] = reduced ? lowBandEnd(dctSize) : 63;
-                // From a 2x2 inverse DCT's four values the last bits of the coefficients are averaged away:
-                // the refinements cost a third of the time of a quarter's decode for no measurable detail.
+                // The last bits of the coefficients change a 2x2 inverse DCT's four values little; their
+                // refinement scans cost a tenth of a quarter's whole run for at most 0.07 dB on all but one of
+                // the benchmark's photographs (docs/benchmarks.md).
                 refinementsGo[segment[6 + 3 * c]] = reduced && dctSize == 2;
             }
         }
