@@ -28,7 +28,7 @@ struct Layout {
 Layout planLayout(int width, int height, Fit fit);
 
 // The largest reduction of 8, 4 or 2 (1 when none) after which the kept part still has at least as many
-// pixels across and down as its place on the screen, so that scaling down at decode time loses nothing.
+// pixels across and down as its place on the screen: a JPEG decoded at it is scaled down, never up.
 int largestReduction(int width, int height, Fit fit);
 
 }  // namespace korvel::picture
