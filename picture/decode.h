@@ -19,7 +19,9 @@ namespace korvel::picture {
 struct Limits {
     int maxSide = 30000;
     std::int64_t maxPixels = 200'000'000;
-    std::size_t maxDecoderMemory = std::size_t(1) << 30;  // the JPEG decoder's own working memory
+    // The JPEG decoder's working memory beyond the coefficients a progressive frame needs whole (128 bytes an
+    // 8x8 block of each component), which any valid file within the sizes above may have.
+    std::size_t maxDecoderMemory = std::size_t(64) << 20;
 };
 
 enum class Format { kPng, kJpeg, kBmp, kGif, kTga, kUnknown };

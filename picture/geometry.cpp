@@ -65,10 +65,4 @@ int largestReduction(int width, int height, Fit fit) {
     return 1;
 }
 
-bool eighthIsCloseEnough(int width, int height, Fit fit) {
-    const Layout layout = planLayout(width, height, fit);
-    return std::int64_t(layout.kept.width) * 4 >= std::int64_t(layout.screen.width) * 8 * 3 &&
-           std::int64_t(layout.kept.height) * 4 >= std::int64_t(layout.screen.height) * 8 * 3;
-}
-
 }  // namespace korvel::picture

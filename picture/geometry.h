@@ -36,12 +36,7 @@ struct Cut {
 Cut cutAway(int width, int height, Fit fit);
 
 // The largest reduction of 8, 4 or 2 (1 when none) after which the kept part still has at least as many
-// pixels across and down as its place on the screen, so that scaling down at decode time loses nothing.
+// pixels across and down as its place on the screen: a JPEG decoded at it is scaled down, never up.
 int largestReduction(int width, int height, Fit fit);
-
-// True when the kept part reduced by 8 still has three quarters of its place's pixels across and down. A
-// television shows about 0.7 of its 480 lines as detail (the Kell factor), so little of what it can show is
-// lost; for a progressive JPEG an eighth is far cheaper to decode than a quarter.
-bool eighthIsCloseEnough(int width, int height, Fit fit);
 
 }  // namespace korvel::picture

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct ErrorManager {
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
     bool unsupported;                    // the file is valid, of a kind this decoder was built without
+    bool outOfMemory;                    // the file may be valid; the machine or the limit had not the memory
     char firstWarning[JMSG_LENGTH_MAX];  // the first corruption the decoder went past
     int warnings;
 };
@@ -50,6 +52,8 @@ bool isUnsupported(const jpeg_error_mgr& error) {
     ErrorManager& errors = *reinterpret_cast<ErrorManager*>(info->err);
     errors.base.format_message(info, errors.message);
     errors.unsupported = isUnsupported(errors.base);
+    // libjpeg asks for backing store when its arrays would pass max_memory_to_use.
+    errors.outOfMemory = errors.base.msg_code == JERR_OUT_OF_MEMORY || errors.base.msg_code == JERR_NO_BACKING_STORE;
     std::longjmp(errors.jump, 1);
 }
 
@@ -87,6 +91,23 @@ int orientationOf(const jpeg_decompress_struct& info) {
     return 1;
 }
 
+// What libjpeg (jdcoefct.c) holds for the whole frame of a progressive file, whose scans each add to every
+// block: a 64-coefficient block of 2 bytes each for every block of every component, its rows and columns
+// rounded up to whole MCUs. A sequential file is decoded a row of MCUs at a time.
+std::size_t wholeFrameCoefficientBytes(const jpeg_decompress_struct& info) {
+    if (!info.progressive_mode) return 0;
+    std::size_t bytes = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        const std::size_t across = (component.width_in_blocks + component.h_samp_factor - 1) / component.h_samp_factor *
+                                   component.h_samp_factor;
+        const std::size_t down = (component.height_in_blocks + component.v_samp_factor - 1) / component.v_samp_factor *
+                                 component.v_samp_factor;
+        bytes += across * down * sizeof(JBLOCK);
+    }
+    return bytes;
+}
+
 struct JpegRead {
     JpegRead(const std::uint8_t* data, std::size_t size, Fit fit, const Limits& limits)
         : data(data), size(size), fit(fit), limits(&limits) {}
@@ -97,7 +118,7 @@ struct JpegRead {
     const Limits* limits;
     Decoded result;
     int orientation = 1;
-    std::vector<std::uint8_t> eighthScans;  // the stream libjpeg reads instead, when that is enough
+    std::vector<std::uint8_t> reducedScans;  // the stream libjpeg reads instead, when that is enough
     jpeg_progress_mgr progress{};
 };
 
@@ -106,14 +127,14 @@ struct JpegRead {
 void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& errors) {
     if (setjmp(errors.jump)) {
         read.result.raster.reset();
-        read.result.problem = errors.unsupported ? unsupportedProblem(Format::kJpeg, errors.message)
-                                                 : damagedProblem(Format::kJpeg, errors.message);
+        read.result.problem = errors.outOfMemory   ? memoryProblem(Format::kJpeg, read.result.width, read.result.height)
+                              : errors.unsupported ? unsupportedProblem(Format::kJpeg, errors.message)
+                                                   : damagedProblem(Format::kJpeg, errors.message);
         return;
     }
     jpeg_create_decompress(&info);
     read.progress.progress_monitor = limitScans;
     info.progress = &read.progress;  // after the create, which clears the struct
-    info.mem->max_memory_to_use = long(std::min<std::size_t>(read.limits->maxDecoderMemory, LONG_MAX));
     jpeg_mem_src(&info, read.data, static_cast<unsigned long>(read.size));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
@@ -132,21 +153,24 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
     const int down = sideways ? read.result.width : read.result.height;
     info.scale_num = 1;
     info.scale_denom = unsigned(largestReduction(across, down, read.fit));
-    // A progressive file's AC scans are most of its bytes and of its decoding, whatever the scale; at an
-    // eighth the full-resolution components' ones are not read, so libjpeg is handed a stream without them.
-    if (info.progressive_mode && eighthIsCloseEnough(across, down, read.fit)) {
-        read.eighthScans = scansForAnEighth(read.data, read.size);
-        if (!read.eighthScans.empty()) {
+    // A progressive file's AC scans are most of its bytes and of its decoding, whatever the scale; those the
+    // reduced inverse DCT takes little or nothing from are left out of the stream libjpeg is handed.
+    if (info.progressive_mode && info.scale_denom > 1) {
+        const unsigned reduction = info.scale_denom;
+        read.reducedScans = scansForAReduction(read.data, read.size, int(reduction));
+        if (!read.reducedScans.empty()) {
             jpeg_abort_decompress(&info);
-            jpeg_mem_src(&info, read.eighthScans.data(), static_cast<unsigned long>(read.eighthScans.size()));
+            jpeg_mem_src(&info, read.reducedScans.data(), static_cast<unsigned long>(read.reducedScans.size()));
             jpeg_read_header(&info, TRUE);
             info.scale_num = 1;
-            info.scale_denom = 8;
+            info.scale_denom = reduction;
             // Otherwise libjpeg would take the missing AC coefficients for not yet arrived and smooth the
-            // blocks (DC values included) as for a preview; the picture is then the one every scan makes.
+            // blocks (DC values included) as for a preview.
             info.do_block_smoothing = FALSE;
         }
     }
+    const std::size_t memory = wholeFrameCoefficientBytes(info) + read.limits->maxDecoderMemory;
+    info.mem->max_memory_to_use = long(std::min<std::size_t>(memory, LONG_MAX));
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
 
@@ -171,7 +195,13 @@ Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Fit fit, const Li
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = giveUp;
     errors.base.emit_message = onMessage;
-    decodeInto(read, info, errors);
+    try {
+        decodeInto(read, info, errors);
+        if (read.result.raster) read.result.raster = upright(std::move(*read.result.raster), read.orientation);
+    } catch (const std::bad_alloc&) {  // the picture's own rows, the stream of the scans kept, the turn
+        read.result.raster.reset();
+        read.result.problem = memoryProblem(Format::kJpeg, read.result.width, read.result.height);
+    }
     jpeg_destroy_decompress(&info);
     if (read.result.raster && errors.warnings > 0) {
         std::string warning = errors.firstWarning;
@@ -180,7 +210,6 @@ Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Fit fit, const Li
         }
         read.result.warnings.push_back(warning);
     }
-    if (read.result.raster) read.result.raster = upright(std::move(*read.result.raster), read.orientation);
     read.result.orientation = read.orientation;
     return std::move(read.result);
 }

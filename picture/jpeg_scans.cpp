@@ -33,13 +33,41 @@ std::size_t entropyCodedEnd(const std::uint8_t* data, std::size_t size, std::siz
     return size;
 }
 
+// The size of the inverse DCT libjpeg (jdmaster.c) gives a component at 1/reduction: 8 / reduction, doubled
+// while doubling still divides the largest sampling factors both across and down, so that a subsampled
+// component comes out at the size of the others.
+int inverseDctSize(int reduction, int h, int v, int mostH, int mostV) {
+    const int smallest = 8 / reduction;
+    int size = smallest;
+    while (size < 8 && (mostH * smallest) % (h * size * 2) == 0 && (mostV * smallest) % (v * size * 2) == 0) {
+        size *= 2;
+    }
+    return size;
+}
+
+// The last zig-zag position (A.3.6) of the coefficients below size both across and down, the low band an
+// inverse DCT of that size takes most from.
+int lowBandEnd(int size) {
+    switch (size) {
+        case 1: return 0;
+        case 2: return 4;
+        case 4: return 24;
+        default: return 63;
+    }
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> scansForAnEighth(const std::uint8_t* data, std::size_t size) {
-    if (size < 4 || data[0] != 0xFF || data[1] != kStartOfImage) return {};
+std::vector<std::uint8_t> scansForAReduction(const std::uint8_t* data, std::size_t size, int reduction) {
+    if (size < 4 || data[0] != 0xFF || data[1] != kStartOfImage || reduction < 1 || reduction > 8) return {};
     std::vector<std::uint8_t> kept(data, data + 2);
     kept.reserve(size / 2);
-    std::array<bool, 256> acUnread{};  // by component identifier, from the frame header
+    // By component identifier, from the frame header: the last zig-zag position the component's inverse DCT
+    // takes its band from, whether its AC refinements go, and the positions of the scans left out.
+    std::array<int, 256> bandEnd{};
+    std::array<bool, 256> refinementsGo{};
+    std::array<std::uint64_t, 256> leftOut{};
+    bool anyLeftOut = false;
     std::size_t at = 2;
     while (at + 1 < size) {
         if (data[at] != 0xFF) return {};
@@ -49,6 +77,7 @@ std::vector<std::uint8_t> scansForAnEighth(const std::uint8_t* data, std::size_t
             continue;
         }
         if (code == kEndOfImage) {
+            if (!anyLeftOut) return {};
             kept.insert(kept.end(), data + at, data + at + 2);
             return kept;
         }
@@ -66,12 +95,16 @@ std::vector<std::uint8_t> scansForAnEighth(const std::uint8_t* data, std::size_t
                 mostH = std::max(mostH, segment[7 + 3 * c] >> 4);
                 mostV = std::max(mostV, segment[7 + 3 * c] & 15);
             }
-            // libjpeg (jdmaster.c) scales a component by an inverse DCT of twice the size, which reads AC
-            // coefficients, only where doubling still divides the largest factors both across and down: the
-            // chroma of a 4:2:0 file. Every other component it takes at an eighth by its DC coefficient alone.
             for (std::size_t c = 0; c < components; ++c) {
                 const int h = segment[7 + 3 * c] >> 4, v = segment[7 + 3 * c] & 15;
-                acUnread[segment[6 + 3 * c]] = h == 0 || v == 0 || mostH % (2 * h) != 0 || mostV % (2 * v) != 0;
+                if (h == 0 || v == 0) return {};
+                const int dctSize = inverseDctSize(reduction, h, v, mostH, mostV);
+                const bool reduced = dctSize == 8 / reduction;
+                bandEnd[segment[6 + 3 * c]] = reduced ? lowBandEnd(dctSize) : 63;
+                // The last bits of the coefficients change a 2x2 inverse DCT's four values little; their
+                // refinement scans cost a tenth of a quarter's whole run for at most 0.07 dB on all but one of
+                // the benchmark's photographs (docs/benchmarks.md).
+                refinementsGo[segment[6 + 3 * c]] = reduced && dctSize == 2;
             }
         }
         if (code != kStartOfScan) {
@@ -82,10 +115,20 @@ std::vector<std::uint8_t> scansForAnEighth(const std::uint8_t* data, std::size_t
         // Ns, Ns pairs of component identifier and tables, then Ss, Se, Ah and Al.
         const std::size_t components = length >= 3 ? segment[0] : 0;
         if (components == 0 || length != 6 + 2 * components) return {};
-        const bool acScan = segment[1 + 2 * components] != 0;
+        const int first = segment[1 + 2 * components], last = segment[2 + 2 * components];
+        const bool refinement = segment[3 + 2 * components] >> 4 != 0;
         const std::size_t scanEnd = entropyCodedEnd(data, size, segmentEnd);
-        const bool unread = acScan && components == 1 && acUnread[segment[1]];
-        if (!unread) kept.insert(kept.end(), data + at, data + scanEnd);
+        bool leave = false;
+        if (first != 0 && components == 1 && first <= last && last < 64) {
+            std::uint64_t& out = leftOut[segment[1]];
+            const std::uint64_t band = (~std::uint64_t(0) >> (63 - last)) & (~std::uint64_t(0) << first);
+            // A refinement scan codes its bits by the positions earlier scans made nonzero: after a scan of
+            // its band left out, it would be read wrong, so it goes too, and every later one of its band.
+            leave = first > bandEnd[segment[1]] || (refinement && (refinementsGo[segment[1]] || (out & band) != 0));
+            if (leave) out |= band;
+        }
+        if (!leave) kept.insert(kept.end(), data + at, data + scanEnd);
+        anyLeftOut = anyLeftOut || leave;
         at = scanEnd;
     }
     return {};

@@ -367,6 +367,36 @@ TEST(Conversion, BrokenOrHugeInputsAreRefusedWithTheirReason) {
     }
 }
 
+// A progressive JPEG's coefficients are held whole (128 bytes an 8x8 block of each component: 4.5 MiB for this
+// 4:4:4 picture), whatever the decoder's working memory beyond them; what passes that is the machine's lack of
+// memory, told as such and never as damage.
+TEST(Conversion, AJpegHasTheMemoryItsFrameNeedsBeyondTheDecodersWorkingMemory) {
+    const Raster picture = test::makeRaster(1024, 768, 3, [](int x, int y) {
+        return test::Rgba{std::uint8_t(x * 7 ^ y * 3), std::uint8_t(x + y), std::uint8_t(x / 4), 255};
+    });
+    const Bytes progressive = test::encodeJpeg(picture, {true, false, 0, false, 1, 1});
+    const Bytes baseline = test::encodeJpeg(picture, {false, false, 0, false, 1, 1});
+    const struct {
+        const char* name;
+        const Bytes& input;
+        std::size_t workingMemory;
+        const char* problem;  // empty: converted
+    } cases[] = {
+        {"progressive, 1 MiB beyond its coefficients", progressive, std::size_t(1) << 20, ""},
+        {"progressive, nothing beyond its coefficients", progressive, 0,
+         "cannot be converted: not enough memory for a 1024x768 JPEG"},
+        {"baseline, 1 MiB: no coefficients held whole", baseline, std::size_t(1) << 20, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Limits limits;
+        limits.maxDecoderMemory = c.workingMemory;
+        const Decoded decoded = decodePicture(c.input.data(), c.input.size(), Fit::kStretch, limits);
+        EXPECT_EQ(decoded.problem, c.problem);
+        EXPECT_EQ(decoded.raster.has_value(), *c.problem == '\0');
+    }
+}
+
 TEST(Conversion, DamageTheDecoderGoesPastIsToldAndTheConversionGoesOn) {
     const std::array<Rgba, 4> colours{kRed, kGreen, kBlue, kWhite};
     const Bytes jpeg = test::encodeJpegWithStrayBytes(test::quadrants(64, 48, 3, colours));

@@ -28,6 +28,9 @@ TEST(Geometry, KeptPartPlaceOnScreenAndDecodeReduction) {
         {"large photo: the cut part decides", 5000, 3000, Fit::kCover, {500, 0, 4000, 3000}, fullScreen, 4},
         {"large photo contained: the whole width", 5000, 3000, Fit::kContain, {0, 0, 5000, 3000}, {0, 48, 512, 384}, 4},
         {"eight times the screen", 4096, 3840, Fit::kStretch, {0, 0, 4096, 3840}, fullScreen, 8},
+        {"one row short of an eighth", 4096, 3839, Fit::kStretch, {0, 0, 4096, 3839}, fullScreen, 4},
+        {"square photo: an eighth of its cut is 500x375", 4000, 4000, Fit::kCover, {0, 500, 4000, 3000}, fullScreen, 4},
+        {"three quarters of the screen at an eighth", 3072, 2880, Fit::kStretch, {0, 0, 3072, 2880}, fullScreen, 4},
         {"just enough for a half", 1024, 960, Fit::kStretch, {0, 0, 1024, 960}, fullScreen, 2},
         {"one short of a half", 1023, 960, Fit::kStretch, {0, 0, 1023, 960}, fullScreen, 1},
     };
@@ -58,26 +61,6 @@ TEST(Geometry, CoverCutsAwayTheRestOfItsLongerSideInWholePercent) {
         const Cut cut = cutAway(c.width, c.height, c.fit);
         EXPECT_EQ(cut.widthPercent, c.widthPercent) << c.width << "x" << c.height;
         EXPECT_EQ(cut.heightPercent, c.heightPercent) << c.width << "x" << c.height;
-    }
-}
-
-TEST(Geometry, AnEighthIsCloseEnoughFromThreeQuartersOfTheScreenOn) {
-    struct Case {
-        int width, height;
-        Fit fit;
-        bool closeEnough;
-    };
-    const Case cases[] = {
-        {4000, 4000, Fit::kCover, true},     // kept 4000x3000: 500x375 at an eighth
-        {3072, 2880, Fit::kStretch, true},   // exactly three quarters both ways
-        {3072, 2879, Fit::kStretch, false},  // one row short
-        {3071, 2880, Fit::kStretch, false},  // one column short
-        {5000, 3000, Fit::kContain, true},   // 625x375 at an eighth, for a place of 512x384
-        {2000, 1500, Fit::kCover, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        EXPECT_EQ(eighthIsCloseEnough(c.width, c.height, c.fit), c.closeEnough);
     }
 }
 
