@@ -1,9 +1,8 @@
 // The walk over a progressive JPEG's markers that keeps the scans a decode at an eighth, a quarter or a half of
 // the size reads (the input's length picks which), written here rather than taken from a library, on arbitrary
-// bytes. It is reached only for large progressive
-// pictures, which no seed of picture_decode_fuzzer is, so here every input goes to it. What it keeps is a
-// stream from its start to its end marker, no longer than the input, and a stream with nothing left to leave
-// out: walked again, it comes back as it is.
+// bytes. It is reached only for large progressive pictures, which no seed of picture_decode_fuzzer is, so here
+// every input goes to it. What it keeps is a stream from its start to its end marker, no longer than the input,
+// and a stream with nothing left to leave out: walked again, it comes back as it is.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
