@@ -15,6 +15,7 @@
 #include "picture/decode.h"
 #include "picture/exif_orientation.h"
 #include "picture/geometry.h"
+#include "picture/huge_pages.h"
 #include "picture/jpeg_scans.h"
 #include "picture/upright.h"
 
@@ -169,8 +170,9 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
             info.do_block_smoothing = FALSE;
         }
     }
-    const std::size_t memory = wholeFrameCoefficientBytes(info) + read.limits->maxDecoderMemory;
-    info.mem->max_memory_to_use = long(std::min<std::size_t>(memory, LONG_MAX));
+    const std::size_t coefficients = wholeFrameCoefficientBytes(info);
+    info.mem->max_memory_to_use = long(std::min<std::size_t>(coefficients + read.limits->maxDecoderMemory, LONG_MAX));
+    if (coefficients > 0) askHugePagesForNextBuffers(coefficients);
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
 
