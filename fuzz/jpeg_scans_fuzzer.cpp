@@ -2,7 +2,7 @@
 // the size reads (the input's length picks which), written here rather than taken from a library, on arbitrary
 // bytes. It is reached only for large progressive pictures, which no seed of picture_decode_fuzzer is, so here
 // every input goes to it. What it keeps is a stream from its start to its end marker, no longer than the input,
-// and a stream with nothing left to leave out: walked again, it comes back as it is.
+// and a stream with nothing left to leave out: walked again, no scan goes (the walk gives nothing).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(kept.size() >= 4 && kept.size() <= size, "kept more than the input or less than a stream");
     check(kept[0] == 0xFF && kept[1] == 0xD8 && kept[kept.size() - 2] == 0xFF && kept.back() == 0xD9,
           "what is kept does not run from the start to the end of an image");
-    check(scansForAReduction(kept.data(), kept.size(), reduction) == kept, "walked again, what is kept changes");
+    check(scansForAReduction(kept.data(), kept.size(), reduction).empty(), "walked again, more scans go");
     return 0;
 }

@@ -50,7 +50,7 @@ void checkScreen(const Raster& picture, int orientation, Fit fit) {
     }
 }
 
-// What is kept of a picture of any size lies inside it, and what is averaged of it still covers its place.
+// What is kept of a picture of any size lies inside it, and a side averaged down still covers its place.
 void checkReduction(int width, int height, int orientation, Fit fit) {
     const Reduction reduction = reductionForScreen(width, height, orientation, fit);
     const Rect& kept = reduction.kept;
@@ -59,11 +59,12 @@ void checkReduction(int width, int height, int orientation, Fit fit) {
           "the kept part is not inside the picture");
     check(reduction.factorX >= 1 && reduction.factorY >= 1, "a reduction factor below 1");
     const bool sideways = exchangesSides(orientation);
-    const int across = (sideways ? kept.height / reduction.factorY : kept.width / reduction.factorX);
-    const int down = (sideways ? kept.width / reduction.factorX : kept.height / reduction.factorY);
-    check((reduction.factorX == 1 && reduction.factorY == 1) ||
-              (across >= reduction.place.width && down >= reduction.place.height),
-          "the reduced part is smaller than its place");
+    const int factorAcross = sideways ? reduction.factorY : reduction.factorX;
+    const int factorDown = sideways ? reduction.factorX : reduction.factorY;
+    const int across = (sideways ? kept.height : kept.width) / factorAcross;
+    const int down = (sideways ? kept.width : kept.height) / factorDown;
+    check((factorAcross == 1 || across >= reduction.place.width) && (factorDown == 1 || down >= reduction.place.height),
+          "a side averaged down is smaller than its place");
 }
 
 }  // namespace
