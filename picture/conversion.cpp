@@ -26,7 +26,7 @@ Conversion convertStream(ByteStream& stream, const Options& options, const Limit
     const bool sideways = exchangesSides(decoded.orientation);
     conversion.sourceWidth = sideways ? decoded.height : decoded.width;
     conversion.sourceHeight = sideways ? decoded.width : decoded.height;
-    conversion.turned = decoded.orientation >= 2 && decoded.orientation <= 8;
+    conversion.turned = turnsPicture(decoded.orientation);
     conversion.warnings = std::move(decoded.warnings);
     if (!decoded.raster) {
         conversion.problem = decoded.problem;

@@ -19,7 +19,7 @@ Point storedPosition(int x, int y, int orientation, int width, int height) {
 }
 
 Raster upright(Raster stored, int orientation) {
-    if (orientation < 2 || orientation > 8) return stored;
+    if (!turnsPicture(orientation)) return stored;
     Raster result;
     result.channels = stored.channels;
     result.width = exchangesSides(orientation) ? stored.height : stored.width;

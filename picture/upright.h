@@ -5,6 +5,12 @@
 
 namespace korvel::picture {
 
+// Orientations 2 to 8 store the picture other than as it is meant to be seen; 1, and any value outside 1 to 8,
+// as it is.
+inline bool turnsPicture(int orientation) {
+    return orientation >= 2 && orientation <= 8;
+}
+
 // Orientations 5 to 8 store the picture with its width and height exchanged.
 inline bool exchangesSides(int orientation) {
     return orientation >= 5 && orientation <= 8;
