@@ -57,8 +57,8 @@ Cut cutAway(int width, int height, Fit fit) {
 int largestReduction(int width, int height, Fit fit) {
     const Layout layout = planLayout(width, height, fit);
     for (int reduction : {8, 4, 2}) {
-        if (layout.kept.width >= std::int64_t(layout.screen.width) * reduction &&
-            layout.kept.height >= std::int64_t(layout.screen.height) * reduction) {
+        if (layout.kept.width >= std::int64_t(layout.screen.width) * reduction * kKeptOverPlace &&
+            layout.kept.height >= std::int64_t(layout.screen.height) * reduction * kKeptOverPlace) {
             return reduction;
         }
     }

@@ -35,8 +35,14 @@ struct Cut {
 };
 Cut cutAway(int width, int height, Fit fit);
 
-// The largest reduction of 8, 4 or 2 (1 when none) after which the kept part still has at least as many
-// pixels across and down as its place on the screen: a JPEG decoded at it is scaled down, never up.
+// While a picture is read it is averaged down (by whole factors as its rows come, or by a JPEG's inverse DCT)
+// no further than leaves this many times its place across and down. From there the resize to the screen keeps
+// the detail it keeps from the picture at full size; from less, even 1.95 times, the result of a JPEG decoded
+// reduced lost up to 1.5 dB against that of its full decode (docs/benchmarks.md).
+constexpr int kKeptOverPlace = 2;
+
+// The largest reduction of 8, 4 or 2 (1 when none) after which the kept part still has kKeptOverPlace times
+// the pixels of its place across and down: the scale a JPEG is decoded at.
 int largestReduction(int width, int height, Fit fit);
 
 }  // namespace korvel::picture

@@ -54,8 +54,8 @@ Reduction reductionForScreen(int width, int height, int orientation, Fit fit) {
     Reduction reduction;
     reduction.place = layout.screen;
     reduction.kept = storedRect(layout.kept, orientation, width, height);
-    const int factorAcross = std::max(1, layout.kept.width / (2 * layout.screen.width));
-    const int factorDown = std::max(1, layout.kept.height / (2 * layout.screen.height));
+    const int factorAcross = std::max(1, layout.kept.width / (kKeptOverPlace * layout.screen.width));
+    const int factorDown = std::max(1, layout.kept.height / (kKeptOverPlace * layout.screen.height));
     reduction.factorX = sideways ? factorDown : factorAcross;
     reduction.factorY = sideways ? factorAcross : factorDown;
     return reduction;

@@ -20,7 +20,7 @@ struct Reduction {
     Rect place;                    // where the kept part lands on the screen
 };
 
-// Each side is reduced by the largest whole factor that leaves the kept part at least twice as many pixels as
+// Each side is reduced by the largest whole factor that leaves the kept part kKeptOverPlace (twice) as many pixels as
 // its place across and down: what remains is then resized as any picture is, and a picture little larger than
 // the screen (a 1920x1080 wallpaper) is kept as it is.
 Reduction reductionForScreen(int width, int height, int orientation, Fit fit);

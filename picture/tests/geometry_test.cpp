@@ -25,14 +25,15 @@ TEST(Geometry, KeptPartPlaceOnScreenAndDecodeReduction) {
         {"stretch takes everything", 800, 300, Fit::kStretch, {0, 0, 800, 300}, fullScreen, 1},
         {"a line still gets a pixel", 1000, 1, Fit::kContain, {0, 0, 1000, 1}, {0, 239, 512, 1}, 1},
         {"one pixel covers the screen", 1, 1, Fit::kCover, {0, 0, 1, 1}, fullScreen, 1},
-        {"large photo: the cut part decides", 5000, 3000, Fit::kCover, {500, 0, 4000, 3000}, fullScreen, 4},
-        {"large photo contained: the whole width", 5000, 3000, Fit::kContain, {0, 0, 5000, 3000}, {0, 48, 512, 384}, 4},
-        {"eight times the screen", 4096, 3840, Fit::kStretch, {0, 0, 4096, 3840}, fullScreen, 8},
-        {"one row short of an eighth", 4096, 3839, Fit::kStretch, {0, 0, 4096, 3839}, fullScreen, 4},
-        {"square photo: an eighth of its cut is 500x375", 4000, 4000, Fit::kCover, {0, 500, 4000, 3000}, fullScreen, 4},
-        {"three quarters of the screen at an eighth", 3072, 2880, Fit::kStretch, {0, 0, 3072, 2880}, fullScreen, 4},
-        {"just enough for a half", 1024, 960, Fit::kStretch, {0, 0, 1024, 960}, fullScreen, 2},
-        {"one short of a half", 1023, 960, Fit::kStretch, {0, 0, 1023, 960}, fullScreen, 1},
+        {"large photo: the cut part decides", 5000, 3000, Fit::kCover, {500, 0, 4000, 3000}, fullScreen, 2},
+        {"large photo contained: the whole width", 5000, 3000, Fit::kContain, {0, 0, 5000, 3000}, {0, 48, 512, 384}, 2},
+        {"sixteen times the screen", 8192, 7680, Fit::kStretch, {0, 0, 8192, 7680}, fullScreen, 8},
+        {"one row short of an eighth", 8192, 7679, Fit::kStretch, {0, 0, 8192, 7679}, fullScreen, 4},
+        {"square photo: a quarter of its cut is 1000x750", 4000, 4000, Fit::kCover, {0, 500, 4000, 3000}, fullScreen, 2},
+        {"eight times the screen", 4096, 3840, Fit::kStretch, {0, 0, 4096, 3840}, fullScreen, 4},
+        {"just enough for a half", 2048, 1920, Fit::kStretch, {0, 0, 2048, 1920}, fullScreen, 2},
+        {"one short of a half", 2047, 1920, Fit::kStretch, {0, 0, 2047, 1920}, fullScreen, 1},
+        {"a full-HD wallpaper is decoded whole", 1920, 1080, Fit::kCover, {240, 0, 1440, 1080}, fullScreen, 1},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);

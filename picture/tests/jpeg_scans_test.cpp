@@ -153,7 +153,7 @@ TEST(JpegScans, TheDecoderReadsALargeProgressiveFileAtTheReductionTheScreenNeeds
         unsigned reduction;
         bool everyScan;  // the same picture as libjpeg's decode of the whole stream
     };
-    for (const Case& c : {Case{4096, 3840, 8, true}, Case{2048, 1920, 4, false}, Case{1024, 960, 2, true}}) {
+    for (const Case& c : {Case{4096, 3840, 4, false}, Case{2048, 1920, 2, true}, Case{2047, 1920, 1, true}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         const Bytes progressive = test::encodeJpeg(detailed(c.width, c.height), {true});
         const Decoded decoded = decodePicture(progressive.data(), progressive.size(), Fit::kStretch, Limits{});
