@@ -23,6 +23,8 @@ namespace {
 // Larger than any font a user draws from: the largest collections of CJK faces hold some tens of megabytes.
 constexpr std::size_t kMaxFontBytes = std::size_t(256) << 20;
 
+constexpr const char* kNotAFont = "is not a TrueType or OpenType font";
+
 template <typename... Values>
 std::string format(const char* pattern, Values... values) {
     const int length = std::snprintf(nullptr, 0, pattern, values...);
@@ -37,7 +39,7 @@ Report refusal(const FontPair& pair, const std::string& fontPath, const Options&
         return Report{Outcome::kRefusedInput, fontPath, detail};
     };
     switch (pair.error) {
-        case BuildError::kNotAFont: return refused("is not a TrueType or OpenType font");
+        case BuildError::kNotAFont: return refused(kNotAFont);
         case BuildError::kNoSuchFace:
             return refused(format("has no face %d: it holds faces 0 to %d", options.face, pair.faceCount - 1));
         case BuildError::kNotScalable: return refused("has no outline glyphs with Unicode codes to draw");
@@ -137,12 +139,14 @@ Report listFaces(const std::string& fontPath) {
     const files::FileContents font = readFont(fontPath);
     if (std::optional<Report> failure = readFailure(fontPath, font)) return *failure;
     FontFace first;
-    if (first.open(font.bytes.data(), font.bytes.size(), 0) == FontFace::OpenResult::kNotAFont)
-        return {Outcome::kRefusedInput, fontPath, "is not a TrueType or OpenType font"};
+    const FontFace::OpenResult firstOpened = first.open(font.bytes.data(), font.bytes.size(), 0);
+    if (firstOpened == FontFace::OpenResult::kNotAFont) return {Outcome::kRefusedInput, fontPath, kNotAFont};
     std::string lines;
     for (int index = 0; index < first.faceCount(); ++index) {
-        FontFace face;
-        const FontFace::OpenResult opened = face.open(font.bytes.data(), font.bytes.size(), index);
+        FontFace other;
+        FontFace& face = index == 0 ? first : other;
+        const FontFace::OpenResult opened =
+            index == 0 ? firstOpened : other.open(font.bytes.data(), font.bytes.size(), index);
         if (!lines.empty()) lines += '\n';
         lines += std::to_string(index) + ": ";
         if (opened == FontFace::OpenResult::kOk) lines += face.name();
