@@ -77,10 +77,10 @@ std::vector<std::uint8_t> encodeFontBmp(const FontTexture& texture) {
     put32(bytes, 34, std::uint32_t(kRowSize * kTextureSide));
     put32(bytes, 38, 2835);  // 72 dots per inch
     put32(bytes, 42, 2835);
-    for (int y = 0; y < kTextureSide; ++y) {
-        std::uint8_t* stored = &bytes[kHeaderSize + kRowSize * std::size_t(kTextureSide - 1 - y)];
-        for (int x = 0; x < kTextureSide; ++x)
-            std::fill_n(stored + 3 * x, 3, texture[std::size_t(y) * kTextureSide + x]);
+    std::uint8_t* stored = &bytes[kHeaderSize];  // in the file's order, bottom row first
+    for (int y = kTextureSide - 1; y >= 0; --y) {
+        const std::uint8_t* grey = &texture[std::size_t(y) * kTextureSide];
+        for (int x = 0; x < kTextureSide; ++x, stored += 3) stored[0] = stored[1] = stored[2] = grey[x];
     }
     return bytes;
 }

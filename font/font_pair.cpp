@@ -47,8 +47,7 @@ FontPair buildFontPair(const std::vector<std::uint8_t>& fontFile, const Options&
         return pair;
     }
 
-    auto texture = std::make_unique<FontTexture>();
-    texture->fill(0);
+    auto texture = std::make_unique<FontTexture>();  // value-initialised: black
     pair.widths.assign(kCodeCount, 0);
     bool asciiDrawn = false, letterDrawn = false;
     for (int code = 0; code < kCodeCount; ++code) {

@@ -22,7 +22,10 @@ void check(bool holds, const char* what) {
     std::abort();
 }
 
-void checkPair(const FontPair& pair) {
+// The harness's own checks are no part of what is fuzzed: their comparisons, a few for every pixel of the
+// texture, are left out of the coverage tracing, where they took a sixth of each input's time and told the
+// fuzzer nothing.
+__attribute__((no_sanitize("coverage"))) void checkPair(const FontPair& pair) {
     check(pair.bmp.size() == 54 + std::size_t(kTextureSide) * kTextureSide * 3, "picture size");
     check(korvel::fontAcceptable(korvel::readBitmapHeader(pair.bmp.data()), pair.bmp.size(), pair.widths.size()),
           "the patch tool refuses the picture");

@@ -56,7 +56,10 @@ const Fixture kFixtures[] = {
 };
 constexpr std::size_t kFixtureCount = std::size(kFixtures);
 
-// What a name stands for before or after a run: nothing, a folder, or a file with these bytes.
+// What a name stands for before or after a run: nothing, a folder, or a file with these bytes. The workspace
+// keeps the entries of every input for the next, so that their bytes, up to two images of half a megabyte
+// each, reuse the memory of the last input's: fresh memory that size is mapped and unmapped by the sanitizer's
+// allocator every time, and took most of each input's time.
 struct Entry {
     enum class Kind { kMissing, kFolder, kFile } kind = Kind::kMissing;
     Bytes bytes;
@@ -72,15 +75,17 @@ int callersFolder = -1;  // the working folder libFuzzer was started in
     std::abort();
 }
 
-Entry inspect(const std::string& name) {
+void inspect(const std::string& name, Entry& entry) {
+    entry.bytes.clear();
     struct stat status;
-    if (name.empty() || stat(name.c_str(), &status) != 0) return {};
-    if (S_ISDIR(status.st_mode)) return {Entry::Kind::kFolder, {}};
-    Entry entry{Entry::Kind::kFile, Bytes(std::size_t(status.st_size))};
+    entry.kind = name.empty() || stat(name.c_str(), &status) != 0 ? Entry::Kind::kMissing
+                 : S_ISDIR(status.st_mode)                        ? Entry::Kind::kFolder
+                                                                  : Entry::Kind::kFile;
+    if (entry.kind != Entry::Kind::kFile) return;
+    entry.bytes.resize(std::size_t(status.st_size));
     std::ifstream in(name, std::ios::binary);
     in.read(reinterpret_cast<char*>(entry.bytes.data()), std::streamsize(entry.bytes.size()));
     entry.bytes.resize(std::size_t(in.gcount()));
-    return entry;
 }
 
 std::vector<std::string> split(const std::string& text, const std::string& mark) {
@@ -100,18 +105,24 @@ std::size_t readNumber(const std::string& text, std::size_t& at, std::size_t fal
     return any ? value : fallback;
 }
 
-Entry entryFromRecipe(const std::string& recipe, const Fixture& fixture) {
-    if (recipe.empty() || recipe[0] == 'm') return {};
-    if (recipe[0] == 'd') return {Entry::Kind::kFolder, {}};
-    if (recipe[0] == 'r') return {Entry::Kind::kFile, Bytes(recipe.begin() + 1, recipe.end())};
-    Bytes bytes = fixture.sample;
+void entryFromRecipe(const std::string& recipe, const Fixture& fixture, Entry& entry) {
+    entry.bytes.clear();
+    entry.kind = recipe.empty() || recipe[0] == 'm' ? Entry::Kind::kMissing
+                 : recipe[0] == 'd'                 ? Entry::Kind::kFolder
+                                                    : Entry::Kind::kFile;
+    if (entry.kind != Entry::Kind::kFile) return;
+    Bytes& bytes = entry.bytes;
+    if (recipe[0] == 'r') {
+        bytes.assign(recipe.begin() + 1, recipe.end());
+        return;
+    }
+    bytes.assign(fixture.sample.begin(), fixture.sample.end());
     std::size_t at = 1;
     bytes.resize(readNumber(recipe, at, bytes.size()));
     if (at < recipe.size() && recipe[at] == ',') ++at;
     std::size_t offset = readNumber(recipe, at, 0);
     if (at < recipe.size() && recipe[at] == ':') ++at;
     for (; at < recipe.size() && offset < bytes.size(); ++at, ++offset) bytes[offset] = std::uint8_t(recipe[at]);
-    return {Entry::Kind::kFile, bytes};
 }
 
 void make(const std::string& name, const Entry& entry) {
@@ -211,8 +222,19 @@ struct Workspace {
         return found;
     }
 
+    // What the name stood for before the run: a fixture is what was made of its recipe, anything else is read.
+    const Entry& before(const std::string& name, Entry& read) {
+        for (std::size_t i = 0; i < kFixtureCount; ++i)
+            if (name == kFixtures[i].name) return fixtures[i];
+        inspect(name, read);
+        return read;
+    }
+
     std::string folder;
     const std::vector<Span> unpatched = unpatchedSpans();
+    Entry fixtures[kFixtureCount];  // as made for the run, missing when the run cannot name it
+    Entry source, destination, after;
+    Bytes expected;
 };
 
 bool startsWith(const std::string& text, const std::string& start) {
@@ -268,16 +290,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Only the fixtures that the run can name are made; the others could not take part.
     workspace.clear();
-    Entry before[kFixtureCount];
     for (std::size_t i = 0; i < kFixtureCount; ++i) {
-        if (!named(kFixtures[i].name, arguments)) continue;
-        before[i] = entryFromRecipe(i + 1 < sections.size() ? sections[i + 1] : std::string(), kFixtures[i]);
-        make(kFixtures[i].name, before[i]);
+        const bool takesPart = named(kFixtures[i].name, arguments);
+        const std::string recipe = takesPart && i + 1 < sections.size() ? sections[i + 1] : std::string();
+        entryFromRecipe(recipe, kFixtures[i], workspace.fixtures[i]);
+        if (takesPart) make(kFixtures[i].name, workspace.fixtures[i]);
     }
     const std::string source = arguments.size() >= 2 ? arguments[arguments.size() - 2] : std::string();
     const std::string destination = arguments.empty() ? std::string() : arguments.back();
-    const Entry sourceBefore = inspect(source);
-    const Entry destinationBefore = inspect(destination);
+    const Entry& sourceBefore = workspace.before(source, workspace.source);
+    const Entry& destinationBefore = workspace.before(destination, workspace.destination);
     std::set<std::string> namesBefore = workspace.names();
 
     std::vector<std::string> argv{"korvel_0.1"};
@@ -291,12 +313,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     checkConsole(status, console, arguments);
     const bool written = status == korvel::kStatusDone || status == korvel::kStatusPatchRefused;
-    const Entry destinationAfter = inspect(destination);
+    Entry& destinationAfter = workspace.after;
+    inspect(destination, destinationAfter);
     if (written) {
         if (destinationAfter.kind != Entry::Kind::kFile || destinationAfter.bytes.size() != korvel::kTargetImageSize)
             fail("destination not 572256 bytes", destination);
         // A completed run needs a source that passed the identity test, so it was a file.
-        Bytes expected = sourceBefore.bytes;
+        Bytes& expected = workspace.expected;
+        expected.assign(sourceBefore.bytes.begin(), sourceBefore.bytes.end());
         expected.resize(korvel::kTargetImageSize, 0);
         for (Span span : workspace.unpatched)
             if (std::memcmp(&destinationAfter.bytes[span.offset], &expected[span.offset], span.count) != 0)
@@ -305,9 +329,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (!(destinationAfter == destinationBefore)) {
         fail("failed run touched the destination", destination);
     }
-    for (std::size_t i = 0; i < kFixtureCount; ++i)
-        if (kFixtures[i].name != destination && !(inspect(kFixtures[i].name) == before[i]))
+    for (std::size_t i = 0; i < kFixtureCount; ++i) {
+        if (kFixtures[i].name == destination) continue;
+        inspect(kFixtures[i].name, workspace.after);
+        if (!(workspace.after == workspace.fixtures[i]))
             fail("a file other than the destination changed", kFixtures[i].name);
+    }
     if (workspace.names() != namesBefore) fail("files left behind", console);
     return 0;
 }

@@ -28,11 +28,16 @@ void check(bool holds, const char* what) {
     std::abort();
 }
 
-bool inside(const Rect& rect, int x, int y) {
-    return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+// The screen's bytes from first on, count of them, are all black.
+bool black(const std::uint8_t* first, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (first[i] != 0) return false;
+    return true;
 }
 
-void checkScreen(const Raster& picture, int orientation, Fit fit) {
+// The harness's own checks are no part of what is fuzzed: their comparisons, one a byte of the screen, are left
+// out of the coverage tracing, where they took a tenth of each input's time and told the fuzzer nothing.
+__attribute__((no_sanitize("coverage"))) void checkScreen(const Raster& picture, int orientation, Fit fit) {
     RowSink sink(fit);
     sink.begin(picture.width, picture.height, picture.channels, orientation);
     for (int y = picture.height - 1; y >= 0; --y) sink.row(y, &picture.pixels[picture.rowBytes() * std::size_t(y)]);
@@ -41,12 +46,21 @@ void checkScreen(const Raster& picture, int orientation, Fit fit) {
     check(screen.width == kScreenWidth && screen.height == kScreenHeight &&
               screen.rgb.size() == std::size_t(kScreenWidth) * kScreenHeight * 3,
           "the screen is not 512x480");
-    for (int y = 0; y < kScreenHeight; ++y) {
-        for (int x = 0; x < kScreenWidth; ++x) {
-            if (inside(place, x, y)) continue;
-            const std::uint8_t* pixel = &screen.rgb[(std::size_t(y) * kScreenWidth + x) * 3];
-            check(pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0, "the screen outside the picture is not black");
-        }
+    check(place.x >= 0 && place.y >= 0 && place.width >= 1 && place.height >= 1 &&
+              place.x + place.width <= kScreenWidth && place.y + place.height <= kScreenHeight,
+          "the place is not on the screen");
+    // Outside the place: the rows above and below it, and the two sides of each of its rows.
+    const std::size_t row = std::size_t(kScreenWidth) * 3;
+    const std::uint8_t* top = screen.rgb.data();
+    check(black(top, row * std::size_t(place.y)) && black(top + row * std::size_t(place.y + place.height),
+                                                          row * std::size_t(kScreenHeight - place.y - place.height)),
+          "the screen outside the picture is not black");
+    for (int y = place.y; y < place.y + place.height; ++y) {
+        const std::uint8_t* left = top + row * std::size_t(y);
+        const std::uint8_t* right = left + 3 * std::size_t(place.x + place.width);
+        check(black(left, 3 * std::size_t(place.x)) &&
+                  black(right, 3 * std::size_t(kScreenWidth - place.x - place.width)),
+              "the screen outside the picture is not black");
     }
 }
 

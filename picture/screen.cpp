@@ -1,8 +1,8 @@
 #include "picture/screen.h"
 
-#include <array>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "picture/geometry.h"
 #include "picture/srgb.h"
@@ -14,53 +14,78 @@
 namespace korvel::picture {
 namespace {
 
-// Every pixel drawn over black, in linear light, where it is not opaque.
-RgbImage overBlack(const Raster& screen) {
-    RgbImage image;
-    image.width = screen.width;
-    image.height = screen.height;
-    image.rgb.resize(std::size_t(screen.width) * screen.height * 3);
-    if (screen.channels == 3) {
-        std::memcpy(image.rgb.data(), screen.pixels.data(), image.rgb.size());
-        return image;
-    }
-    std::array<float, 256> linear;
-    for (int i = 0; i < 256; ++i) linear[std::size_t(i)] = linearFromSrgb(i);
-    const std::uint8_t* in = screen.pixels.data();
-    std::uint8_t* out = image.rgb.data();
-    for (std::size_t i = 0; i < std::size_t(screen.width) * screen.height; ++i, in += 4, out += 3) {
-        const int alpha = in[3];
-        for (int c = 0; c < 3; ++c) {
-            out[c] = alpha == 255 ? in[c] : srgbFromLinear(linear[in[c]] * float(alpha) / 255.0f);
+// Each channel value at each alpha drawn over black, in linear light, 256 values a row of alpha; an opaque
+// pixel keeps its bytes. Made once for every picture after it: a screen of pixels that are not opaque would
+// otherwise take a power and a rounding a channel, hundreds of thousands of them.
+const std::vector<std::uint8_t>& overBlackTable() {
+    static const std::vector<std::uint8_t> table = [] {
+        std::vector<std::uint8_t> values(256 * 256);
+        for (int alpha = 0; alpha < 256; ++alpha) {
+            for (int value = 0; value < 256; ++value) {
+                values[std::size_t(alpha) * 256 + std::size_t(value)] =
+                    alpha == 255 ? std::uint8_t(value) : srgbFromLinear(linearFromSrgb(value) * float(alpha) / 255.0f);
+            }
+        }
+        return values;
+    }();
+    return table;
+}
+
+// The picture scaled to its place, rows rowBytes apart from target on.
+void resize(const Raster& kept, const Rect& place, std::uint8_t* target, std::size_t rowBytes) {
+    const int resized = stbir_resize_uint8_generic(
+        kept.pixels.data(), kept.width, kept.height, int(kept.rowBytes()), target, place.width, place.height,
+        int(rowBytes), kept.channels, kept.channels == 4 ? 3 : STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP,
+        STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_SRGB, nullptr);
+    if (!resized) throw std::bad_alloc();  // its only failure
+}
+
+// Every pixel of shown, with alpha, drawn over black into rows rowBytes apart from target on.
+void drawOverBlack(const Raster& shown, std::uint8_t* target, std::size_t rowBytes) {
+    const std::vector<std::uint8_t>& overBlack = overBlackTable();
+    for (int y = 0; y < shown.height; ++y) {
+        const std::uint8_t* in = &shown.pixels[shown.rowBytes() * std::size_t(y)];
+        std::uint8_t* out = target + rowBytes * std::size_t(y);
+        for (int x = 0; x < shown.width; ++x, in += 4, out += 3) {
+            const std::uint8_t* atAlpha = &overBlack[std::size_t(in[3]) * 256];
+            out[0] = atAlpha[in[0]];
+            out[1] = atAlpha[in[1]];
+            out[2] = atAlpha[in[2]];
         }
     }
-    return image;
 }
 
 }  // namespace
 
 RgbImage toScreen(const Raster& kept, const Rect& place) {
-    Raster screen;
+    RgbImage screen;
     screen.width = kScreenWidth;
     screen.height = kScreenHeight;
-    screen.channels = kept.channels;
-    screen.pixels.assign(screen.rowBytes() * kScreenHeight, 0);  // black, and transparent where alpha is kept
-
-    const std::size_t channels = std::size_t(kept.channels);
-    std::uint8_t* target =
-        screen.pixels.data() + screen.rowBytes() * std::size_t(place.y) + channels * std::size_t(place.x);
-    if (kept.width == place.width && kept.height == place.height) {
-        for (int y = 0; y < kept.height; ++y) {
-            std::memcpy(target + screen.rowBytes() * y, kept.pixels.data() + kept.rowBytes() * y, kept.rowBytes());
+    screen.rgb.assign(std::size_t(kScreenWidth) * kScreenHeight * 3, 0);  // black around the place
+    const std::size_t screenRow = std::size_t(kScreenWidth) * 3;
+    std::uint8_t* target = screen.rgb.data() + screenRow * std::size_t(place.y) + 3 * std::size_t(place.x);
+    const bool scaled = kept.width != place.width || kept.height != place.height;
+    if (kept.channels == 3) {
+        if (scaled) {
+            resize(kept, place, target, screenRow);
+        } else {
+            for (int y = 0; y < kept.height; ++y)
+                std::memcpy(target + screenRow * std::size_t(y), &kept.pixels[kept.rowBytes() * std::size_t(y)],
+                            kept.rowBytes());
         }
-    } else {
-        const int resized = stbir_resize_uint8_generic(
-            kept.pixels.data(), kept.width, kept.height, int(kept.rowBytes()), target, place.width, place.height,
-            int(screen.rowBytes()), kept.channels, kept.channels == 4 ? 3 : STBIR_ALPHA_CHANNEL_NONE, 0,
-            STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_SRGB, nullptr);
-        if (!resized) throw std::bad_alloc();  // its only failure
+        return screen;
     }
-    return overBlack(screen);
+    // With alpha only the place is scaled, then drawn over black: around it the screen is black already.
+    Raster placed;
+    if (scaled) {
+        placed.width = place.width;
+        placed.height = place.height;
+        placed.channels = 4;
+        placed.pixels.resize(placed.rowBytes() * std::size_t(placed.height));
+        resize(kept, place, placed.pixels.data(), placed.rowBytes());
+    }
+    drawOverBlack(scaled ? placed : kept, target, screenRow);
+    return screen;
 }
 
 bool showsTransparency(const Raster& shown) {
