@@ -191,8 +191,9 @@ std::string decodeInto(ByteStream& stream, RowSink& sink, Decoded& result, const
     }
     if (header.mapped && header.mapLength == 0) return "a colour map of no entries";
     BufferedBytes file(stream);
-    std::vector<std::uint8_t> skipped(bytes[kIdLength]);
-    if (!file.read(skipped.data(), skipped.size())) return endsEarly;
+    // The image ID: a writer's free text, read past.
+    std::vector<std::uint8_t> imageId(bytes[kIdLength]);
+    if (!file.read(imageId.data(), imageId.size())) return endsEarly;
 
     const int channels = channelsOf(header.pixel);
     const std::size_t outBytes = std::size_t(channels);
