@@ -1,5 +1,5 @@
-# The web page's build: Debian's Emscripten (package emscripten), with zlib, libpng, libjpeg-turbo and FreeType
-# built for it from Debian's source packages by scripts/web-libs.sh into its cache (KORVEL_CACHE,
+# The web page's build: Debian's Emscripten (package emscripten), with zlib, libpng, libjpeg-turbo, giflib and
+# FreeType built for it from Debian's source packages by scripts/web-libs.sh into its cache (KORVEL_CACHE,
 # /var/cache/korvel by default).
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 if(DEFINED ENV{KORVEL_CACHE})

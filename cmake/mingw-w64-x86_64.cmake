@@ -5,7 +5,7 @@ set(KORVEL_MINGW_PREFIX x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${KORVEL_MINGW_PREFIX}-gcc)
 set(CMAKE_CXX_COMPILER ${KORVEL_MINGW_PREFIX}-g++)
 set(CMAKE_RC_COMPILER ${KORVEL_MINGW_PREFIX}-windres)
-# Searched like the mingw root: libpng, libjpeg-turbo and FreeType, built static from Debian's source packages by
+# Searched like the mingw root: libpng, libjpeg-turbo, giflib and FreeType, built static from Debian's source packages by
 # scripts/windows-libs.sh into its cache (KORVEL_CACHE, /var/cache/korvel by default).
 if(DEFINED ENV{KORVEL_CACHE})
   set(KORVEL_WINDOWS_LIBS $ENV{KORVEL_CACHE}/mingw-w64-x86_64)

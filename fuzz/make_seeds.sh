@@ -7,7 +7,8 @@ set -euo pipefail
 generator=$1 font=$2 converter=$3 pictures=$4 out=$5
 rm -rf "$out"
 mkdir -p "$out"/{patch_run_fuzzer,bitmap_patch_fuzzer,option_value_fuzzer,position_entry_fuzzer,font_fuzzer} \
-  "$out"/{picture_screen_fuzzer,picture_conversion_fuzzer,picture_decode_fuzzer,bmp_decoder_fuzzer,jpeg_scans_fuzzer}
+  "$out"/{picture_screen_fuzzer,picture_conversion_fuzzer,picture_decode_fuzzer,bmp_decoder_fuzzer,tga_decoder_fuzzer} \
+  "$out"/jpeg_scans_fuzzer
 
 # patch_run_fuzzer: arguments separated by NUL bytes, then the recipes of src.elf, pic.bmp, font.bmp,
 # font.dat and out.elf, each after a line "==".
@@ -66,10 +67,12 @@ subset /usr/share/fonts/opentype/urw-base35/NimbusMonoPS-Regular.otf mono-cff.ot
 subset /usr/share/fonts/opentype/urw-base35/StandardSymbolsPS.otf symbols-cff.otf --text='αβ∑'
 
 # picture_decode_fuzzer: small pictures of every kind korvel_picture reads; bmp_decoder_fuzzer those of every
-# BMP layout, jpeg_scans_fuzzer the JPEGs, progressive ones of every sampling among them.
+# BMP layout, tga_decoder_fuzzer those of every TGA kind, jpeg_scans_fuzzer the JPEGs, progressive ones of every
+# sampling among them.
 decoded=$out/picture_decode_fuzzer
 "$pictures" "$decoded"
 cp "$decoded/"*.bmp "$out/bmp_decoder_fuzzer/"
+cp "$decoded/"*.tga "$out/tga_decoder_fuzzer/"
 cp "$decoded/"*.jpg "$out/jpeg_scans_fuzzer/"
 
 # picture_screen_fuzzer and picture_conversion_fuzzer: an options byte, the width and height bytes, then the

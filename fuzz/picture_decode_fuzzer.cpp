@@ -1,5 +1,5 @@
 // The part of korvel_picture's conversion that parses the input's bytes: format detection, the decoders
-// (libpng, libjpeg-turbo, the BMP decoder, stb_image for GIF and TGA) and the Exif orientation, and the
+// (libpng, libjpeg-turbo, giflib, the BMP and TGA decoders) and the Exif orientation, and the
 // layout planned for what they give. picture_conversion_fuzzer runs the whole conversion, whose resampling
 // and palette steps take about a second a picture under the sanitizers whatever the input; this one leaves
 // them out and so tries a hundred times more inputs. The input's length picks the fit, so that the file's own

@@ -13,8 +13,7 @@ Format detectFormat(const std::uint8_t* data, std::size_t size) {
     if (startsWith("\xff\xd8\xff", 3)) return Format::kJpeg;
     if (startsWith("BM", 2)) return Format::kBmp;
     if (startsWith("GIF87a", 6) || startsWith("GIF89a", 6)) return Format::kGif;
-    // TGA has no signature: its header's fields are checked for sense instead.
-    if (stbRecognisesTga(data, size)) return Format::kTga;
+    if (recognisesTga(data, size)) return Format::kTga;
     return Format::kUnknown;
 }
 
@@ -59,8 +58,8 @@ Decoded decodePicture(ByteStream& stream, Fit fit, bool forScreen, const Limits&
             case Format::kPng: decoded = decodePng(stream, sink, limits); break;
             case Format::kJpeg: decoded = fromWholeJpeg(stream, fit, forScreen, sink, limits); break;
             case Format::kBmp: decoded = decodeBmp(stream, sink, limits); break;
-            case Format::kGif:
-            case Format::kTga: decoded = decodeWithStb(stream, format, sink, limits); break;
+            case Format::kGif: decoded = decodeGif(stream, sink, limits); break;
+            case Format::kTga: decoded = decodeTga(stream, sink, limits); break;
             case Format::kUnknown:
                 decoded.problem = "is not a picture korvel_picture reads (PNG, JPEG, BMP, GIF or TGA)";
                 return decoded;

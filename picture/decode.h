@@ -50,8 +50,10 @@ Decoded decodePicture(const std::uint8_t* data, std::size_t size, Fit fit, const
 Decoded decodePng(ByteStream& stream, RowSink& sink, const Limits& limits);
 Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Fit fit, const Limits& limits);
 Decoded decodeBmp(ByteStream& stream, RowSink& sink, const Limits& limits);
-Decoded decodeWithStb(ByteStream& stream, Format format, RowSink& sink, const Limits& limits);
-bool stbRecognisesTga(const std::uint8_t* data, std::size_t size);
+Decoded decodeGif(ByteStream& stream, RowSink& sink, const Limits& limits);
+Decoded decodeTga(ByteStream& stream, RowSink& sink, const Limits& limits);
+// TGA has no signature: whether a header's fields make sense for a kind decodeTga reads.
+bool recognisesTga(const std::uint8_t* data, std::size_t size);
 
 // The refusal of a picture whose header claims more than limits allow; nothing when it is within them.
 std::optional<std::string> sizeProblem(std::int64_t width, std::int64_t height, const Limits& limits);

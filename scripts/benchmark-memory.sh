@@ -47,12 +47,10 @@ pnmtopng -interlace "$work/large.ppm" >"$work/interlaced.png"
 ppmtobmp -bpp 24 "$work/large.ppm" >"$work/large.bmp" 2>/dev/null
 cjpeg -quality 90 "$work/large.ppm" >"$work/baseline.jpg"
 cjpeg -quality 90 -progressive "$work/large.ppm" >"$work/progressive.jpg"
+ppmtotga -rgb "$work/large.ppm" >"$work/large.tga" 2>/dev/null
+# A GIF takes 256 colours at most: six levels a channel.
+pnmdepth 5 "$work/large.ppm" | pamtogif >"$work/large.gif" 2>/dev/null
 rm "$work/large.ppm"
-# GIF and TGA at the most stb_image is given: 16 megapixels.
-ppm 4000 4000 "$work/small.ppm"
-convert "$work/small.ppm" "$work/stb.tga"
-convert "$work/small.ppm" "$work/stb.gif"
-rm "$work/small.ppm"
 
 peak() {  # COMMAND...: the peak in MiB, and the command's last line of standard error
   /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null 2>"$work/err" || true
@@ -63,7 +61,7 @@ echo "$(uname -m), $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1
 echo
 echo "| Input | File | korvel_picture: peak | Its outcome | ImageMagick: peak |"
 echo "|---|---:|---:|---|---:|"
-for input in large.png interlaced.png large.bmp baseline.jpg progressive.jpg stb.tga stb.gif /dev/zero /dev/urandom; do
+for input in large.png interlaced.png large.bmp baseline.jpg progressive.jpg large.tga large.gif /dev/zero /dev/urandom; do
   path=$work/$input
   if [ -e "$input" ]; then path=$input; fi
   IFS=$'\t' read -r korvel line < <(peak "$build/bin/korvel_picture" "$path" "$work/korvel.bmp")

@@ -19,7 +19,7 @@ cmake_options=()
 
 # The native -dev package whose version each source package must match.
 declare -A native_of=([zlib]=zlib1g-dev [libpng1.6]=libpng-dev [libjpeg-turbo]=libjpeg62-turbo-dev
-  [freetype]=libfreetype-dev)
+  [freetype]=libfreetype-dev [giflib]=libgif-dev)
 installed_version() { dpkg-query -W -f='${source:Version}' "${native_of[$1]}"; }
 source_versions() {
   local package
@@ -152,6 +152,18 @@ install_freetype() {
   sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB$|/* #undef FT_CONFIG_OPTION_USE_ZLIB */|' \
     "$stage/freetype/include/freetype/config/ftoption.h"
   install_library freetype
+}
+
+# giflib is built by its Makefile alone: the static library as that Makefile makes it, with the given compiler
+# and archiver, in a copy of the source (whose folder every prefix shares), and its one public header.
+install_giflib() {
+  local source=$1 cc=$2 ar=$3
+  begin_library giflib "$source"
+  cp -r "$source" "$stage/giflib"
+  { make -C "$stage/giflib" -j "$jobs" CC="$cc" AR="$ar" libgif.a &&
+    install -D -m 644 "$stage/giflib/gif_lib.h" "$staged/include/gif_lib.h" &&
+    install -D -m 644 "$stage/giflib/libgif.a" "$staged/lib/libgif.a"; } >"$log" 2>&1 || failed giflib
+  end_library
 }
 
 # The stage becomes the prefix, stamped with the key it was built for.

@@ -6,7 +6,8 @@
 #   install-deps.sh web      those, and what the web page's build needs (scripts/web.sh)
 #   install-deps.sh benchmark   those, and what the picture benchmarks measure against and on (not for the tests)
 set -euo pipefail
-native=(cmake make g++ libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core libpng-dev libjpeg-dev)
+native=(cmake make g++ libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core libpng-dev libjpeg-dev
+  libgif-dev)
 # The Windows and WebAssembly libraries are built from Debian's source packages (apt-get source needs dpkg-dev);
 # for Windows against Debian's zlib for mingw, with libjpeg-turbo's SIMD code assembled by nasm. The web page is
 # tested in Debian's chromium.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds zlib, libpng, libjpeg-turbo and FreeType for the web page's build with Debian's emscripten, from
+# Builds zlib, libpng, libjpeg-turbo, giflib and FreeType for the web page's build with Debian's emscripten, from
 # Debian's source packages, as static WebAssembly libraries into ${KORVEL_CACHE:-/var/cache/korvel}/wasm32-emscripten.
 # Run by install-deps.sh, as root. How the sources are fetched and the prefix is kept: scripts/debian-sources.sh.
 # The prefix is rebuilt when a source version, emcc or either script changes.
@@ -30,7 +30,7 @@ export EMCC_CFLAGS=-O2
 cmake_options=(-DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch")
 
 # sed, not head: emcc prints a Python traceback when its output is closed before it ends.
-key="$(source_versions zlib libpng1.6 libjpeg-turbo freetype)
+key="$(source_versions zlib libpng1.6 libjpeg-turbo giflib freetype)
 compiler $(emcc --version | sed -n 1p)
 recipe $(recipe_hash "$toolchain")"
 exit_if_built "$key"
@@ -40,6 +40,7 @@ begin_stage
 zlib_source=$(fetch_source zlib)
 png_source=$(fetch_source libpng1.6)
 jpeg_source=$(fetch_source libjpeg-turbo)
+giflib_source=$(fetch_source giflib)
 freetype_source=$(fetch_source freetype)
 
 # zlib by its own configure, as Debian builds it: its CMake build writes libz.a from two targets at once, and
@@ -59,6 +60,7 @@ install_library libpng
 configure_library libjpeg-turbo "$jpeg_source" \
   -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
 install_library libjpeg-turbo
+install_giflib "$giflib_source" emcc emar
 # zlib is at hand here, yet FreeType goes without it as in the Windows build: both cross builds take the same
 # fonts, and CMake's FindFreetype, through which the programs link FreeType, would not bring the zlib it needs.
 install_freetype "$freetype_source"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "picture/decode.h"
+#include "picture/tests/same_pixels.h"
 #include "tests/support/picture_fixtures.h"
 
 namespace korvel::picture {
@@ -13,6 +14,7 @@ namespace {
 using test::BmpKind;
 using test::Bytes;
 using test::Rgba;
+using test::samePixels;
 using Header = BmpKind::Header;
 
 constexpr Rgba kBlack{0, 0, 0, 255};
@@ -46,25 +48,6 @@ Raster pattern(int width, int height, int colourCount, int channels = 3) {
 
 Raster fromRows(int width, int height, const std::vector<Rgba>& colours) {
     return test::makeRaster(width, height, 3, [&](int x, int y) { return colours[std::size_t(y * width + x)]; });
-}
-
-::testing::AssertionResult samePixels(const std::optional<Raster>& actual, const Raster& expected, int tolerance) {
-    if (!actual) return ::testing::AssertionFailure() << "no picture";
-    if (actual->width != expected.width || actual->height != expected.height || actual->channels != expected.channels) {
-        return ::testing::AssertionFailure()
-               << "got " << actual->width << "x" << actual->height << "x" << actual->channels << ", expected "
-               << expected.width << "x" << expected.height << "x" << expected.channels;
-    }
-    for (std::size_t i = 0; i < expected.pixels.size(); ++i) {
-        if (std::abs(actual->pixels[i] - expected.pixels[i]) > tolerance) {
-            const std::size_t pixel = i / std::size_t(expected.channels);
-            return ::testing::AssertionFailure()
-                   << "at " << pixel % std::size_t(expected.width) << "," << pixel / std::size_t(expected.width)
-                   << " channel " << i % std::size_t(expected.channels) << ": got " << int(actual->pixels[i])
-                   << ", expected " << int(expected.pixels[i]);
-        }
-    }
-    return ::testing::AssertionSuccess();
 }
 
 Decoded decode(const Bytes& bytes) {

@@ -282,14 +282,12 @@ Bytes claiming(Bytes bytes, std::size_t at, int fieldSize, std::uint32_t width, 
     return bytes;
 }
 
-// GIF and TGA go through stb_image, which holds the whole picture, so their limit is lower.
 TEST(Conversion, EveryFormatRefusesAPictureBeyondItsSizeLimit) {
     const Raster picture = test::quadrants(64, 48, 3, {kRed, kGreen, kBlue, kWhite});
     const Bytes jpeg = test::encodeJpeg(picture, {});
     const Bytes bmp = test::encodeBmp(picture), gif = test::encodeGif(picture), tga = test::encodeTga(picture);
     constexpr std::size_t kBmpSize = 18, kGifSize = 6, kTgaSize = 12;
     const std::string limits = " pixels (at most 30000 a side and 200 megapixels)";
-    const std::string stbLimits = " pixels (at most 30000 a side and 16 megapixels)";
     const struct {
         const char* name;
         Bytes input;
@@ -302,12 +300,12 @@ TEST(Conversion, EveryFormatRefusesAPictureBeyondItsSizeLimit) {
         {"JPEG of 400 megapixels", jpegClaiming(jpeg, 20000, 20000), "is too large: 20000x20000" + limits},
         {"BMP wider than 30000", claiming(bmp, kBmpSize, 4, 30001, 10), "is too large: 30001x10" + limits},
         {"BMP of 400 megapixels", claiming(bmp, kBmpSize, 4, 20000, 20000), "is too large: 20000x20000" + limits},
-        {"GIF wider than 30000", claiming(gif, kGifSize, 2, 30001, 10), "is too large: 30001x10" + stbLimits},
-        {"GIF of 400 megapixels", claiming(gif, kGifSize, 2, 20000, 20000), "is too large: 20000x20000" + stbLimits},
-        {"GIF of 16.4 megapixels", claiming(gif, kGifSize, 2, 4100, 4000), "is too large: 4100x4000" + stbLimits},
-        {"TGA higher than 30000", claiming(tga, kTgaSize, 2, 10, 30001), "is too large: 10x30001" + stbLimits},
-        {"TGA of 400 megapixels", claiming(tga, kTgaSize, 2, 20000, 20000), "is too large: 20000x20000" + stbLimits},
-        {"TGA of 16.4 megapixels", claiming(tga, kTgaSize, 2, 4000, 4100), "is too large: 4000x4100" + stbLimits},
+        {"GIF wider than 30000", claiming(gif, kGifSize, 2, 30001, 10), "is too large: 30001x10" + limits},
+        {"GIF of 400 megapixels", claiming(gif, kGifSize, 2, 20000, 20000), "is too large: 20000x20000" + limits},
+        {"GIF just past 200 megapixels", claiming(gif, kGifSize, 2, 20000, 10001), "is too large: 20000x10001" + limits},
+        {"TGA higher than 30000", claiming(tga, kTgaSize, 2, 10, 30001), "is too large: 10x30001" + limits},
+        {"TGA of 400 megapixels", claiming(tga, kTgaSize, 2, 20000, 20000), "is too large: 20000x20000" + limits},
+        {"TGA just past 200 megapixels", claiming(tga, kTgaSize, 2, 10001, 20000), "is too large: 10001x20000" + limits},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

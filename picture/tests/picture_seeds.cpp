@@ -59,8 +59,21 @@ int main(int argc, char** argv) {
         {"v5-4444-top-down.bmp",
          encodeBmpAs(clear, {BmpKind::Header::kV5, 16, false, {0xF00, 0xF0, 0xF, 0xF000}, true})},
         {"transparent.gif", encodeGif(clear)},
+        {"interlaced.gif", encodeGifAs(clear, {GifKind::Table::kGlobal, true})},
+        {"local-table.gif", encodeGifAs(opaque, {GifKind::Table::kLocal, false, false})},
+        {"smaller-than-screen.gif", encodeGifAs(clear, {GifKind::Table::kGlobal, true, true, 20, 15, 3, 2, 1})},
         {"rgb.tga", encodeTga(opaque)},
         {"rgba.tga", encodeTga(clear)},
+        {"top-down-right-to-left.tga", encodeTgaAs(opaque, {2, 24, 24, true, true})},
+        {"555.tga", encodeTgaAs(opaque, {2, 16})},
+        {"grey.tga", encodeTgaAs(opaque, {3, 8, 24, false, false, 0, 3})},
+        {"grey-alpha.tga", encodeTgaAs(clear, {3, 16})},
+        {"mapped-24.tga", encodeTgaAs(opaque, {1, 8, 24})},
+        {"mapped-16-index-32.tga", encodeTgaAs(clear, {1, 16, 32, true, false, 2})},
+        {"mapped-15.tga", encodeTgaAs(opaque, {1, 8, 15})},
+        {"rle-mapped.tga", encodeTgaAs(opaque, {9, 8, 24})},
+        {"rle-32.tga", encodeTgaAs(clear, {10, 32, 24, true})},
+        {"rle-grey.tga", encodeTgaAs(opaque, {11, 8})},
     };
     for (const auto& seed : seeds) {
         const std::string path = std::string(argv[1]) + "/" + seed.name;

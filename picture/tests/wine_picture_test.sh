@@ -26,6 +26,7 @@ cases=(
   "progressive-exif6.jpg|--fit stretch"
   "grey.jpg|--no-dither"
   "transparent.gif|"
+  "smaller-than-screen.gif|--fit contain"
   "rgba.bmp|--fit contain --no-dither"
   "os2-8bit.bmp|"
   "1bit.bmp|"
@@ -36,6 +37,7 @@ cases=(
   "exif6.png|"
   "stray-bytes.jpg|"
   "rgba.tga|"
+  "rle-mapped.tga|--no-dither"
 )
 for entry in "${cases[@]}"; do
   name=${entry%%|*} options=${entry#*|}

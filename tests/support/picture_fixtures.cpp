@@ -394,31 +394,129 @@ Bytes encodeTga(const Raster& raster) {
     return bytes;
 }
 
+namespace {
+
+// A colour as a TGA stores it in the given depth.
+void putTgaColour(Bytes& tga, int bits, bool grey, const std::uint8_t* p, std::uint8_t alpha) {
+    auto five = [](std::uint8_t value) { return std::uint32_t((value * 31 + 127) / 255); };
+    if (bits == 8) {
+        tga.push_back(p[0]);
+    } else if (bits == 16 && grey) {
+        tga.insert(tga.end(), {p[0], alpha});
+    } else if (bits == 15 || bits == 16) {
+        putLittle(tga, (bits == 16 && alpha >= 128 ? 0x8000u : 0) | five(p[0]) << 10 | five(p[1]) << 5 | five(p[2]), 2);
+    } else {
+        tga.insert(tga.end(), {p[2], p[1], p[0]});
+        if (bits == 32) tga.push_back(alpha);
+    }
+}
+
+// Run-length packets over the pixels in stored order, whatever the rows: a run of two or more repeated pixels,
+// or a stretch of pixels up to the next run; 128 at most each.
+Bytes tgaRunLengths(const std::vector<Bytes>& pixels) {
+    Bytes data;
+    auto runFrom = [&](std::size_t i) {
+        std::size_t run = 1;
+        while (run < 128 && i + run < pixels.size() && pixels[i + run] == pixels[i]) ++run;
+        return run;
+    };
+    for (std::size_t i = 0; i < pixels.size();) {
+        const std::size_t run = runFrom(i);
+        if (run >= 2) {
+            data.push_back(std::uint8_t(0x80 | (run - 1)));
+            data.insert(data.end(), pixels[i].begin(), pixels[i].end());
+            i += run;
+            continue;
+        }
+        std::size_t stretch = 1;
+        while (stretch < 128 && i + stretch < pixels.size() && runFrom(i + stretch) < 2) ++stretch;
+        data.push_back(std::uint8_t(stretch - 1));
+        for (std::size_t k = i; k < i + stretch; ++k) data.insert(data.end(), pixels[k].begin(), pixels[k].end());
+        i += stretch;
+    }
+    return data;
+}
+
+}  // namespace
+
+Bytes encodeTgaAs(const Raster& raster, const TgaKind& kind) {
+    const int type = kind.imageType % 8;
+    const bool mapped = type == 1, grey = type == 3, runLengths = kind.imageType > 8;
+    const std::map<std::uint32_t, int> indices = mapped ? colourIndices(raster) : std::map<std::uint32_t, int>();
+    Bytes tga = {std::uint8_t(kind.idBytes), std::uint8_t(mapped ? 1 : 0), std::uint8_t(kind.imageType)};
+    putLittle(tga, mapped ? std::uint32_t(kind.mapFirst) : 0, 2);
+    putLittle(tga, std::uint32_t(indices.size()), 2);
+    tga.push_back(std::uint8_t(mapped ? kind.mapEntryBits : 0));
+    putLittle(tga, 0, 4);  // the origin on a screen, which no reader uses
+    putLittle(tga, std::uint32_t(raster.width), 2);
+    putLittle(tga, std::uint32_t(raster.height), 2);
+    tga.push_back(std::uint8_t(kind.pixelBits));
+    const int depth = mapped ? kind.mapEntryBits : kind.pixelBits;
+    const int alphaBits = depth == 32 ? 8 : depth == 16 ? 1 : 0;
+    tga.push_back(std::uint8_t(alphaBits | (kind.rightToLeft ? 0x10 : 0) | (kind.topDown ? 0x20 : 0)));
+    tga.insert(tga.end(), std::size_t(kind.idBytes), 'i');
+    std::vector<std::uint32_t> colours(indices.size());
+    for (const auto& [colour, index] : indices) colours[std::size_t(index)] = colour;
+    for (std::uint32_t colour : colours) {
+        const std::uint8_t p[] = {std::uint8_t(colour >> 24), std::uint8_t(colour >> 16), std::uint8_t(colour >> 8)};
+        putTgaColour(tga, kind.mapEntryBits, false, p, std::uint8_t(colour));
+    }
+    std::vector<Bytes> pixels;
+    for (int row = 0; row < raster.height; ++row) {
+        const int y = kind.topDown ? row : raster.height - 1 - row;
+        for (int column = 0; column < raster.width; ++column) {
+            const int x = kind.rightToLeft ? raster.width - 1 - column : column;
+            Bytes pixel;
+            if (mapped) {
+                putLittle(pixel, std::uint32_t(kind.mapFirst + indices.at(key(raster, x, y))), kind.pixelBits / 8);
+            } else {
+                putTgaColour(pixel, kind.pixelBits, grey, at(raster, x, y), alphaAt(raster, x, y));
+            }
+            pixels.push_back(std::move(pixel));
+        }
+    }
+    if (runLengths) {
+        const Bytes data = tgaRunLengths(pixels);
+        tga.insert(tga.end(), data.begin(), data.end());
+    } else {
+        for (const Bytes& pixel : pixels) tga.insert(tga.end(), pixel.begin(), pixel.end());
+    }
+    return tga;
+}
+
 Bytes encodeGif(const Raster& raster) {
+    return encodeGifAs(raster, {});
+}
+
+Bytes encodeGifAs(const Raster& raster, const GifKind& kind) {
     const std::map<std::uint32_t, int> indices = colourIndices(raster);
     constexpr int kTransparent = 255;
     Bytes gif = {'G', 'I', 'F', '8', '9', 'a'};
-    auto put16 = [&](int value) {
-        gif.push_back(std::uint8_t(value));
-        gif.push_back(std::uint8_t(value >> 8));
+    auto put16 = [&](int value) { putLittle(gif, std::uint32_t(value), 2); };
+    auto table = [&](bool inverted) {
+        Bytes entries(256 * 3, inverted ? 255 : 0);
+        for (const auto& [colour, index] : indices) {
+            for (int c = 0; c < 3; ++c) {
+                const std::uint8_t value = std::uint8_t(colour >> (24 - 8 * c));
+                entries[3 * std::size_t(index) + std::size_t(c)] = inverted ? std::uint8_t(255 - value) : value;
+            }
+        }
+        gif.insert(gif.end(), entries.begin(), entries.end());
     };
+    put16(kind.screenWidth > 0 ? kind.screenWidth : raster.width);
+    put16(kind.screenHeight > 0 ? kind.screenHeight : raster.height);
+    const bool globalTable = kind.table != GifKind::Table::kNone;
+    gif.insert(gif.end(), {std::uint8_t(globalTable ? 0xF7 : 0), std::uint8_t(kind.background), 0});
+    if (globalTable) table(kind.table == GifKind::Table::kLocal);
+    if (kind.transparency) gif.insert(gif.end(), {0x21, 0xF9, 4, 1, 0, 0, kTransparent, 0});
+    gif.push_back(0x2C);  // image descriptor
+    put16(kind.left);
+    put16(kind.top);
     put16(raster.width);
     put16(raster.height);
-    gif.insert(gif.end(), {0xF7, 0, 0});  // a global table of 256 colours
-    Bytes table(256 * 3, 0);
-    for (const auto& [colour, index] : indices) {
-        table[3 * std::size_t(index)] = std::uint8_t(colour >> 24);
-        table[3 * std::size_t(index) + 1] = std::uint8_t(colour >> 16);
-        table[3 * std::size_t(index) + 2] = std::uint8_t(colour >> 8);
-    }
-    gif.insert(gif.end(), table.begin(), table.end());
-    gif.insert(gif.end(), {0x21, 0xF9, 4, 1, 0, 0, kTransparent, 0});  // graphic control: transparent index
-    gif.push_back(0x2C);                                               // image descriptor
-    put16(0);
-    put16(0);
-    put16(raster.width);
-    put16(raster.height);
-    gif.push_back(0);
+    const bool localTable = kind.table == GifKind::Table::kLocal;
+    gif.push_back(std::uint8_t((localTable ? 0x87 : 0) | (kind.interlaced ? 0x40 : 0)));
+    if (localTable) table(false);
     // LZW with a minimum code size of 8: every pixel as a literal 9-bit code after a clear code, so that the
     // code table never grows (a valid, if large, stream that any decoder reads).
     constexpr int kClear = 256, kEnd = 257, kCodeBits = 9;
@@ -430,8 +528,16 @@ Bytes encodeGif(const Raster& raster) {
         bits |= std::uint32_t(code) << bitCount;
         for (bitCount += kCodeBits; bitCount >= 8; bitCount -= 8, bits >>= 8) data.push_back(std::uint8_t(bits));
     };
-    for (int y = 0; y < raster.height; ++y)
-        for (int x = 0; x < raster.width; ++x) {
+    // An interlaced picture's rows in the order of its four passes.
+    std::vector<int> rows;
+    constexpr int kPassStart[] = {0, 4, 2, 1}, kPassStep[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < (kind.interlaced ? 4 : 1); ++pass) {
+        const int step = kind.interlaced ? kPassStep[pass] : 1;
+        for (int y = kind.interlaced ? kPassStart[pass] : 0; y < raster.height; y += step) rows.push_back(y);
+    }
+    int coded = 0;
+    for (int y : rows)
+        for (int x = 0; x < raster.width && coded != kind.codedPixels; ++x, ++coded) {
             emit(kClear);
             emit(alphaAt(raster, x, y) == 0 ? kTransparent : indices.at(key(raster, x, y)));
         }

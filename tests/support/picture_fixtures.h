@@ -57,8 +57,34 @@ Bytes encodeBmpAs(const Raster& raster, const BmpKind& kind);
 // A BMP of a 40-byte header, the colour table given and the run-length data given: RLE8 or RLE4 by bitCount.
 Bytes runLengthBmp(int width, int height, int bitCount, const std::vector<Rgba>& table, const Bytes& data);
 Bytes encodeTga(const Raster& raster);
+// The TGA layouts a user may have, written from Truevision's description of the format.
+struct TgaKind {
+    int imageType = 2;      // 1 colour-mapped, 2 true colour, 3 grey; 9, 10 and 11 their run-length forms
+    int pixelBits = 24;     // for a colour-mapped image, its indices': 8 or 16
+    int mapEntryBits = 24;  // 8 (grey), 15, 16, 24 or 32; the raster's colours in order of first appearance
+    bool topDown = false;   // otherwise the rows from the bottom
+    bool rightToLeft = false;
+    int mapFirst = 0;  // the index of the map's first entry
+    int idBytes = 0;   // an image ID of this many bytes before the map
+};
+// Grey and 8-bit kinds take the red channel; 15- and 16-bit colours are 5-5-5, 16-bit ones with their attribute
+// bit set where alpha is at least half; run-length packets run on from row to row.
+Bytes encodeTgaAs(const Raster& raster, const TgaKind& kind);
 // GIF89a with at most 255 colours; pixels of alpha 0 get the transparent index.
 Bytes encodeGif(const Raster& raster);
+// The GIF layouts a user may have; the defaults make encodeGif's.
+struct GifKind {
+    enum class Table { kGlobal, kLocal, kNone };
+    Table table = Table::kGlobal;  // kLocal: the colours in the image's own table, the screen's all inverted
+    bool interlaced = false;
+    bool transparency = true;  // a graphic control extension naming the transparent index
+    // A screen larger than the picture, which lies at left, top on it; 0: the picture's size.
+    int screenWidth = 0, screenHeight = 0;
+    int left = 0, top = 0;
+    int background = 0;    // the screen's background index
+    int codedPixels = -1;  // fewer than the picture's: the end code comes after these many
+};
+Bytes encodeGifAs(const Raster& raster, const GifKind& kind);
 
 // A converter's output read back: 512x480 colours, rows from the top, or empty when the bytes are not an
 // 8-bit BMP of that size with its rows at byte 1078.
