@@ -97,7 +97,7 @@ std::size_t ScanSelection::feed(const std::uint8_t* data, std::size_t size, std:
                 held_.push_back(data[at++]);
                 const bool soFar = held_.size() == 1 ? held_[0] == 0xFF : held_[1] == kStartOfImage;
                 if (!soFar) {
-                    giveUp(out);
+                    giveUp(out);  // no JPEG, for libjpeg to refuse
                 } else if (held_.size() == 2) {
                     passHeld(out);
                     state_ = State::kMarker;
@@ -106,6 +106,8 @@ std::size_t ScanSelection::feed(const std::uint8_t* data, std::size_t size, std:
             }
             case State::kMarker:
                 if (data[at] != 0xFF) {
+                    // Stray bytes, which libjpeg goes past with a warning: where the next segment begins is a
+                    // guess the selection does not make.
                     giveUp(out);
                     break;
                 }
