@@ -1,8 +1,11 @@
-// The walk over a progressive JPEG's markers that keeps the scans a decode at an eighth, a quarter or a half of
-// the size reads (the input's length picks which), written here rather than taken from a library, on arbitrary
-// bytes. It is reached only for large progressive pictures, which no seed of picture_decode_fuzzer is, so here
-// every input goes to it. What it keeps is a stream from its start to its end marker, no longer than the input,
-// and a stream with nothing left to leave out: walked again, no scan goes (the walk gives nothing).
+// The selection of a progressive JPEG's scans that a decode at an eighth, a quarter or a half reads (the input's
+// length picks which), written here rather than taken from a library, on arbitrary bytes. It is reached only for
+// large progressive pictures, which no seed of picture_decode_fuzzer is, so here every input goes to it. Fed in
+// pieces whose sizes the input's own bytes choose, and told the reduction only when it stops for it, as the
+// decoder's source feeds and tells it, it passes the same bytes as fed the input whole and told at once. What
+// passes is no longer than the input, and a stream that passed has nothing more to leave out: fed again, no
+// scan goes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,8 @@
 #include "picture/jpeg_scans.h"
 
 namespace {
+
+using korvel::picture::ScanSelection;
 
 void check(bool holds, const char* what) {
     if (holds) return;
@@ -21,14 +26,40 @@ void check(bool holds, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using korvel::picture::scansForAReduction;
     constexpr int kReductions[] = {8, 4, 2};
     const int reduction = kReductions[size % 3];
-    const std::vector<std::uint8_t> kept = scansForAReduction(data, size, reduction);
-    if (kept.empty()) return 0;
-    check(kept.size() >= 4 && kept.size() <= size, "kept more than the input or less than a stream");
-    check(kept[0] == 0xFF && kept[1] == 0xD8 && kept[kept.size() - 2] == 0xFF && kept.back() == 0xD9,
-          "what is kept does not run from the start to the end of an image");
-    check(scansForAReduction(kept.data(), kept.size(), reduction).empty(), "walked again, more scans go");
+
+    ScanSelection whole;
+    whole.reduceTo(reduction);
+    std::vector<std::uint8_t> passed;
+    check(whole.feed(data, size, passed) == size, "told the reduction, it stopped before the end");
+    whole.finish(passed);
+    check(passed.size() <= size, "more passed than was fed");
+
+    ScanSelection inPieces;
+    std::vector<std::uint8_t> passedInPieces;
+    std::size_t pieces = 0;
+    for (std::size_t at = 0; at < size;) {
+        const std::size_t piece = std::min<std::size_t>(1 + data[pieces++ % size], size - at);
+        const std::size_t before = passedInPieces.size();
+        const std::size_t taken = inPieces.feed(data + at, piece, passedInPieces);
+        check(passedInPieces.size() - before <= taken + ScanSelection::kMostHeld, "more held than it may");
+        at += taken;
+        if (inPieces.waiting()) {
+            inPieces.reduceTo(reduction);
+        } else {
+            check(taken == piece, "stopped with nothing to wait for");
+        }
+    }
+    inPieces.finish(passedInPieces);
+    check(passedInPieces == passed, "fed in pieces, other bytes passed");
+    check(inPieces.leftOutAny() == whole.leftOutAny(), "fed in pieces, other scans went");
+
+    ScanSelection again;
+    again.reduceTo(reduction);
+    std::vector<std::uint8_t> passedAgain;
+    again.feed(passed.data(), passed.size(), passedAgain);
+    again.finish(passedAgain);
+    check(!again.leftOutAny() && passedAgain == passed, "fed again, more scans go");
     return 0;
 }

@@ -68,23 +68,4 @@ bool ByteStream::atEnd() {
     return false;
 }
 
-ByteStream::Rest ByteStream::rest() {
-    if (!file_) return {data_ + position_, size_ - position_};
-    whole_.assign(head_.begin() + std::ptrdiff_t(position_), head_.end());
-    position_ = head_.size();
-    // Room for a regular file at once: growing it as it comes would copy a large photograph's bytes again.
-    if (knownSize_ > fromFile_) whole_.reserve(whole_.size() + std::size_t(std::min(knownSize_, cap_) - fromFile_) + 1);
-    std::uint8_t chunk[1 << 16];
-    while (!pastCap_) {
-        const std::size_t got = readFile(chunk, sizeof chunk);
-        whole_.insert(whole_.end(), chunk, chunk + got);
-        if (got < sizeof chunk) break;
-    }
-    if (pastCap_) {
-        whole_.clear();
-        whole_.shrink_to_fit();
-    }
-    return {whole_.data(), whole_.size()};
-}
-
 }  // namespace korvel::picture

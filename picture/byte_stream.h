@@ -12,9 +12,8 @@ namespace korvel::picture {
 class ByteStream {
 public:
     ByteStream(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    // The file stays the caller's to close; at most cap bytes of it are ever read. size is a regular file's, 0
-    // for a device.
-    ByteStream(std::FILE* file, std::uint64_t cap, std::uint64_t size) : file_(file), cap_(cap), knownSize_(size) {}
+    // The file stays the caller's to close; at most cap bytes of it are ever read.
+    ByteStream(std::FILE* file, std::uint64_t cap) : file_(file), cap_(cap) {}
 
     // Up to count bytes from the start, which reads give again: only before the first read.
     std::size_t peek(std::uint8_t* out, std::size_t count);
@@ -28,14 +27,6 @@ public:
     // The system failed a read.
     bool failed() const { return file_ && std::ferror(file_); }
 
-    // All that is left, for a decoder that takes a file whole: in place from memory, read from a file. Empty
-    // with pastCap() when there is more than the cap.
-    struct Rest {
-        const std::uint8_t* data;
-        std::size_t size;
-    };
-    Rest rest();
-
 private:
     std::size_t readFile(std::uint8_t* out, std::size_t count);
 
@@ -44,11 +35,9 @@ private:
     std::size_t position_ = 0;  // in data_, or in head_ for a file
     std::FILE* file_ = nullptr;
     std::uint64_t cap_ = 0;
-    std::uint64_t knownSize_ = 0;
     std::uint64_t fromFile_ = 0;  // bytes taken from the file so far, head_ included
     bool pastCap_ = false;
     std::vector<std::uint8_t> head_;  // a file's first bytes, once peeked
-    std::vector<std::uint8_t> whole_;
 };
 
 }  // namespace korvel::picture

@@ -34,18 +34,6 @@ namespace {
 // Enough for every signature and a TGA header.
 constexpr std::size_t kSignatureBytes = 64;
 
-// The JPEG decoder takes the file whole and gives the whole picture, for the sink to keep what it needs of it.
-Decoded fromWholeJpeg(ByteStream& stream, Fit fit, bool forScreen, RowSink& sink, const Limits& limits) {
-    const ByteStream::Rest file = stream.rest();
-    Decoded decoded = decodeJpeg(file.data, file.size, fit, limits);
-    if (!decoded.raster || !forScreen) return decoded;
-    const Raster whole = std::move(*decoded.raster);
-    decoded.raster.reset();
-    sink.begin(whole.width, whole.height, whole.channels, 1);
-    for (int y = 0; y < whole.height; ++y) sink.row(y, &whole.pixels[whole.rowBytes() * std::size_t(y)]);
-    return decoded;
-}
-
 }  // namespace
 
 Decoded decodePicture(ByteStream& stream, Fit fit, bool forScreen, const Limits& limits) {
@@ -56,7 +44,7 @@ Decoded decodePicture(ByteStream& stream, Fit fit, bool forScreen, const Limits&
     try {
         switch (format) {
             case Format::kPng: decoded = decodePng(stream, sink, limits); break;
-            case Format::kJpeg: decoded = fromWholeJpeg(stream, fit, forScreen, sink, limits); break;
+            case Format::kJpeg: decoded = decodeJpeg(stream, fit, sink, limits); break;
             case Format::kBmp: decoded = decodeBmp(stream, sink, limits); break;
             case Format::kGif: decoded = decodeGif(stream, sink, limits); break;
             case Format::kTga: decoded = decodeTga(stream, sink, limits); break;

@@ -45,10 +45,10 @@ Decoded decodePicture(ByteStream& stream, Fit fit, bool forScreen, const Limits&
 // The whole picture, from bytes in memory.
 Decoded decodePicture(const std::uint8_t* data, std::size_t size, Fit fit, const Limits& limits);
 
-// The decoders of the single formats, for decodePicture: those that take a stream give their rows to the sink
-// and leave the result's raster empty.
+// The decoders of the single formats, for decodePicture: each gives its rows to the sink and leaves the
+// result's raster empty.
 Decoded decodePng(ByteStream& stream, RowSink& sink, const Limits& limits);
-Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Fit fit, const Limits& limits);
+Decoded decodeJpeg(ByteStream& stream, Fit fit, RowSink& sink, const Limits& limits);
 Decoded decodeBmp(ByteStream& stream, RowSink& sink, const Limits& limits);
 Decoded decodeGif(ByteStream& stream, RowSink& sink, const Limits& limits);
 Decoded decodeTga(ByteStream& stream, RowSink& sink, const Limits& limits);

@@ -1,5 +1,6 @@
 // JPEG through libjpeg-turbo, baseline and progressive, scaled down by the DCT itself as far as the screen
-// allows and turned upright by the Exif orientation.
+// allows. The file is read as libjpeg asks for it (jpeg_source.h) and the rows go to the sink one by one,
+// which turns them upright by the Exif orientation.
 #include <csetjmp>
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared before it.
@@ -16,7 +17,7 @@
 #include "picture/exif_orientation.h"
 #include "picture/geometry.h"
 #include "picture/huge_pages.h"
-#include "picture/jpeg_scans.h"
+#include "picture/jpeg_source.h"
 #include "picture/upright.h"
 
 namespace korvel::picture {
@@ -110,16 +111,15 @@ std::size_t wholeFrameCoefficientBytes(const jpeg_decompress_struct& info) {
 }
 
 struct JpegRead {
-    JpegRead(const std::uint8_t* data, std::size_t size, Fit fit, const Limits& limits)
-        : data(data), size(size), fit(fit), limits(&limits) {}
+    JpegRead(ByteStream& stream, Fit fit, RowSink& sink, const Limits& limits)
+        : source(stream), fit(fit), sink(&sink), limits(&limits) {}
 
-    const std::uint8_t* data;
-    std::size_t size;
+    JpegSource source;
     Fit fit;
+    RowSink* sink;
     const Limits* limits;
     Decoded result;
-    int orientation = 1;
-    std::vector<std::uint8_t> reducedScans;  // the stream libjpeg reads instead, when that is enough
+    std::vector<std::uint8_t> row;
     jpeg_progress_mgr progress{};
 };
 
@@ -127,7 +127,6 @@ struct JpegRead {
 // lives in read.
 void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& errors) {
     if (setjmp(errors.jump)) {
-        read.result.raster.reset();
         read.result.problem = errors.outOfMemory   ? memoryProblem(Format::kJpeg, read.result.width, read.result.height)
                               : errors.unsupported ? unsupportedProblem(Format::kJpeg, errors.message)
                                                    : damagedProblem(Format::kJpeg, errors.message);
@@ -136,7 +135,7 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
     jpeg_create_decompress(&info);
     read.progress.progress_monitor = limitScans;
     info.progress = &read.progress;  // after the create, which clears the struct
-    jpeg_mem_src(&info, read.data, static_cast<unsigned long>(read.size));
+    read.source.attach(info);
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
         read.result.problem = damagedProblem(Format::kJpeg, "no picture in it");
@@ -148,8 +147,8 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
         read.result.problem = *problem;
         return;
     }
-    read.orientation = orientationOf(info);
-    const bool sideways = exchangesSides(read.orientation);
+    read.result.orientation = orientationOf(info);
+    const bool sideways = exchangesSides(read.result.orientation);
     const int across = sideways ? read.result.height : read.result.width;
     const int down = sideways ? read.result.width : read.result.height;
     info.scale_num = 1;
@@ -157,18 +156,9 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
     // A progressive file's AC scans are most of its bytes and of its decoding, whatever the scale; those the
     // reduced inverse DCT takes little or nothing from are left out of the stream libjpeg is handed.
     if (info.progressive_mode && info.scale_denom > 1) {
-        const unsigned reduction = info.scale_denom;
-        read.reducedScans = scansForAReduction(read.data, read.size, int(reduction));
-        if (!read.reducedScans.empty()) {
-            jpeg_abort_decompress(&info);
-            jpeg_mem_src(&info, read.reducedScans.data(), static_cast<unsigned long>(read.reducedScans.size()));
-            jpeg_read_header(&info, TRUE);
-            info.scale_num = 1;
-            info.scale_denom = reduction;
-            // Otherwise libjpeg would take the missing AC coefficients for not yet arrived and smooth the
-            // blocks (DC values included) as for a preview.
-            info.do_block_smoothing = FALSE;
-        }
+        read.source.selection().reduceTo(int(info.scale_denom));
+    } else {
+        read.source.selection().passEverything();
     }
     const std::size_t coefficients = wholeFrameCoefficientBytes(info);
     info.mem->max_memory_to_use = long(std::min<std::size_t>(coefficients + read.limits->maxDecoderMemory, LONG_MAX));
@@ -176,22 +166,21 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
 
-    Raster& raster = read.result.raster.emplace();
-    raster.width = int(info.output_width);
-    raster.height = int(info.output_height);
-    raster.channels = 3;
-    raster.pixels.resize(raster.rowBytes() * std::size_t(raster.height));
+    read.sink->begin(int(info.output_width), int(info.output_height), 3, read.result.orientation);
+    read.row.resize(std::size_t(info.output_width) * 3);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = &raster.pixels[raster.rowBytes() * info.output_scanline];
+        const int y = int(info.output_scanline);
+        JSAMPROW row = read.row.data();
         jpeg_read_scanlines(&info, &row, 1);
+        read.sink->row(y, read.row.data());
     }
     jpeg_finish_decompress(&info);
 }
 
 }  // namespace
 
-Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Fit fit, const Limits& limits) {
-    JpegRead read(data, size, fit, limits);
+Decoded decodeJpeg(ByteStream& stream, Fit fit, RowSink& sink, const Limits& limits) {
+    JpegRead read(stream, fit, sink, limits);
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);
@@ -199,20 +188,17 @@ Decoded decodeJpeg(const std::uint8_t* data, std::size_t size, Fit fit, const Li
     errors.base.emit_message = onMessage;
     try {
         decodeInto(read, info, errors);
-        if (read.result.raster) read.result.raster = upright(std::move(*read.result.raster), read.orientation);
-    } catch (const std::bad_alloc&) {  // the picture's own rows, the stream of the scans kept, the turn
-        read.result.raster.reset();
+    } catch (const std::bad_alloc&) {  // the sink's picture, the row
         read.result.problem = memoryProblem(Format::kJpeg, read.result.width, read.result.height);
     }
     jpeg_destroy_decompress(&info);
-    if (read.result.raster && errors.warnings > 0) {
+    if (read.result.problem.empty() && errors.warnings > 0) {
         std::string warning = errors.firstWarning;
         if (errors.warnings > 1) {
             warning += " (and " + std::to_string(errors.warnings - 1) + " more such warnings)";
         }
         read.result.warnings.push_back(warning);
     }
-    read.result.orientation = read.orientation;
     return std::move(read.result);
 }
 

@@ -41,7 +41,7 @@ Report convertPicture(const std::string& input, const std::string& output, const
     // first bytes, and then read only as far as the picture they begin goes.
     const std::optional<std::uint64_t> size = platform::regularFileSize(file.get());
     if (size && *size > kMaxFileBytes) return refuse(input, "is too large: more than 1 GiB");
-    ByteStream stream(file.get(), kMaxFileBytes, size.value_or(0));
+    ByteStream stream(file.get(), kMaxFileBytes);
     std::uint8_t first = 0;
     if (stream.peek(&first, 1) == 0 && !stream.failed()) return refuse(input, "is empty");
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <tuple>
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
@@ -61,6 +62,36 @@ std::vector<std::uint8_t> decodeAt(const Bytes& stream, unsigned reduction) {
     return pixels;
 }
 
+struct Selected {
+    Bytes stream;
+    bool leftOutAny;
+};
+
+// What the selection passes of stream fed in pieces of at most piece bytes, told the reduction at once or, as
+// the decoder tells it, only once it stops for it.
+Selected select(const Bytes& stream, int reduction, std::size_t piece = std::numeric_limits<std::size_t>::max(),
+                bool toldWhenItStops = false) {
+    ScanSelection selection;
+    if (!toldWhenItStops) selection.reduceTo(reduction);
+    Selected selected{{}, false};
+    for (std::size_t at = 0; at < stream.size();) {
+        at += selection.feed(stream.data() + at, std::min(piece, stream.size() - at), selected.stream);
+        if (selection.waiting()) selection.reduceTo(reduction);
+    }
+    selection.finish(selected.stream);
+    selected.leftOutAny = selection.leftOutAny();
+    return selected;
+}
+
+// Where each start of scan marker is.
+std::vector<std::size_t> scanPlaces(const Bytes& stream) {
+    std::vector<std::size_t> places;
+    for (std::size_t at = 0; at + 1 < stream.size(); ++at) {
+        if (stream[at] == 0xFF && stream[at + 1] == 0xDA) places.push_back(at);
+    }
+    return places;
+}
+
 int scanCount(const Bytes& stream) {
     int scans = 0;
     for (std::size_t at = 0; at + 1 < stream.size(); ++at) scans += stream[at] == 0xFF && stream[at + 1] == 0xDA;
@@ -81,8 +112,9 @@ TEST(JpegScans, AProgressiveStreamWithoutTheAcScansAnEighthLeavesUnreadMakesTheS
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.grey ? " grey " : " colour ") +
                      std::to_string(c.firstH) + "x" + std::to_string(c.firstV));
         const Bytes whole = test::encodeJpeg(detailed(c.width, c.height), {true, c.grey, 0, false, c.firstH, c.firstV});
-        const Bytes dc = scansForAReduction(whole.data(), whole.size(), 8);
-        ASSERT_FALSE(dc.empty());
+        const Selected selected = select(whole, 8);
+        ASSERT_TRUE(selected.leftOutAny);
+        const Bytes& dc = selected.stream;
         // Without every AC scan little more than the DC coefficients is left.
         EXPECT_LT(dc.size(), whole.size() / (c.chromaAcGoes ? 4 : 2));
         const std::vector<std::uint8_t> fromWhole = decodeAt(whole, 8);
@@ -100,18 +132,23 @@ TEST(JpegScans, AtAQuarterTheFirstScansOfTheLowBandStayAndAtAHalfEveryScan) {
         bool grey;
         int firstH, firstV;
         unsigned reduction;
-        int scansKept;  // 0: none goes
+        int scansKept;
     };
     for (const Case& c : {Case{"4:2:0 at a quarter", false, 2, 2, 4, 7}, Case{"4:2:2 at a quarter", false, 2, 1, 4, 5},
                           Case{"4:4:4 at a quarter", false, 1, 1, 4, 5}, Case{"grey at a quarter", true, 1, 1, 4, 3},
-                          Case{"4:2:0 at a half", false, 2, 2, 2, 0}, Case{"4:4:4 at a half", false, 1, 1, 2, 0},
-                          Case{"grey at a half", true, 1, 1, 2, 0}}) {
+                          Case{"4:2:0 at a half", false, 2, 2, 2, 10}, Case{"4:4:4 at a half", false, 1, 1, 2, 10},
+                          Case{"grey at a half", true, 1, 1, 2, 6}}) {
         SCOPED_TRACE(c.name);
         const Bytes whole = test::encodeJpeg(detailed(96, 64), {true, c.grey, 0, false, c.firstH, c.firstV});
         ASSERT_EQ(scanCount(whole), c.grey ? 6 : 10);
-        const Bytes kept = scansForAReduction(whole.data(), whole.size(), int(c.reduction));
+        const Selected selected = select(whole, int(c.reduction));
+        const Bytes& kept = selected.stream;
         EXPECT_EQ(scanCount(kept), c.scansKept);
-        if (kept.empty()) continue;
+        EXPECT_EQ(selected.leftOutAny, c.scansKept < scanCount(whole));
+        if (!selected.leftOutAny) {
+            EXPECT_EQ(kept, whole);
+            continue;
+        }
         // The first scans of the low band are what is left of the AC coefficients of the components decoded
         // at a quarter: close to every scan's picture, with no block far off.
         const std::vector<std::uint8_t> fromWhole = decodeAt(whole, c.reduction),
@@ -130,18 +167,86 @@ TEST(JpegScans, AtAQuarterTheFirstScansOfTheLowBandStayAndAtAHalfEveryScan) {
     }
 }
 
-TEST(JpegScans, ABaselineStreamHasNoScanToLeaveOutAndABrokenOneIsRefused) {
+// A stream whose segments cannot be followed passes as it is from the place where they cannot, for the decoder
+// to say what is wrong.
+TEST(JpegScans, ABaselineStreamPassesAsItIsAndSoDoesAnyFromWhereItCannotBeFollowed) {
     const Bytes baseline = test::encodeJpeg(detailed(40, 24), {});
-    EXPECT_TRUE(scansForAReduction(baseline.data(), baseline.size(), 8).empty());
-
     const Bytes progressive = test::encodeJpeg(detailed(40, 24), {true});
-    const Bytes cut(progressive.begin(), progressive.begin() + std::ptrdiff_t(progressive.size() * 2 / 3));
-    EXPECT_TRUE(scansForAReduction(cut.data(), cut.size(), 8).empty()) << "no end of picture";
     Bytes wrongLength = progressive;
     wrongLength[4] = 0xFF;  // the first segment's length, past the end
-    EXPECT_TRUE(scansForAReduction(wrongLength.data(), wrongLength.size(), 8).empty());
-    const std::uint8_t notJpeg[] = {'G', 'I', 'F', '8', '9', 'a'};
-    EXPECT_TRUE(scansForAReduction(notJpeg, sizeof notJpeg, 8).empty());
+    // A stray byte before the last scan, a refinement of the luma's AC coefficients that an eighth leaves out.
+    const std::size_t lastScan = scanPlaces(progressive).back();
+    const Bytes beforeStray(progressive.begin(), progressive.begin() + std::ptrdiff_t(lastScan));
+    const Bytes fromStray(progressive.begin() + std::ptrdiff_t(lastScan), progressive.end());
+    Bytes stray = beforeStray;
+    stray.push_back(0x00);
+    stray.insert(stray.end(), fromStray.begin(), fromStray.end());
+    Bytes strayExpected = select(beforeStray, 8).stream;
+    strayExpected.push_back(0x00);
+    strayExpected.insert(strayExpected.end(), fromStray.begin(), fromStray.end());
+    const Bytes notJpeg = {'G', 'I', 'F', '8', '9', 'a'};
+    const struct {
+        const char* name;
+        const Bytes& input;
+        const Bytes& passed;
+    } cases[] = {
+        {"baseline", baseline, baseline},
+        {"a segment longer than the stream", wrongLength, wrongLength},
+        {"a stray byte between segments", stray, strayExpected},
+        {"not a JPEG", notJpeg, notJpeg},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(select(c.input, 8).stream, c.passed);
+    }
+    EXPECT_LT(strayExpected.size(), stray.size()) << "scans before the stray byte left out";
+}
+
+// libjpeg reads the stream in chunks of its source's size and skips the segments it does not keep; whatever the
+// pieces, and whether the selection is told the reduction at once or when it stops for it, the same bytes pass.
+// Entropy-coded data has stuffed 0xFF bytes throughout, and restart markers when the file has them.
+TEST(JpegScans, AStreamFedInPiecesOfAnySizePassesTheSameBytes) {
+    const Raster picture = detailed(203, 77);
+    const Bytes progressive = test::encodeJpeg(picture, {true});
+    Bytes filled;  // a fill byte before each marker of the stream, which a marker may have
+    for (std::size_t at = 0; at < progressive.size(); ++at) {
+        const bool marker = at >= 2 && progressive[at] == 0xFF && at + 1 < progressive.size() &&
+                            progressive[at + 1] != 0x00 && (progressive[at + 1] < 0xD0 || progressive[at + 1] > 0xD7);
+        if (marker) filled.push_back(0xFF);
+        filled.push_back(progressive[at]);
+    }
+    const struct {
+        const char* name;
+        Bytes stream;
+        int reduction;
+    } files[] = {
+        {"4:2:0 at an eighth", progressive, 8},
+        {"4:4:4 at a quarter", test::encodeJpeg(picture, {true, false, 0, false, 1, 1}), 4},
+        {"grey at a half", test::encodeJpeg(picture, {true, true}), 2},
+        {"4:2:0 with restart markers at an eighth", test::encodeJpeg(picture, {true, false, 0, false, 2, 2, 3}), 8},
+        {"4:2:0 with fill bytes at an eighth", filled, 8},
+        {"baseline", test::encodeJpeg(picture, {}), 8},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const Bytes whole = select(file.stream, file.reduction).stream;
+        for (const std::size_t piece : {std::size_t(1), std::size_t(7), std::size_t(4096), file.stream.size()}) {
+            for (const bool toldWhenItStops : {false, true}) {
+                SCOPED_TRACE("pieces of " + std::to_string(piece) + (toldWhenItStops ? ", told when it stops" : ""));
+                EXPECT_EQ(select(file.stream, file.reduction, piece, toldWhenItStops).stream, whole);
+            }
+        }
+    }
+    // The restart markers and the fill bytes go with the scans they are in, and what is left makes the picture
+    // every scan makes.
+    for (std::size_t f : {std::size_t(3), std::size_t(4)}) {
+        SCOPED_TRACE(files[f].name);
+        const Selected selected = select(files[f].stream, 8);
+        ASSERT_TRUE(selected.leftOutAny);
+        const std::vector<std::uint8_t> fromWhole = decodeAt(files[f].stream, 8);
+        ASSERT_FALSE(fromWhole.empty());
+        EXPECT_EQ(decodeAt(selected.stream, 8), fromWhole);
+    }
 }
 
 // The decoder reads a large progressive file at the largest reduction that still covers the screen, from the
@@ -160,7 +265,7 @@ TEST(JpegScans, TheDecoderReadsALargeProgressiveFileAtTheReductionTheScreenNeeds
         ASSERT_TRUE(decoded.raster) << decoded.problem;
         EXPECT_EQ(decoded.raster->width, int((unsigned(c.width) + c.reduction - 1) / c.reduction));
         EXPECT_EQ(decoded.raster->height, int((unsigned(c.height) + c.reduction - 1) / c.reduction));
-        const Bytes kept = scansForAReduction(progressive.data(), progressive.size(), int(c.reduction));
+        const Bytes kept = select(progressive, int(c.reduction)).stream;
         EXPECT_EQ(decoded.raster->pixels, decodeAt(c.everyScan ? progressive : kept, c.reduction));
     }
 }

@@ -154,6 +154,7 @@ Bytes encodeJpeg(const Raster& raster, const JpegKind& kind) {
     jpeg_set_quality(&info, 95, TRUE);
     info.comp_info[0].h_samp_factor = kind.firstH;
     info.comp_info[0].v_samp_factor = kind.firstV;
+    info.restart_interval = unsigned(kind.restartInterval);
     if (kind.progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     if (kind.exifOrientation) {

@@ -35,6 +35,7 @@ struct JpegKind {
     bool cmyk = false;        // Adobe's inverted CMYK, as print workflows write it
     // The first component's sampling factors, the others' 1x1: 2x2 is 4:2:0 (libjpeg's default), 2x1 4:2:2.
     int firstH = 2, firstV = 2;
+    int restartInterval = 0;  // MCUs between restart markers; 0: none
 };
 Bytes encodeJpeg(const Raster& raster, const JpegKind& kind);
 // A baseline JPEG with three stray bytes after its JFIF segment: damage that decoders go past with a warning.
