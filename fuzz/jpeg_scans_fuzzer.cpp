@@ -1,5 +1,5 @@
 // The selection of a progressive JPEG's scans that a decode at an eighth, a quarter or a half reads (the input's
-// length picks which), written here rather than taken from a library, on arbitrary bytes. It is reached only for
+// length picks which, and whether the file counts as finely quantized), written here rather than taken from a library, on arbitrary bytes. It is reached only for
 // large progressive pictures, which no seed of picture_decode_fuzzer is, so here every input goes to it. Fed in
 // pieces whose sizes the input's own bytes choose, and told the reduction only when it stops for it, as the
 // decoder's source feeds and tells it, it passes the same bytes as fed the input whole and told at once. What
@@ -28,9 +28,10 @@ void check(bool holds, const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr int kReductions[] = {8, 4, 2};
     const int reduction = kReductions[size % 3];
+    const int coarsestLowStep = size / 3 % 2 == 0 ? ScanSelection::kFineStep : 0;
 
     ScanSelection whole;
-    whole.reduceTo(reduction);
+    whole.reduceTo(reduction, coarsestLowStep);
     std::vector<std::uint8_t> passed;
     check(whole.feed(data, size, passed) == size, "told the reduction, it stopped before the end");
     whole.finish(passed);
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(passedInPieces.size() - before <= taken + ScanSelection::kMostHeld, "more held than it may");
         at += taken;
         if (inPieces.waiting()) {
-            inPieces.reduceTo(reduction);
+            inPieces.reduceTo(reduction, coarsestLowStep);
         } else {
             check(taken == piece, "stopped with nothing to wait for");
         }
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(inPieces.leftOutAny() == whole.leftOutAny(), "fed in pieces, other scans went");
 
     ScanSelection again;
-    again.reduceTo(reduction);
+    again.reduceTo(reduction, coarsestLowStep);
     std::vector<std::uint8_t> passedAgain;
     again.feed(passed.data(), passed.size(), passedAgain);
     again.finish(passedAgain);

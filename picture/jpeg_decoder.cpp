@@ -110,6 +110,20 @@ std::size_t wholeFrameCoefficientBytes(const jpeg_decompress_struct& info) {
     return bytes;
 }
 
+// The largest step of the first component's quantization table (libjpeg keeps it in natural order) among the
+// coefficients below 4 across and down; 0 when the header defined none (the frame header's table number is
+// not checked before the decode starts).
+int coarsestLowLumaStep(const jpeg_decompress_struct& info) {
+    const int number = info.comp_info[0].quant_tbl_no;
+    const JQUANT_TBL* table = number >= 0 && number < NUM_QUANT_TBLS ? info.quant_tbl_ptrs[number] : nullptr;
+    if (!table) return 0;
+    int coarsest = 0;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) coarsest = std::max(coarsest, int(table->quantval[row * 8 + column]));
+    }
+    return coarsest;
+}
+
 struct JpegRead {
     JpegRead(ByteStream& stream, Fit fit, RowSink& sink, const Limits& limits)
         : source(stream), fit(fit), sink(&sink), limits(&limits) {}
@@ -156,7 +170,7 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
     // A progressive file's AC scans are most of its bytes and of its decoding, whatever the scale; those the
     // reduced inverse DCT takes little or nothing from are left out of the stream libjpeg is handed.
     if (info.progressive_mode && info.scale_denom > 1) {
-        read.source.selection().reduceTo(int(info.scale_denom));
+        read.source.selection().reduceTo(int(info.scale_denom), coarsestLowLumaStep(info));
     } else {
         read.source.selection().passEverything();
     }

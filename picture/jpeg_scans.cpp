@@ -63,12 +63,13 @@ ScanSelection::ScanSelection() {
     held_.reserve(kMostHeld);
 }
 
-void ScanSelection::reduceTo(int reduction) {
+void ScanSelection::reduceTo(int reduction, int coarsestLowStep) {
     if (reduction < 1 || reduction > 8) {
         passEverything();
         return;
     }
     reduction_ = reduction;
+    coarsestLowStep_ = coarsestLowStep;
 }
 
 void ScanSelection::passEverything() {
@@ -282,8 +283,11 @@ bool ScanSelection::leaves(int component, int first, int last, bool refinement) 
         bandEnd = reduced ? lowBandEnd(dctSize) : 63;
         // The last bits of the coefficients change a 2x2 inverse DCT's four values little; their refinement
         // scans cost a tenth of a quarter's whole run for at most 0.07 dB on all but one of the benchmark's
-        // photographs (docs/benchmarks.md).
-        refinementsGo = reduced && dctSize == 2;
+        // photographs (docs/benchmarks.md). A 4x4 one shows them more, unless the steps they refine are fine
+        // already: then they are 40 to 60% of a half's run for at most 0.09 dB; at quality 85 they are worth
+        // up to 0.76 dB.
+        const bool finelyQuantized = coarsestLowStep_ > 0 && coarsestLowStep_ <= kFineStep;
+        refinementsGo = reduced && (dctSize == 2 || (dctSize == 4 && finelyQuantized));
     }
     std::uint64_t& out = leftOut_[std::size_t(component)];
     const std::uint64_t band = (~std::uint64_t(0) >> (63 - last)) & (~std::uint64_t(0) << first);

@@ -16,7 +16,8 @@ namespace korvel::picture {
 // band left out, which could not be read without it. At an eighth that is every AC scan of those components
 // and libjpeg makes the same picture as from every scan (with block smoothing off: see jpeg_source.cpp); at a
 // quarter they keep only their first scans of the low band, without refinements, and what the rest would add
-// is measured in docs/benchmarks.md; at a half the usual scan scripts lose nothing. A component decoded
+// is measured in docs/benchmarks.md; at a half the usual scan scripts lose nothing but the refinements of a
+// finely quantized file (see reduceTo). A component decoded
 // larger to match the others (the chroma of a 4:2:0 file) keeps every scan. Every other marker segment and
 // scan passes as it is.
 //
@@ -39,8 +40,13 @@ public:
     // The stream has ended: what is still held passes (a stream cut short is the decoder's to refuse).
     void finish(std::vector<std::uint8_t>& out);
 
-    // The reduction the decode is at, 1 to 8.
-    void reduceTo(int reduction);
+    // Steps of the luma's quantization no larger than this, in the band a 4x4 inverse DCT reads, make a file
+    // finely quantized: libjpeg's tables at quality 92 and above.
+    static constexpr int kFineStep = 5;
+
+    // The reduction the decode is at, 1 to 8, and the largest step of the luma's quantization table among the
+    // coefficients below 4 across and down (0 when unknown).
+    void reduceTo(int reduction, int coarsestLowStep = 0);
     // Instead of a reduction: every byte passes from here on.
     void passEverything();
 
@@ -79,6 +85,7 @@ private:
     std::size_t remaining_ = 0;       // of the segment
     bool scanPasses_ = true;          // for the scan's data
     int reduction_ = 0;               // 0 until told
+    int coarsestLowStep_ = 0;
     // By component identifier, from the frame header, and the largest factors of its components.
     std::array<Sampling, 256> sampling_{};
     int mostH_ = 0, mostV_ = 0;

@@ -70,13 +70,13 @@ struct Selected {
 // What the selection passes of stream fed in pieces of at most piece bytes, told the reduction at once or, as
 // the decoder tells it, only once it stops for it.
 Selected select(const Bytes& stream, int reduction, std::size_t piece = std::numeric_limits<std::size_t>::max(),
-                bool toldWhenItStops = false) {
+                bool toldWhenItStops = false, int coarsestLowStep = 0) {
     ScanSelection selection;
-    if (!toldWhenItStops) selection.reduceTo(reduction);
+    if (!toldWhenItStops) selection.reduceTo(reduction, coarsestLowStep);
     Selected selected{{}, false};
     for (std::size_t at = 0; at < stream.size();) {
         at += selection.feed(stream.data() + at, std::min(piece, stream.size() - at), selected.stream);
-        if (selection.waiting()) selection.reduceTo(reduction);
+        if (selection.waiting()) selection.reduceTo(reduction, coarsestLowStep);
     }
     selection.finish(selected.stream);
     selected.leftOutAny = selection.leftOutAny();
@@ -249,24 +249,61 @@ TEST(JpegScans, AStreamFedInPiecesOfAnySizePassesTheSameBytes) {
     }
 }
 
-// The decoder reads a large progressive file at the largest reduction that still covers the screen, from the
-// scans that reduction takes: at an eighth and at a half the picture every scan makes, at a quarter the
-// picture of the scans kept.
+// The decoder reads a large progressive file at the largest reduction that leaves twice the screen, from the
+// scans that reduction takes: at an eighth the picture every scan makes, at a quarter the picture of the scans
+// kept, at a half that of every scan unless the file is finely quantized, when the refinements go.
 TEST(JpegScans, TheDecoderReadsALargeProgressiveFileAtTheReductionTheScreenNeeds) {
+    // The largest step of libjpeg's luma table below 4 across and down: 3 at quality 95, 9 at 85.
     struct Case {
-        int width, height;
+        int width, height, quality;
         unsigned reduction;
-        bool everyScan;  // the same picture as libjpeg's decode of the whole stream
+        int coarsestLowStep;  // as the decoder tells the selection; 0: the picture every scan makes
     };
-    for (const Case& c : {Case{4096, 3840, 4, false}, Case{2048, 1920, 2, true}, Case{2047, 1920, 1, true}}) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        const Bytes progressive = test::encodeJpeg(detailed(c.width, c.height), {true});
+    for (const Case& c : {Case{4096, 3840, 95, 4, 3}, Case{2048, 1920, 95, 2, 3}, Case{2048, 1920, 85, 2, 0},
+                          Case{2047, 1920, 95, 1, 0}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at quality " +
+                     std::to_string(c.quality));
+        test::JpegKind kind{true};
+        kind.quality = c.quality;
+        const Bytes progressive = test::encodeJpeg(detailed(c.width, c.height), kind);
         const Decoded decoded = decodePicture(progressive.data(), progressive.size(), Fit::kStretch, Limits{});
         ASSERT_TRUE(decoded.raster) << decoded.problem;
         EXPECT_EQ(decoded.raster->width, int((unsigned(c.width) + c.reduction - 1) / c.reduction));
         EXPECT_EQ(decoded.raster->height, int((unsigned(c.height) + c.reduction - 1) / c.reduction));
-        const Bytes kept = select(progressive, int(c.reduction)).stream;
-        EXPECT_EQ(decoded.raster->pixels, decodeAt(c.everyScan ? progressive : kept, c.reduction));
+        const Bytes kept = c.coarsestLowStep == 0
+                               ? progressive
+                               : select(progressive, int(c.reduction), std::numeric_limits<std::size_t>::max(), false, c.coarsestLowStep).stream;
+        EXPECT_EQ(decoded.raster->pixels, decodeAt(kept, c.reduction));
+    }
+}
+
+// At a half the AC refinement scans go only from a file whose luma is quantized finely: the first scans of
+// every band stay, and so does the DC refinement. 4:4:4, so that no component is decoded larger than the
+// reduction and keeps every scan.
+TEST(JpegScans, AtAHalfOnlyAFinelyQuantizedFileLosesItsRefinements) {
+    test::JpegKind kind{true};
+    kind.firstH = kind.firstV = 1;
+    const Bytes progressive = test::encodeJpeg(detailed(64, 64), kind);
+    for (const int step : {0, 1, ScanSelection::kFineStep, ScanSelection::kFineStep + 1}) {
+        SCOPED_TRACE(step);
+        const Selected selected = select(progressive, 2, std::numeric_limits<std::size_t>::max(), false, step);
+        const bool fine = step > 0 && step <= ScanSelection::kFineStep;
+        EXPECT_EQ(selected.leftOutAny, fine);
+        std::size_t acRefinements = 0, scans = 0;
+        for (const std::size_t at : scanPlaces(selected.stream)) {
+            // After the marker and the length: Ns, Ns pairs, then Ss, Se, Ah and Al.
+            const std::uint8_t* header = &selected.stream[at + 4];
+            const std::size_t components = header[0];
+            ++scans;
+            if (header[1 + 2 * components] != 0 && header[3 + 2 * components] >> 4 != 0) ++acRefinements;
+        }
+        const std::size_t allScans = scanPlaces(progressive).size();
+        if (fine) {
+            EXPECT_EQ(acRefinements, 0u);
+            EXPECT_LT(scans, allScans);
+        } else {
+            EXPECT_EQ(scans, allScans);
+        }
     }
 }
 

@@ -151,7 +151,7 @@ Bytes encodeJpeg(const Raster& raster, const JpegKind& kind) {
     info.input_components = kind.grey ? 1 : kind.cmyk ? 4 : 3;
     info.in_color_space = kind.grey ? JCS_GRAYSCALE : kind.cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_set_quality(&info, kind.quality, TRUE);
     info.comp_info[0].h_samp_factor = kind.firstH;
     info.comp_info[0].v_samp_factor = kind.firstV;
     info.restart_interval = unsigned(kind.restartInterval);

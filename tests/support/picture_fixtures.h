@@ -36,6 +36,7 @@ struct JpegKind {
     // The first component's sampling factors, the others' 1x1: 2x2 is 4:2:0 (libjpeg's default), 2x1 4:2:2.
     int firstH = 2, firstV = 2;
     int restartInterval = 0;  // MCUs between restart markers; 0: none
+    int quality = 95;         // libjpeg's scale of its tables
 };
 Bytes encodeJpeg(const Raster& raster, const JpegKind& kind);
 // A baseline JPEG with three stray bytes after its JFIF segment: damage that decoders go past with a warning.
