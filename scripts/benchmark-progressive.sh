@@ -44,6 +44,8 @@ else
     cjpeg -progressive -quality 95 -sample 1x1 -outfile "$work/elephants-cjpeg-444-6000x4000.jpg"
   convert "$nature/Wood.jpg" -resize '3200x2400!' ppm:- |
     cjpeg -progressive -quality 85 -outfile "$work/wood-cjpeg-420-3200x2400.jpg"
+  convert "$nature/Wood.jpg" -resize '6400x4800!' ppm:- |
+    cjpeg -progressive -quality 85 -outfile "$work/wood-cjpeg-420-6400x4800.jpg"
   convert "$nature/LadyBird.jpg" -resize '3000x3000!' -quality 85 -sampling-factor 2x2 -interlace JPEG \
     "$work/ladybird-im-420-3000x3000.jpg"
   convert "$nature/TwoWings.jpg" -resize '4096x2560!' -quality 95 -sampling-factor 1x1 -interlace JPEG \
@@ -74,7 +76,7 @@ for photo in "${photos[@]}"; do
   fi
   reduction=1
   for r in 8 4 2; do
-    if [ "$cutWidth" -ge $((512 * r)) ] && [ "$cutHeight" -ge $((480 * r)) ]; then reduction=$r; break; fi
+    if [ "$cutWidth" -ge $((2 * 512 * r)) ] && [ "$cutHeight" -ge $((2 * 480 * r)) ]; then reduction=$r; break; fi
   done
   full=$work/$name.full.png every=$work/$name.every.bmp ref=$work/$name.ref.png
   convert "$photo" -define png:compression-level=1 "$full"
