@@ -285,7 +285,7 @@ bool ScanSelection::leaves(int component, int first, int last, bool refinement) 
         // scans cost a tenth of a quarter's whole run for at most 0.07 dB on all but one of the benchmark's
         // photographs (docs/benchmarks.md). A 4x4 one shows them more, unless the steps they refine are fine
         // already: then they are 40 to 60% of a half's run for at most 0.09 dB; at quality 85 they are worth
-        // up to 0.76 dB.
+        // up to 0.84 dB.
         const bool finelyQuantized = coarsestLowStep_ > 0 && coarsestLowStep_ <= kFineStep;
         refinementsGo = reduced && (dctSize == 2 || (dctSize == 4 && finelyQuantized));
     }
