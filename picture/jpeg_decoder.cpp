@@ -1,6 +1,6 @@
-// JPEG through libjpeg-turbo, baseline and progressive, scaled down by the DCT itself as far as the screen
-// allows. The file is read as libjpeg asks for it (jpeg_source.h) and the rows go to the sink one by one,
-// which turns them upright by the Exif orientation.
+// JPEG through libjpeg-turbo, baseline and progressive, scaled down by the DCT itself no further than leaves
+// twice its place on the screen (largestReduction). The file is read as libjpeg asks for it (jpeg_source.h)
+// and the rows go to the sink one by one, which turns them upright by the Exif orientation.
 #include <csetjmp>
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared before it.

@@ -1,4 +1,4 @@
-// TGA by hand, following Truevision's "Truevision TGA File Format Specification, Version 2.0" (1989): the
+// TGA by hand, following Truevision's published TGA File Format, Version 2.0 (1989): the
 // 18-byte header, the image ID, the colour map and the image data, stored or run-length encoded; what version
 // 2.0 adds after the image data (the extension and developer areas, the footer) is not needed and not read.
 //
