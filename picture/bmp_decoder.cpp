@@ -46,19 +46,8 @@ enum Compression : std::uint32_t {
 
 using Colour = std::array<std::uint8_t, 3>;
 
-struct Refusal {
-    bool unsupported;
-    std::string reason;
-};
-
-Refusal damaged(std::string reason) {
-    return {false, std::move(reason)};
-}
-Refusal unsupported(std::string reason) {
-    return {true, std::move(reason)};
-}
 Refusal endsEarly() {
-    return damaged("the file ends early");
+    return Refusal::damaged("the file ends early");
 }
 
 class Reader {
@@ -126,7 +115,7 @@ std::optional<Refusal> readHeader(const Reader& file, Header& header) {
     header.os2 = isOs2Size(header.size);
     if (!header.core && !header.os2 && header.size != kInfoHeaderSize && header.size != kMasksInHeader &&
         header.size != kAlphaMaskInHeader && header.size != kV4HeaderSize && header.size != kV5HeaderSize) {
-        return damaged("an unknown header size of " + std::to_string(header.size) + " bytes");
+        return Refusal::damaged("an unknown header size of " + std::to_string(header.size) + " bytes");
     }
     if (!file.has(kFileHeaderSize, header.size)) return endsEarly();
     const std::size_t at = kFileHeaderSize;
@@ -144,8 +133,8 @@ std::optional<Refusal> readHeader(const Reader& file, Header& header) {
     header.compression = field(16);
     header.coloursUsed = field(32);
     if (header.os2) {
-        if (header.compression == kBitfields) return unsupported("OS/2 Huffman compression");
-        if (header.compression == kJpeg) return unsupported("OS/2 RLE24 compression");
+        if (header.compression == kBitfields) return Refusal::unsupported("OS/2 Huffman compression");
+        if (header.compression == kJpeg) return Refusal::unsupported("OS/2 RLE24 compression");
         return std::nullopt;
     }
     const bool alphaFields = header.compression == kAlphaBitfields;
@@ -175,40 +164,40 @@ std::optional<Refusal> checkKind(const Header& header) {
     const std::string depth = std::to_string(header.bitCount) + " bits a pixel";
     switch (header.compression) {
         case kRgb:
-            if (header.bitCount == 64) return unsupported(depth);
+            if (header.bitCount == 64) return Refusal::unsupported(depth);
             for (int known : {1, 2, 4, 8, 16, 24, 32}) {
                 if (header.bitCount == known) return std::nullopt;
             }
-            return damaged("an unknown depth of " + depth);
+            return Refusal::damaged("an unknown depth of " + depth);
         case kRle8:
-            if (header.bitCount != 8) return damaged("RLE8 compression with " + depth);
+            if (header.bitCount != 8) return Refusal::damaged("RLE8 compression with " + depth);
             return std::nullopt;
         case kRle4:
-            if (header.bitCount != 4) return damaged("RLE4 compression with " + depth);
+            if (header.bitCount != 4) return Refusal::damaged("RLE4 compression with " + depth);
             return std::nullopt;
         case kBitfields:
         case kAlphaBitfields: {
-            if (header.bitCount != 16 && header.bitCount != 32) return damaged("colour masks with " + depth);
+            if (header.bitCount != 16 && header.bitCount != 32) return Refusal::damaged("colour masks with " + depth);
             const std::uint32_t inDepth = header.bitCount == 32 ? 0xFFFFFFFFu : 0xFFFFu;
             std::uint32_t seen = 0;
             for (std::uint32_t mask : header.masks) {
                 if (!Channel(mask).contiguous() || (mask & seen) || (mask & ~inDepth)) {
-                    return damaged("colour masks that overlap, have gaps or lie outside the pixel");
+                    return Refusal::damaged("colour masks that overlap, have gaps or lie outside the pixel");
                 }
                 seen |= mask;
             }
             if ((header.masks[0] | header.masks[1] | header.masks[2]) == 0) {
-                return damaged("colour masks of no bits");
+                return Refusal::damaged("colour masks of no bits");
             }
             return std::nullopt;
         }
-        case kJpeg: return unsupported("a JPEG inside");
-        case kPng: return unsupported("a PNG inside");
+        case kJpeg: return Refusal::unsupported("a JPEG inside");
+        case kPng: return Refusal::unsupported("a PNG inside");
         case kCmyk:
         case kCmykRle8:
-        case kCmykRle4: return unsupported("CMYK colours");
+        case kCmykRle4: return Refusal::unsupported("CMYK colours");
     }
-    return damaged("an unknown compression " + std::to_string(header.compression));
+    return Refusal::damaged("an unknown compression " + std::to_string(header.compression));
 }
 
 // The colour table: as many entries as the header says (all the depth allows when it says none), no more than
@@ -267,8 +256,8 @@ std::optional<Refusal> decodeRunLengths(PixelBytes& bytes, const Header& header,
     };
     std::size_t x = 0, y = 0;
     auto place = [&](std::size_t count) -> std::optional<Refusal> {
-        if (y >= height) return damaged("run-length data past the last row");
-        if (count > width - x) return damaged("a run past the end of a row");
+        if (y >= height) return Refusal::damaged("run-length data past the last row");
+        if (count > width - x) return Refusal::damaged("a run past the end of a row");
         return std::nullopt;
     };
     std::uint8_t pair[2], literal[255];
@@ -291,7 +280,7 @@ std::optional<Refusal> decodeRunLengths(PixelBytes& bytes, const Header& header,
             if (bytes.read(move, 2) < 2) return endsEarly();
             x += move[0];
             y += move[1];
-            if (x > width || y > height) return damaged("a move past the edge of the picture");
+            if (x > width || y > height) return Refusal::damaged("a move past the edge of the picture");
             giveUpTo(y);
         } else {
             const std::size_t stored = fourBit ? (std::size_t(value) + 1) / 2 : value;
@@ -366,12 +355,12 @@ std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& re
 
     const std::uint32_t pixelsAt = file.u32(10);
     if (pixelsAt < tableStart(header)) {
-        return damaged("its pixels said to start at byte " + std::to_string(pixelsAt) + ", inside its header");
+        return Refusal::damaged("its pixels said to start at byte " + std::to_string(pixelsAt) + ", inside its header");
     }
     // Past the first bytes, the file must go on beyond the pixels' start.
     const bool wholeFileRead = head.size() < kHeadBytes;
     if (pixelsAt >= head.size() && (wholeFileRead || !stream.skip(pixelsAt - head.size()) || stream.atEnd())) {
-        return damaged("its pixels said to start at byte " + std::to_string(pixelsAt) + ", past its end");
+        return Refusal::damaged("its pixels said to start at byte " + std::to_string(pixelsAt) + ", past its end");
     }
 
     result.width = int(std::clamp<std::int64_t>(header.width, INT32_MIN, INT32_MAX));
@@ -399,8 +388,7 @@ std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& re
 Decoded decodeBmp(ByteStream& stream, RowSink& sink, const Limits& limits) {
     Decoded result;
     if (const std::optional<Refusal> refusal = decodeInto(stream, sink, result, limits)) {
-        result.problem = refusal->unsupported ? unsupportedProblem(Format::kBmp, refusal->reason)
-                                              : damagedProblem(Format::kBmp, refusal->reason);
+        result.problem = problemOf(Format::kBmp, *refusal, result.width, result.height);
     }
     return result;
 }

@@ -96,4 +96,13 @@ std::string memoryProblem(Format format, int width, int height) {
     return "cannot be converted: not enough memory for " + size + " " + formatName(format);
 }
 
+std::string problemOf(Format format, const Refusal& refusal, int width, int height) {
+    switch (refusal.kind) {
+        case Refusal::Kind::kUnsupported: return unsupportedProblem(format, refusal.reason);
+        case Refusal::Kind::kOutOfMemory: return memoryProblem(format, width, height);
+        case Refusal::Kind::kDamaged: break;
+    }
+    return damagedProblem(format, refusal.reason);
+}
+
 }  // namespace korvel::picture

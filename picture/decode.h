@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "picture/byte_stream.h"
@@ -64,5 +65,19 @@ std::string unsupportedProblem(Format format, const std::string& reason);
 // The refusal of a valid file within the limits that this machine has not the memory to convert; width and
 // height as stored, 0 when the header was not read.
 std::string memoryProblem(Format format, int width, int height);
+
+// Why a decoder gave up on a file: the decoder gives its kind and reason only, so that the words around them
+// are problemOf's alone and the decoders' refusals cannot come to read differently.
+struct Refusal {
+    enum class Kind { kDamaged, kUnsupported, kOutOfMemory };
+    Kind kind = Kind::kDamaged;
+    std::string reason;  // the decoder's own words; none when out of memory
+
+    static Refusal damaged(std::string reason) { return {Kind::kDamaged, std::move(reason)}; }
+    static Refusal unsupported(std::string reason) { return {Kind::kUnsupported, std::move(reason)}; }
+    static Refusal outOfMemory() { return {Kind::kOutOfMemory, {}}; }
+};
+// The problem of a refusal by the decoder of format; width and height as for memoryProblem.
+std::string problemOf(Format format, const Refusal& refusal, int width, int height);
 
 }  // namespace korvel::picture

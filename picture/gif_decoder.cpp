@@ -67,20 +67,15 @@ Rgba backgroundOf(const GifFileType& gif) {
     return colourOf(*gif.SColorMap, gif.SBackGroundColor, -1);
 }
 
-struct Refusal {
-    bool outOfMemory;
-    std::string reason;
-};
-
 // giflib's error, in the words the other decoders use where they share a cause.
 Refusal refusalOf(int error, const GifRead& read) {
-    if (error == D_GIF_ERR_NOT_ENOUGH_MEM) return {true, ""};
-    if (read.endReached) return {false, "the file ends early"};
+    if (error == D_GIF_ERR_NOT_ENOUGH_MEM) return Refusal::outOfMemory();
+    if (read.endReached) return Refusal::damaged("the file ends early");
     if (error == D_GIF_ERR_EOF_TOO_SOON || (error == D_GIF_ERR_IMAGE_DEFECT && read.terminatorMet)) {
-        return {false, "the picture's data ends early"};
+        return Refusal::damaged("the picture's data ends early");
     }
     const char* message = GifErrorString(error);
-    return {false, message ? message : "an unknown error"};
+    return Refusal::damaged(message ? message : "an unknown error");
 }
 
 // The records before the first image: extensions, of which the last graphic control extension tells the
@@ -91,7 +86,7 @@ std::optional<Refusal> findFirstImage(GifFileType* gif, const GifRead& read, int
         GifRecordType record;
         if (DGifGetRecordType(gif, &record) == GIF_ERROR) return refusalOf(gif->Error, read);
         if (record == IMAGE_DESC_RECORD_TYPE) return std::nullopt;
-        if (record == TERMINATE_RECORD_TYPE) return Refusal{false, "no image before its end"};
+        if (record == TERMINATE_RECORD_TYPE) return Refusal::damaged("no image before its end");
         int code = 0;
         GifByteType* block = nullptr;
         if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return refusalOf(gif->Error, read);
@@ -107,7 +102,7 @@ std::optional<Refusal> findFirstImage(GifFileType* gif, const GifRead& read, int
 
 std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& result, const Limits& limits) {
     std::uint8_t header[kScreenSizeAt + 4];
-    if (stream.peek(header, sizeof header) < sizeof header) return Refusal{false, "the file ends early"};
+    if (stream.peek(header, sizeof header) < sizeof header) return Refusal::damaged("the file ends early");
     result.width = header[kScreenSizeAt] | header[kScreenSizeAt + 1] << 8;
     result.height = header[kScreenSizeAt + 2] | header[kScreenSizeAt + 3] << 8;
     if (auto problem = sizeProblem(result.width, result.height, limits)) {
@@ -126,10 +121,10 @@ std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& re
 
     const GifImageDesc& image = gif->Image;
     if (image.Left + image.Width > result.width || image.Top + image.Height > result.height) {
-        return Refusal{false, "its image lies outside its screen"};
+        return Refusal::damaged("its image lies outside its screen");
     }
     const ColorMapObject* table = image.ColorMap ? image.ColorMap : gif->SColorMap;
-    if (!table) return Refusal{false, "no colour table for its image"};
+    if (!table) return Refusal::damaged("no colour table for its image");
 
     sink.begin(result.width, result.height, 4, 1);
     const Rgba background = backgroundOf(*gif);
@@ -170,8 +165,7 @@ std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& re
 Decoded decodeGif(ByteStream& stream, RowSink& sink, const Limits& limits) {
     Decoded result;
     if (const std::optional<Refusal> refusal = decodeInto(stream, sink, result, limits)) {
-        result.problem = refusal->outOfMemory ? memoryProblem(Format::kGif, result.width, result.height)
-                                              : damagedProblem(Format::kGif, refusal->reason);
+        result.problem = problemOf(Format::kGif, *refusal, result.width, result.height);
     }
     return result;
 }

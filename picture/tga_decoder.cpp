@@ -177,19 +177,19 @@ private:
     std::array<std::uint8_t, 4> pixel_{};
 };
 
-std::string decodeInto(ByteStream& stream, RowSink& sink, Decoded& result, const Limits& limits) {
-    const std::string endsEarly = "the file ends early";
+std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& result, const Limits& limits) {
+    const Refusal endsEarly = Refusal::damaged("the file ends early");
     std::uint8_t bytes[kHeaderSize];
     if (stream.read(bytes, kHeaderSize) < kHeaderSize) return endsEarly;
-    if (!recognisesTga(bytes, kHeaderSize)) return "a header of no kind it reads";
+    if (!recognisesTga(bytes, kHeaderSize)) return Refusal::damaged("a header of no kind it reads");
     const Header header = readHeader(bytes);
     result.width = header.width;
     result.height = header.height;
     if (auto problem = sizeProblem(header.width, header.height, limits)) {
         result.problem = *problem;
-        return "";
+        return std::nullopt;
     }
-    if (header.mapped && header.mapLength == 0) return "a colour map of no entries";
+    if (header.mapped && header.mapLength == 0) return Refusal::damaged("a colour map of no entries");
     BufferedBytes file(stream);
     // The image ID: a writer's free text, read past.
     std::vector<std::uint8_t> imageId(bytes[kIdLength]);
@@ -228,7 +228,7 @@ std::string decodeInto(ByteStream& stream, RowSink& sink, Decoded& result, const
         }
         sink.row(header.topDown ? i : header.height - 1 - i, row.data());
     }
-    return "";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -251,8 +251,9 @@ bool recognisesTga(const std::uint8_t* data, std::size_t size) {
 
 Decoded decodeTga(ByteStream& stream, RowSink& sink, const Limits& limits) {
     Decoded result;
-    const std::string reason = decodeInto(stream, sink, result, limits);
-    if (!reason.empty()) result.problem = damagedProblem(Format::kTga, reason);
+    if (const std::optional<Refusal> refusal = decodeInto(stream, sink, result, limits)) {
+        result.problem = problemOf(Format::kTga, *refusal, result.width, result.height);
+    }
     return result;
 }
 

@@ -395,6 +395,29 @@ TEST(Conversion, AJpegHasTheMemoryItsFrameNeedsBeyondTheDecodersWorkingMemory) {
     }
 }
 
+// The kind of a decoder's refusal picks its words; GIF's lack of memory, which giflib reports and no test file
+// brings about, must be told as the machine's and never as damage.
+TEST(Conversion, ARefusalIsWordedByItsKind) {
+    const struct {
+        const char* name;
+        Format format;
+        Refusal refusal;
+        int width, height;
+        const char* problem;
+    } cases[] = {
+        {"damaged", Format::kTga, Refusal::damaged("the file ends early"), 4, 2,
+         "is a damaged or incomplete TGA (the file ends early)"},
+        {"unsupported", Format::kBmp, Refusal::unsupported("CMYK colours"), 4, 2,
+         "is a BMP of a kind korvel_picture does not support (CMYK colours)"},
+        {"out of memory", Format::kGif, Refusal::outOfMemory(), 640, 480,
+         "cannot be converted: not enough memory for a 640x480 GIF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(problemOf(c.format, c.refusal, c.width, c.height), c.problem);
+    }
+}
+
 TEST(Conversion, DamageTheDecoderGoesPastIsToldAndTheConversionGoesOn) {
     const std::array<Rgba, 4> colours{kRed, kGreen, kBlue, kWhite};
     const Bytes jpeg = test::encodeJpegWithStrayBytes(test::quadrants(64, 48, 3, colours));
