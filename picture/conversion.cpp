@@ -23,9 +23,9 @@ Conversion convertBytes(const std::uint8_t* data, std::size_t size, const Option
 Conversion convertStream(ByteStream& stream, const Options& options, const Limits& limits) {
     Conversion conversion;
     Decoded decoded = decodePicture(stream, options.fit, true, limits);
-    const bool sideways = exchangesSides(decoded.orientation);
-    conversion.sourceWidth = sideways ? decoded.height : decoded.width;
-    conversion.sourceHeight = sideways ? decoded.width : decoded.height;
+    const Size upright = uprightSize(decoded.width, decoded.height, decoded.orientation);
+    conversion.sourceWidth = upright.width;
+    conversion.sourceHeight = upright.height;
     conversion.turned = turnsPicture(decoded.orientation);
     conversion.warnings = std::move(decoded.warnings);
     if (!decoded.raster) {

@@ -162,11 +162,9 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
         return;
     }
     read.result.orientation = orientationOf(info);
-    const bool sideways = exchangesSides(read.result.orientation);
-    const int across = sideways ? read.result.height : read.result.width;
-    const int down = sideways ? read.result.width : read.result.height;
+    const Size upright = uprightSize(read.result.width, read.result.height, read.result.orientation);
     info.scale_num = 1;
-    info.scale_denom = unsigned(largestReduction(across, down, read.fit));
+    info.scale_denom = unsigned(largestReduction(upright.width, upright.height, read.fit));
     // A progressive file's AC scans are most of its bytes and of its decoding, whatever the scale; those the
     // reduced inverse DCT takes little or nothing from are left out of the stream libjpeg is handed.
     if (info.progressive_mode && info.scale_denom > 1) {

@@ -47,15 +47,14 @@ int ceilDiv(int numerator, int denominator) {
 }  // namespace
 
 Reduction reductionForScreen(int width, int height, int orientation, Fit fit) {
-    const bool sideways = exchangesSides(orientation);
-    const int across = sideways ? height : width;
-    const int down = sideways ? width : height;
-    const Layout layout = planLayout(across, down, fit);
+    const Size upright = uprightSize(width, height, orientation);
+    const Layout layout = planLayout(upright.width, upright.height, fit);
     Reduction reduction;
     reduction.place = layout.screen;
     reduction.kept = storedRect(layout.kept, orientation, width, height);
     const int factorAcross = std::max(1, layout.kept.width / (kKeptOverPlace * layout.screen.width));
     const int factorDown = std::max(1, layout.kept.height / (kKeptOverPlace * layout.screen.height));
+    const bool sideways = exchangesSides(orientation);
     reduction.factorX = sideways ? factorDown : factorAcross;
     reduction.factorY = sideways ? factorAcross : factorDown;
     return reduction;

@@ -22,8 +22,9 @@ Raster upright(Raster stored, int orientation) {
     if (!turnsPicture(orientation)) return stored;
     Raster result;
     result.channels = stored.channels;
-    result.width = exchangesSides(orientation) ? stored.height : stored.width;
-    result.height = exchangesSides(orientation) ? stored.width : stored.height;
+    const Size size = uprightSize(stored.width, stored.height, orientation);
+    result.width = size.width;
+    result.height = size.height;
     result.pixels.resize(stored.pixels.size());
     const std::size_t channels = std::size_t(stored.channels);
     std::uint8_t* out = result.pixels.data();

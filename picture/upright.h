@@ -16,6 +16,15 @@ inline bool exchangesSides(int orientation) {
     return orientation >= 5 && orientation <= 8;
 }
 
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+// The size of a picture stored width x height once it is upright.
+inline Size uprightSize(int width, int height, int orientation) {
+    return exchangesSides(orientation) ? Size{height, width} : Size{width, height};
+}
+
 struct Point {
     int x = 0;
     int y = 0;
