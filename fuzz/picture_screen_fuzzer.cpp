@@ -42,7 +42,7 @@ __attribute__((no_sanitize("coverage"))) void checkScreen(const Raster& picture,
     sink.begin(picture.width, picture.height, picture.channels, orientation);
     for (int y = picture.height - 1; y >= 0; --y) sink.row(y, &picture.pixels[picture.rowBytes() * std::size_t(y)]);
     const Rect place = sink.place();
-    const RgbImage screen = toScreen(sink.finish(), place);
+    const RgbImage screen = toScreen(sink.finish(), place, sink.region());
     check(screen.width == kScreenWidth && screen.height == kScreenHeight &&
               screen.rgb.size() == std::size_t(kScreenWidth) * kScreenHeight * 3,
           "the screen is not 512x480");

@@ -35,7 +35,7 @@ Conversion convertStream(ByteStream& stream, const Options& options, const Limit
     conversion.cut = cutAway(conversion.sourceWidth, conversion.sourceHeight, options.fit);
     conversion.overBlack = showsTransparency(*decoded.raster);
     try {
-        const IndexedImage indexed = quantize(toScreen(*decoded.raster, decoded.place), options.dither);
+        const IndexedImage indexed = quantize(toScreen(*decoded.raster, decoded.place, decoded.region), options.dither);
         conversion.colours = int(indexed.palette.size());
         conversion.bmp = encodeScreenBmp(indexed);
     } catch (const std::bad_alloc&) {

@@ -55,6 +55,7 @@ Decoded decodePicture(ByteStream& stream, Fit fit, bool forScreen, const Limits&
         if (decoded.problem.empty() && !decoded.raster) {
             decoded.raster = sink.finish();
             decoded.place = sink.place();
+            decoded.region = sink.region();
         }
     } catch (const std::bad_alloc&) {
         decoded = Decoded();

@@ -33,6 +33,7 @@ struct Decoded {
     Format format = Format::kUnknown;
     std::optional<Raster> raster;  // upright, when the file was read: the whole picture, or what the screen shows
     Rect place;                    // for the latter: where it lands on the screen
+    Region region;                 // and the part of the raster that is picture
     int width = 0;                 // as stored in the file, when its header was read
     int height = 0;
     std::string problem;                // otherwise: what is wrong, to follow the file's name

@@ -19,6 +19,16 @@ inline bool operator==(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
+// The part of a raster that the picture fills, as shares of its width and height from its top left corner: all
+// of it, unless the picture was averaged down by a factor that does not divide its side, whose last column or
+// row then stands for fewer pixels than the others and only that share of it is picture.
+struct Region {
+    float left = 0;
+    float top = 0;
+    float right = 1;
+    float bottom = 1;
+};
+
 struct Layout {
     Rect kept;    // the part of the picture that is shown
     Rect screen;  // where it lands on the screen; the rest of the screen is black

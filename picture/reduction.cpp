@@ -44,6 +44,27 @@ int ceilDiv(int numerator, int denominator) {
     return (numerator + denominator - 1) / denominator;
 }
 
+// Where the part [0, shareX] x [0, shareY] of a stored raster lies once the raster is turned upright.
+Region uprightRegion(float shareX, float shareY, int orientation) {
+    const bool sideways = exchangesSides(orientation);
+    const float across = sideways ? shareY : shareX;
+    const float down = sideways ? shareX : shareY;
+    // An axis whose first upright pixel is stored last is reversed, and its part moves to the other end.
+    const Point first = storedPosition(0, 0, orientation, 2, 2);
+    Region region;
+    if ((sideways ? first.y : first.x) == 1) {
+        region.left = 1 - across;
+    } else {
+        region.right = across;
+    }
+    if ((sideways ? first.x : first.y) == 1) {
+        region.top = 1 - down;
+    } else {
+        region.bottom = down;
+    }
+    return region;
+}
+
 }  // namespace
 
 Reduction reductionForScreen(int width, int height, int orientation, Fit fit) {
@@ -76,6 +97,10 @@ void RowSink::begin(int width, int height, int channels, int orientation, bool u
     kept_.channels = channels;
     kept_.width = ceilDiv(reduction_.kept.width, reduction_.factorX);
     kept_.height = ceilDiv(reduction_.kept.height, reduction_.factorY);
+    // Resized as a whole one, a last column of fewer pixels would stretch the picture by up to a reduced pixel:
+    // on a 7680x5760 photograph that cost 2 dB against its exact area average.
+    region_ = uprightRegion(float(reduction_.kept.width) / float(reduction_.factorX * kept_.width),
+                            float(reduction_.kept.height) / float(reduction_.factorY * kept_.height), orientation);
     if (reduction_.factorX == 1 && reduction_.factorY == 1) {
         kept_.pixels.assign(kept_.rowBytes() * std::size_t(kept_.height), 0);
     } else {

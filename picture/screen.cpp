@@ -31,12 +31,13 @@ const std::vector<std::uint8_t>& overBlackTable() {
     return table;
 }
 
-// The picture scaled to its place, rows rowBytes apart from target on.
-void resize(const Raster& kept, const Rect& place, std::uint8_t* target, std::size_t rowBytes) {
-    const int resized = stbir_resize_uint8_generic(
+// The picture's region scaled to its place, rows rowBytes apart from target on.
+void resize(const Raster& kept, const Region& region, const Rect& place, std::uint8_t* target, std::size_t rowBytes) {
+    const int resized = stbir_resize_region(
         kept.pixels.data(), kept.width, kept.height, int(kept.rowBytes()), target, place.width, place.height,
-        int(rowBytes), kept.channels, kept.channels == 4 ? 3 : STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP,
-        STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_SRGB, nullptr);
+        int(rowBytes), STBIR_TYPE_UINT8, kept.channels, kept.channels == 4 ? 3 : STBIR_ALPHA_CHANNEL_NONE, 0,
+        STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_SRGB, nullptr,
+        region.left, region.top, region.right, region.bottom);
     if (!resized) throw std::bad_alloc();  // its only failure
 }
 
@@ -57,7 +58,7 @@ void drawOverBlack(const Raster& shown, std::uint8_t* target, std::size_t rowByt
 
 }  // namespace
 
-RgbImage toScreen(const Raster& kept, const Rect& place) {
+RgbImage toScreen(const Raster& kept, const Rect& place, const Region& region) {
     RgbImage screen;
     screen.width = kScreenWidth;
     screen.height = kScreenHeight;
@@ -67,7 +68,7 @@ RgbImage toScreen(const Raster& kept, const Rect& place) {
     const bool scaled = kept.width != place.width || kept.height != place.height;
     if (kept.channels == 3) {
         if (scaled) {
-            resize(kept, place, target, screenRow);
+            resize(kept, region, place, target, screenRow);
         } else {
             for (int y = 0; y < kept.height; ++y)
                 std::memcpy(target + screenRow * std::size_t(y), &kept.pixels[kept.rowBytes() * std::size_t(y)],
@@ -82,7 +83,7 @@ RgbImage toScreen(const Raster& kept, const Rect& place) {
         placed.height = place.height;
         placed.channels = 4;
         placed.pixels.resize(placed.rowBytes() * std::size_t(placed.height));
-        resize(kept, place, placed.pixels.data(), placed.rowBytes());
+        resize(kept, region, place, placed.pixels.data(), placed.rowBytes());
     }
     drawOverBlack(scaled ? placed : kept, target, screenRow);
     return screen;

@@ -7,8 +7,9 @@
 
 namespace korvel::picture {
 
-// kept is what the screen shows of a picture, already cut (and perhaps reduced), to be resized into place.
-RgbImage toScreen(const Raster& kept, const Rect& place);
+// kept is what the screen shows of a picture, already cut (and perhaps reduced), its region to be resized into
+// place.
+RgbImage toScreen(const Raster& kept, const Rect& place, const Region& region);
 
 // True when some pixel of the part of a picture the screen shows is not opaque, so that black shows through it.
 bool showsTransparency(const Raster& shown);

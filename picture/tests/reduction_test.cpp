@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 #include "picture/conversion.h"
+#include "picture/screen.h"
+#include "picture/srgb.h"
+#include "picture/upright.h"
 #include "tests/support/picture_fixtures.h"
 
 namespace korvel::picture {
@@ -79,6 +85,57 @@ TEST(Reduction, EveryOrderOfRowsGivesTheSameScreen) {
             EXPECT_NEAR(grey[1], 188, 3);
         } else {
             EXPECT_TRUE(conversion.bmp == first);
+        }
+    }
+}
+
+// Where the light of columns [from, to) of a screen row is centred, in screen pixels from the row's start.
+double centreOfLight(const std::uint8_t* row, int from, int to) {
+    double light = 0, moment = 0;
+    for (int x = from; x < to; ++x) {
+        const double value = linearFromSrgb(row[3 * x]);
+        light += value;
+        moment += value * (x + 0.5);
+    }
+    return moment / light;
+}
+
+// 7169 columns averaged 7 at a time leave one over, whose column of the reduced picture stands for one pixel:
+// resized as a whole one, it pushed the right of the picture a third of a screen pixel out. Two white bands
+// must land where they are, whichever way the picture is stored.
+TEST(Reduction, ALastColumnOfFewerPixelsKeepsThePictureInPlace) {
+    constexpr int kAcross = 7169, kDown = 480;
+    const struct {
+        int from, to;
+    } bands[] = {{1000, 1100}, {6069, 6169}};
+    const auto white = [&](int x) {
+        return std::any_of(std::begin(bands), std::end(bands), [x](const auto& band) { return x >= band.from && x < band.to; });
+    };
+    for (const int orientation : {1, 2, 3, 6, 8}) {
+        SCOPED_TRACE(orientation);
+        const bool sideways = exchangesSides(orientation);
+        const int width = sideways ? kDown : kAcross, height = sideways ? kAcross : kDown;
+        Raster stored;
+        stored.width = width;
+        stored.height = height;
+        stored.pixels.resize(stored.rowBytes() * std::size_t(height));
+        for (int y = 0; y < kDown; ++y) {
+            for (int x = 0; x < kAcross; ++x) {
+                const Point at = storedPosition(x, y, orientation, width, height);
+                std::memset(&stored.pixels[(std::size_t(at.y) * std::size_t(width) + std::size_t(at.x)) * 3],
+                            white(x) ? 255 : 0, 3);
+            }
+        }
+        RowSink sink(Fit::kStretch);
+        sink.begin(width, height, 3, orientation);
+        for (int y = 0; y < height; ++y) sink.row(y, &stored.pixels[stored.rowBytes() * std::size_t(y)]);
+        const Rect place = sink.place();
+        const RgbImage screen = toScreen(sink.finish(), place, sink.region());
+        const std::uint8_t* row = &screen.rgb[std::size_t(kScreenHeight / 2) * kScreenWidth * 3];
+        for (const auto& band : bands) {
+            const double centre = (band.from + band.to) / 2.0 * kScreenWidth / kAcross;
+            const int around = int(centre);
+            EXPECT_NEAR(centreOfLight(row, around - 15, around + 15), centre, 0.05) << "the band from " << band.from;
         }
     }
 }
