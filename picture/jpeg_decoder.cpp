@@ -178,7 +178,7 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
 
-    read.sink->begin(int(info.output_width), int(info.output_height), 3, read.result.orientation);
+    read.sink->beginReduced(read.result.width, read.result.height, int(info.scale_denom), 3, read.result.orientation);
     read.row.resize(std::size_t(info.output_width) * 3);
     while (info.output_scanline < info.output_height) {
         const int y = int(info.output_scanline);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 #include "picture/srgb.h"
 #include "picture/upright.h"
@@ -44,63 +47,79 @@ int ceilDiv(int numerator, int denominator) {
     return (numerator + denominator - 1) / denominator;
 }
 
-// Where the part [0, shareX] x [0, shareY] of a stored raster lies once the raster is turned upright.
-Region uprightRegion(float shareX, float shareY, int orientation) {
+// Where a stored raster's region lies once the raster is turned upright.
+Region uprightRegion(const Region& stored, int orientation) {
     const bool sideways = exchangesSides(orientation);
-    const float across = sideways ? shareY : shareX;
-    const float down = sideways ? shareX : shareY;
-    // An axis whose first upright pixel is stored last is reversed, and its part moves to the other end.
+    float left = sideways ? stored.top : stored.left, right = sideways ? stored.bottom : stored.right;
+    float top = sideways ? stored.left : stored.top, bottom = sideways ? stored.right : stored.bottom;
+    // An axis whose first upright pixel is stored last is reversed.
     const Point first = storedPosition(0, 0, orientation, 2, 2);
-    Region region;
-    if ((sideways ? first.y : first.x) == 1) {
-        region.left = 1 - across;
-    } else {
-        region.right = across;
-    }
-    if ((sideways ? first.x : first.y) == 1) {
-        region.top = 1 - down;
-    } else {
-        region.bottom = down;
-    }
-    return region;
+    if ((sideways ? first.y : first.x) == 1) std::tie(left, right) = std::pair(1 - right, 1 - left);
+    if ((sideways ? first.x : first.y) == 1) std::tie(top, bottom) = std::pair(1 - bottom, 1 - top);
+    return {left, top, right, bottom};
+}
+
+// Along one stored axis: the kept pixels [start, start + length) come reducedBy already; place is what they
+// fill on the screen.
+struct AxisReduction {
+    int first = 0, count = 0;  // the rows' pixels that hold any of the kept part
+    int factor = 1;            // then averaged this many at a time
+    float from = 0, to = 1;    // the kept part's share of the averaged pixels
+};
+AxisReduction reduceAxis(int start, int length, int reducedBy, int place) {
+    AxisReduction axis;
+    axis.first = start / reducedBy;
+    axis.count = ceilDiv(start + length, reducedBy) - axis.first;
+    axis.factor = std::max(1, int(length / (std::int64_t(reducedBy) * kKeptOverPlace * place)));
+    // A kept part that starts or ends inside a pixel (a cut at an odd pixel of a JPEG decoded at a half, or
+    // a last column of fewer pixels than the factor) is resized from where it starts and ends in them: resized
+    // as whole pixels, they pushed it up to a reduced pixel out of place, 2 dB on a 7680x5760 photograph.
+    const double span = double(reducedBy) * axis.factor * ceilDiv(axis.count, axis.factor);
+    axis.from = float((start - axis.first * reducedBy) / span);
+    axis.to = float((start + length - axis.first * reducedBy) / span);
+    return axis;
 }
 
 }  // namespace
 
-Reduction reductionForScreen(int width, int height, int orientation, Fit fit) {
+Reduction reductionForScreen(int width, int height, int orientation, Fit fit, int reducedBy) {
     const Size upright = uprightSize(width, height, orientation);
     const Layout layout = planLayout(upright.width, upright.height, fit);
+    const Rect kept = storedRect(layout.kept, orientation, width, height);
+    const Size place = uprightSize(layout.screen.width, layout.screen.height, orientation);  // stored sides
+    const AxisReduction x = reduceAxis(kept.x, kept.width, reducedBy, place.width);
+    const AxisReduction y = reduceAxis(kept.y, kept.height, reducedBy, place.height);
     Reduction reduction;
     reduction.place = layout.screen;
-    reduction.kept = storedRect(layout.kept, orientation, width, height);
-    const int factorAcross = std::max(1, layout.kept.width / (kKeptOverPlace * layout.screen.width));
-    const int factorDown = std::max(1, layout.kept.height / (kKeptOverPlace * layout.screen.height));
-    const bool sideways = exchangesSides(orientation);
-    reduction.factorX = sideways ? factorDown : factorAcross;
-    reduction.factorY = sideways ? factorAcross : factorDown;
+    reduction.kept = {x.first, y.first, x.count, y.count};
+    reduction.factorX = x.factor;
+    reduction.factorY = y.factor;
+    reduction.region = {x.from, y.from, x.to, y.to};
     return reduction;
 }
 
 void RowSink::begin(int width, int height, int channels, int orientation, bool unlessAllZero) {
+    beginReduced(width, height, 1, channels, orientation);
     alphaUnused_ = unlessAllZero && channels == 4;
-    width_ = width;
-    height_ = height;
+}
+
+void RowSink::beginReduced(int width, int height, int reducedBy, int channels, int orientation) {
+    alphaUnused_ = false;
+    width_ = ceilDiv(width, reducedBy);
+    height_ = ceilDiv(height, reducedBy);
     channels_ = channels;
     orientation_ = orientation;
     if (screen_) {
-        reduction_ = reductionForScreen(width, height, orientation, *screen_);
+        reduction_ = reductionForScreen(width, height, orientation, *screen_, reducedBy);
     } else {
         reduction_ = Reduction();
-        reduction_.kept = {0, 0, width, height};
+        reduction_.kept = {0, 0, width_, height_};
     }
     kept_ = Raster();
     kept_.channels = channels;
     kept_.width = ceilDiv(reduction_.kept.width, reduction_.factorX);
     kept_.height = ceilDiv(reduction_.kept.height, reduction_.factorY);
-    // Resized as a whole one, a last column of fewer pixels would stretch the picture by up to a reduced pixel:
-    // on a 7680x5760 photograph that cost 2 dB against its exact area average.
-    region_ = uprightRegion(float(reduction_.kept.width) / float(reduction_.factorX * kept_.width),
-                            float(reduction_.kept.height) / float(reduction_.factorY * kept_.height), orientation);
+    region_ = uprightRegion(reduction_.region, orientation);
     if (reduction_.factorX == 1 && reduction_.factorY == 1) {
         kept_.pixels.assign(kept_.rowBytes() * std::size_t(kept_.height), 0);
     } else {

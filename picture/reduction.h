@@ -13,17 +13,19 @@
 
 namespace korvel::picture {
 
-// What is kept of a picture stored width x height, in its stored orientation.
+// What is kept of a picture stored width x height, in its stored orientation, from its rows as they come.
 struct Reduction {
-    Rect kept;                     // the part the screen shows
+    Rect kept;                     // the rows' part the screen shows
     int factorX = 1, factorY = 1;  // stored columns and rows averaged into one pixel
     Rect place;                    // where the kept part lands on the screen
+    Region region;                 // the part of the averaged pixels the screen shows, stored orientation
 };
 
 // Each side is reduced by the largest whole factor that leaves the kept part kKeptOverPlace (twice) as many pixels as
 // its place across and down: what remains is then resized as any picture is, and a picture little larger than
-// the screen (a 1920x1080 wallpaper) is kept as it is.
-Reduction reductionForScreen(int width, int height, int orientation, Fit fit);
+// the screen (a 1920x1080 wallpaper) is kept as it is. Rows that come reducedBy already (a JPEG decoded scaled,
+// ceil(width / reducedBy) pixels a row) are averaged down only by what remains of that margin.
+Reduction reductionForScreen(int width, int height, int orientation, Fit fit, int reducedBy = 1);
 
 class RowSink {
 public:
@@ -33,6 +35,8 @@ public:
     // Once the decoder has read the header; allocates what is kept. With unlessAllZero, a fourth channel that
     // is zero throughout is taken for no alpha at all: the unused byte of a program that wrote none.
     void begin(int width, int height, int channels, int orientation, bool unlessAllZero = false);
+    // For rows that come reduced: of a picture stored width x height, ceil(width / reducedBy) pixels a row.
+    void beginReduced(int width, int height, int reducedBy, int channels, int orientation);
     // count pixels of stored row y: the first at column firstX, then every stepX-th.
     void pixels(int y, int firstX, int stepX, int count, const std::uint8_t* data);
     void row(int y, const std::uint8_t* data) { pixels(y, 0, 1, width_, data); }

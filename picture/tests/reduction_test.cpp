@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <string>
+#include <vector>
 
 #include "picture/conversion.h"
 #include "picture/screen.h"
@@ -100,42 +100,61 @@ double centreOfLight(const std::uint8_t* row, int from, int to) {
     return moment / light;
 }
 
-// 7169 columns averaged 7 at a time leave one over, whose column of the reduced picture stands for one pixel:
-// resized as a whole one, it pushed the right of the picture a third of a screen pixel out. Two white bands
-// must land where they are, whichever way the picture is stored.
-TEST(Reduction, ALastColumnOfFewerPixelsKeepsThePictureInPlace) {
-    constexpr int kAcross = 7169, kDown = 480;
+// Light bands across a picture must land where its layout puts them, to a twentieth of a screen pixel, however
+// the rows come: 7169 columns averaged 7 at a time leave one over, whose reduced pixel stands for one column
+// (resized as a whole one, it pushed the right of the picture a third of a screen pixel out); a JPEG decoded at
+// a half whose cut starts at an odd column (its reduced columns cut where the picture is not, a fifth of a
+// screen pixel out). Whichever way the picture is stored.
+TEST(Reduction, ThePictureLandsInPlaceWhereverItsCutAndAveragesEnd) {
     const struct {
-        int from, to;
-    } bands[] = {{1000, 1100}, {6069, 6169}};
-    const auto white = [&](int x) {
-        return std::any_of(std::begin(bands), std::end(bands), [x](const auto& band) { return x >= band.from && x < band.to; });
+        const char* name;
+        int across, down;
+        Fit fit;
+        int reducedBy;
+        int bands[2][2];  // white columns [from, to) of the upright picture
+    } cases[] = {
+        {"a last column of one pixel in seven", 7169, 480, Fit::kStretch, 1, {{1000, 1100}, {6069, 6169}}},
+        {"a JPEG at a half, cut from column 721", 4003, 1920, Fit::kCover, 2, {{1000, 1100}, {2900, 3000}}},
     };
-    for (const int orientation : {1, 2, 3, 6, 8}) {
-        SCOPED_TRACE(orientation);
-        const bool sideways = exchangesSides(orientation);
-        const int width = sideways ? kDown : kAcross, height = sideways ? kAcross : kDown;
-        Raster stored;
-        stored.width = width;
-        stored.height = height;
-        stored.pixels.resize(stored.rowBytes() * std::size_t(height));
-        for (int y = 0; y < kDown; ++y) {
-            for (int x = 0; x < kAcross; ++x) {
-                const Point at = storedPosition(x, y, orientation, width, height);
-                std::memset(&stored.pixels[(std::size_t(at.y) * std::size_t(width) + std::size_t(at.x)) * 3],
-                            white(x) ? 255 : 0, 3);
+    for (const auto& c : cases) {
+        const Layout layout = planLayout(c.across, c.down, c.fit);
+        const auto white = [&](int x) {
+            return (x >= c.bands[0][0] && x < c.bands[0][1]) || (x >= c.bands[1][0] && x < c.bands[1][1]);
+        };
+        for (const int orientation : {1, 2, 3, 6, 8}) {
+            SCOPED_TRACE(std::string(c.name) + ", orientation " + std::to_string(orientation));
+            const bool sideways = exchangesSides(orientation);
+            const int width = sideways ? c.down : c.across, height = sideways ? c.across : c.down;
+            // The stored picture as its decoder gives it: each pixel the light of reducedBy x reducedBy.
+            const int rowsWidth = (width + c.reducedBy - 1) / c.reducedBy;
+            const int rowsHeight = (height + c.reducedBy - 1) / c.reducedBy;
+            std::vector<float> light(std::size_t(rowsWidth) * std::size_t(rowsHeight));
+            for (int y = 0; y < c.down; ++y) {
+                for (int x = 0; x < c.across; ++x) {
+                    const Point at = storedPosition(x, y, orientation, width, height);
+                    if (white(x))
+                        light[std::size_t(at.y / c.reducedBy) * std::size_t(rowsWidth) + std::size_t(at.x / c.reducedBy)] +=
+                            1.0f / float(c.reducedBy * c.reducedBy);
+                }
             }
-        }
-        RowSink sink(Fit::kStretch);
-        sink.begin(width, height, 3, orientation);
-        for (int y = 0; y < height; ++y) sink.row(y, &stored.pixels[stored.rowBytes() * std::size_t(y)]);
-        const Rect place = sink.place();
-        const RgbImage screen = toScreen(sink.finish(), place, sink.region());
-        const std::uint8_t* row = &screen.rgb[std::size_t(kScreenHeight / 2) * kScreenWidth * 3];
-        for (const auto& band : bands) {
-            const double centre = (band.from + band.to) / 2.0 * kScreenWidth / kAcross;
-            const int around = int(centre);
-            EXPECT_NEAR(centreOfLight(row, around - 15, around + 15), centre, 0.05) << "the band from " << band.from;
+            RowSink sink(c.fit);
+            sink.beginReduced(width, height, c.reducedBy, 3, orientation);
+            std::vector<std::uint8_t> row(std::size_t(rowsWidth) * 3);
+            for (int y = 0; y < rowsHeight; ++y) {
+                for (int x = 0; x < rowsWidth; ++x)
+                    std::memset(&row[std::size_t(x) * 3], srgbFromLinear(light[std::size_t(y) * std::size_t(rowsWidth) + std::size_t(x)]), 3);
+                sink.row(y, row.data());
+            }
+            const Rect place = sink.place();
+            const RgbImage screen = toScreen(sink.finish(), place, sink.region());
+            const std::uint8_t* middle = &screen.rgb[std::size_t(kScreenHeight / 2) * kScreenWidth * 3];
+            for (const auto& band : c.bands) {
+                const double centre =
+                    place.x + ((band[0] + band[1]) / 2.0 - layout.kept.x) * place.width / layout.kept.width;
+                const int around = int(centre);
+                EXPECT_NEAR(centreOfLight(middle, around - 15, around + 15), centre, 0.05)
+                    << "the band from " << band[0];
+            }
         }
     }
 }
