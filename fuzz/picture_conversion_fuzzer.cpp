@@ -51,7 +51,7 @@ void checkQuantized(const RgbImage& image, bool dither) {
 
     // The BMP of the indexed picture in the screen's top left corner. The screen and its file keep their memory
     // from one input to the next: fresh, each quarter of a megabyte was mapped, faulted in and unmapped by the
-    // sanitizer's allocator every time, which took most of each input's time, the quantizer a twentieth.
+    // sanitizer's allocator every time, which took nearly all of each input's time, the quantizer 3%.
     static IndexedImage screen;
     static std::vector<std::uint8_t> bmp;
     screen.width = kScreenWidth;

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Limits limits;
     // libjpeg scales down while decoding only a picture of at least four times the screen's size (2048x1920 for
     // one that covers it), which 4 megapixels let the fuzzer reach. The other decoders give every picture
-    // whole, where so large a one from a small input only cost the zeroing of pixels it never fills (70% of
+    // whole, where so large a one from a small input only cost the zeroing of pixels it never fills (72% of
     // the time went to TGA and BMP headers claiming them); they get the limit of the decoders' own harnesses.
     limits.maxPixels = detectFormat(data, size) == Format::kJpeg ? 4'000'000 : korvel::fuzz::kMaxDecodedPixels;
     limits.maxDecoderMemory = 256u << 20;
