@@ -61,10 +61,10 @@ std::uint8_t glyphWidth(long advance, int shift) {
     return std::uint8_t(std::clamp<long>(pixels, 1, kMaxWidth));
 }
 
-std::vector<std::uint8_t> encodeFontBmp(const FontTexture& texture) {
+void encodeFontBmp(const FontTexture& texture, std::vector<std::uint8_t>& bytes) {
     constexpr std::size_t kHeaderSize = 14 + 40;
     constexpr std::size_t kRowSize = kTextureSide * 3;  // a multiple of 4: no fill bytes
-    std::vector<std::uint8_t> bytes(kHeaderSize + kRowSize * kTextureSide);
+    bytes.assign(kHeaderSize + kRowSize * kTextureSide, 0);
     bytes[0] = 'B';
     bytes[1] = 'M';
     put32(bytes, 2, std::uint32_t(bytes.size()));
@@ -82,7 +82,6 @@ std::vector<std::uint8_t> encodeFontBmp(const FontTexture& texture) {
         const std::uint8_t* grey = &texture[std::size_t(y) * kTextureSide];
         for (int x = 0; x < kTextureSide; ++x, stored += 3) stored[0] = stored[1] = stored[2] = grey[x];
     }
-    return bytes;
 }
 
 }  // namespace korvel::font

@@ -71,7 +71,8 @@ int placeGlyph(FontTexture& texture, int code, int ascent, const GlyphImage& gly
 // right, rounded to whole pixels and kept within 1 to kMaxWidth.
 std::uint8_t glyphWidth(long advance, int shift);
 
-// The BMP file: 24 bits a pixel, stored bottom row first, each grey in all three channels.
-std::vector<std::uint8_t> encodeFontBmp(const FontTexture& texture);
+// The BMP file: 24 bits a pixel, stored bottom row first, each grey in all three channels. It is written into
+// bytes, whose memory serves again when it held an earlier file.
+void encodeFontBmp(const FontTexture& texture, std::vector<std::uint8_t>& bytes);
 
 }  // namespace korvel::font

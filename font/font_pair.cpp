@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "font/cell_layout.h"
 #include "font/font_face.h"
@@ -9,8 +10,11 @@
 
 namespace korvel::font {
 
-FontPair buildFontPair(const std::vector<std::uint8_t>& fontFile, const Options& options) {
+FontPair buildFontPair(const std::vector<std::uint8_t>& fontFile, const Options& options,
+                       std::vector<std::uint8_t> memory) {
     FontPair pair;
+    pair.bmp = std::move(memory);
+    pair.bmp.clear();
     FontFace face;
     switch (face.open(fontFile.data(), fontFile.size(), options.face)) {
         case FontFace::OpenResult::kOk: break;
@@ -69,7 +73,7 @@ FontPair buildFontPair(const std::vector<std::uint8_t>& fontFile, const Options&
         return pair;
     }
     pair.letters = face.symbolCodes() ? Letters::kSymbols : letterDrawn ? Letters::kLatin : Letters::kNone;
-    pair.bmp = encodeFontBmp(*texture);
+    encodeFontBmp(*texture, pair.bmp);
     return pair;
 }
 

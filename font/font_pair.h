@@ -40,6 +40,9 @@ struct FontPair {
     Letters letters = Letters::kLatin;
 };
 
-FontPair buildFontPair(const std::vector<std::uint8_t>& fontFile, const Options& options);
+// memory: a vector whose memory the pair's bmp takes, empty, from the start, such as an earlier pair's bmp. A
+// caller that builds many pairs, as the fuzzer does, is spared mapping the picture's 192 KiB afresh for each.
+FontPair buildFontPair(const std::vector<std::uint8_t>& fontFile, const Options& options,
+                       std::vector<std::uint8_t> memory = {});
 
 }  // namespace korvel::font

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "rules/input_rules.h"
@@ -47,11 +48,15 @@ __attribute__((no_sanitize("coverage"))) void checkPair(const FontPair& pair) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::uint8_t> file(data, data + size);
+    // The font picture's memory, from one pair to the next: fresh, its 192 KiB were mapped, faulted in and
+    // unmapped by the sanitizer's allocator every time, a third of each input's time.
+    static std::vector<std::uint8_t> memory;
     Options options;
     // A collection's first two faces; most inputs have one.
     for (options.face = 0; options.face < 2; ++options.face) {
-        const FontPair pair = buildFontPair(file, options);
+        FontPair pair = buildFontPair(file, options, std::move(memory));
         if (pair.error == BuildError::kNone) checkPair(pair);
+        memory = std::move(pair.bmp);
         if (pair.faceCount < 2) break;
     }
     return 0;

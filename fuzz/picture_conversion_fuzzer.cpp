@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "rules/input_rules.h"
 #include "picture/bmp_encoding.h"
@@ -48,8 +49,11 @@ void checkQuantized(const RgbImage& image, bool dither) {
               "a picture of few colours did not come back exactly");
     }
 
-    // The BMP of the indexed picture in the screen's top left corner.
-    IndexedImage screen;
+    // The BMP of the indexed picture in the screen's top left corner. The screen and its file keep their memory
+    // from one input to the next: fresh, each quarter of a megabyte was mapped, faulted in and unmapped by the
+    // sanitizer's allocator every time, which took nearly all of each input's time, the quantizer 3%.
+    static IndexedImage screen;
+    static std::vector<std::uint8_t> bmp;
     screen.width = kScreenWidth;
     screen.height = kScreenHeight;
     screen.palette = indexed.palette;
@@ -57,7 +61,7 @@ void checkQuantized(const RgbImage& image, bool dither) {
     for (int y = 0; y < indexed.height; ++y)
         std::copy_n(&indexed.indices[std::size_t(y) * indexed.width], indexed.width,
                     &screen.indices[std::size_t(y) * kScreenWidth]);
-    const std::vector<std::uint8_t> bmp = encodeScreenBmp(screen);
+    encodeScreenBmp(screen, bmp);
     check(bmp.size() == 246838 && korvel::pictureAcceptable(korvel::readBitmapHeader(bmp.data()), bmp.size()),
           "korvel_0.1 would refuse the file");
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fuzz/row_decoder_checks.h"
 #include "picture/decode.h"
 #include "picture/geometry.h"
 
@@ -26,7 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr Fit kFits[] = {Fit::kCover, Fit::kContain, Fit::kStretch};
     const Fit fit = kFits[size % 3];
     Limits limits;
-    limits.maxPixels = 4'000'000;
+    // libjpeg scales down while decoding only a picture of at least four times the screen's size (2048x1920 for
+    // one that covers it), which 4 megapixels let the fuzzer reach. The other decoders give every picture
+    // whole, where so large a one from a small input only cost the zeroing of pixels it never fills (72% of
+    // the time went to TGA and BMP headers claiming them); they get the limit of the decoders' own harnesses.
+    limits.maxPixels = detectFormat(data, size) == Format::kJpeg ? 4'000'000 : korvel::fuzz::kMaxDecodedPixels;
     limits.maxDecoderMemory = 256u << 20;
 
     const Decoded decoded = decodePicture(data, size, fit, limits);

@@ -15,6 +15,11 @@
 
 namespace korvel::fuzz {
 
+// At a million pixels, zeroing such pictures and faulting in their pages took over a quarter of the time (a
+// run-length file that ends early still gives every row); 256x256 holds the seeds' 16x12 pictures many times
+// over, and a row as long as the program's longest side, 30000 pixels, still fits.
+constexpr std::int64_t kMaxDecodedPixels = 256 * 256;
+
 using RowDecoder = picture::Decoded (*)(picture::ByteStream&, picture::RowSink&, const picture::Limits&);
 
 inline void checkRowDecoder(const char* harness, RowDecoder decode, const std::uint8_t* data, std::size_t size) {
@@ -24,7 +29,7 @@ inline void checkRowDecoder(const char* harness, RowDecoder decode, const std::u
         std::abort();
     };
     picture::Limits limits;
-    limits.maxPixels = 1'000'000;
+    limits.maxPixels = kMaxDecodedPixels;
 
     picture::ByteStream stream(data, size);
     picture::RowSink whole(std::nullopt);

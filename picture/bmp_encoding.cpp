@@ -18,10 +18,16 @@ void put32(std::uint8_t* at, std::uint32_t value) {
 }  // namespace
 
 std::vector<std::uint8_t> encodeScreenBmp(const IndexedImage& image) {
+    std::vector<std::uint8_t> file;
+    encodeScreenBmp(image, file);
+    return file;
+}
+
+void encodeScreenBmp(const IndexedImage& image, std::vector<std::uint8_t>& file) {
     // Rows of 8-bit indices need fill bytes up to a multiple of 4; the screen's 512 need none.
     const std::size_t rowSize = std::size_t(image.width);
     const std::uint32_t pixelBytes = std::uint32_t(rowSize * std::size_t(image.height));
-    std::vector<std::uint8_t> file(kBmpRowsOffset + pixelBytes, 0);
+    file.assign(kBmpRowsOffset + pixelBytes, 0);
     std::uint8_t* b = file.data();
     b[0] = 'B';
     b[1] = 'M';
@@ -47,7 +53,6 @@ std::vector<std::uint8_t> encodeScreenBmp(const IndexedImage& image) {
         std::memcpy(b + kBmpRowsOffset + rowSize * std::size_t(image.height - 1 - y),
                     &image.indices[rowSize * std::size_t(y)], rowSize);
     }
-    return file;
 }
 
 }  // namespace korvel::picture

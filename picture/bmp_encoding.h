@@ -13,5 +13,8 @@ constexpr std::uint32_t kBmpRowsOffset = 14 + 40 + 256 * 4;
 
 // image is 512x480 with at most 256 palette entries; the table's unused entries are black.
 std::vector<std::uint8_t> encodeScreenBmp(const IndexedImage& image);
+// The same into file, whose memory serves again when it held a file before: a caller that encodes many
+// screens, such as the fuzzer, is spared mapping a quarter of a megabyte afresh for each.
+void encodeScreenBmp(const IndexedImage& image, std::vector<std::uint8_t>& file);
 
 }  // namespace korvel::picture

@@ -1,5 +1,16 @@
 #include "picture/huge_pages.h"
 
+// Under AddressSanitizer malloc is the sanitizer's, not glibc's: the options below mean nothing to it, and the
+// block taken to advise was mapped, poisoned and unpoisoned for nothing, a third of the decode fuzzer's time on
+// JPEG headers claiming large pictures.
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVEL_SANITIZER_MALLOC 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVEL_SANITIZER_MALLOC 1
+#endif
+#endif
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #include <sys/mman.h>
@@ -10,7 +21,7 @@
 
 namespace korvel::picture {
 
-#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE) && !defined(KORVEL_SANITIZER_MALLOC)
 
 void askHugePagesForNextBuffers(std::size_t bytes) {
     constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;

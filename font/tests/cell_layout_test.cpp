@@ -105,7 +105,8 @@ TEST(CellLayout, ThePictureIsWhatThePatchToolTakesWithGreysInEveryChannel) {
     FontTexture texture{};
     texture[std::size_t(5) * kTextureSide + 3] = 77;  // top rows are stored last
     texture[std::size_t(255) * kTextureSide + 255] = 128;
-    const std::vector<std::uint8_t> bmp = encodeFontBmp(texture);
+    std::vector<std::uint8_t> bmp;
+    encodeFontBmp(texture, bmp);
     ASSERT_EQ(bmp.size(), 54u + 256 * 256 * 3);
     const BitmapHeader header = readBitmapHeader(bmp.data());
     EXPECT_TRUE(fontAcceptable(header, bmp.size(), kWidthTableSize));
