@@ -64,13 +64,19 @@ __attribute__((no_sanitize("coverage"))) void checkScreen(const Raster& picture,
     }
 }
 
-// What is kept of a picture of any size lies inside it, and a side averaged down still covers its place.
-void checkReduction(int width, int height, int orientation, Fit fit) {
-    const Reduction reduction = reductionForScreen(width, height, orientation, fit);
+// What is kept of a picture of any size, its rows coming reducedBy already, lies inside those rows, its part
+// of the averaged pixels inside them, and a side averaged down still covers its place.
+void checkReduction(int width, int height, int reducedBy, int orientation, Fit fit) {
+    const Reduction reduction = reductionForScreen(width, height, orientation, fit, reducedBy);
     const Rect& kept = reduction.kept;
-    check(kept.x >= 0 && kept.y >= 0 && kept.width >= 1 && kept.height >= 1 && kept.x + kept.width <= width &&
-              kept.y + kept.height <= height,
+    const int rowsWidth = (width + reducedBy - 1) / reducedBy, rowsHeight = (height + reducedBy - 1) / reducedBy;
+    check(kept.x >= 0 && kept.y >= 0 && kept.width >= 1 && kept.height >= 1 && kept.x + kept.width <= rowsWidth &&
+              kept.y + kept.height <= rowsHeight,
           "the kept part is not inside the picture");
+    const Region& region = reduction.region;
+    check(region.left >= 0 && region.left < region.right && region.right <= 1 && region.top >= 0 &&
+              region.top < region.bottom && region.bottom <= 1,
+          "the part of the averaged pixels shown is not inside them");
     check(reduction.factorX >= 1 && reduction.factorY >= 1, "a reduction factor below 1");
     const bool sideways = exchangesSides(orientation);
     const int factorAcross = sideways ? reduction.factorY : reduction.factorX;
@@ -88,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr Fit kFits[] = {Fit::kCover, Fit::kContain, Fit::kStretch};
     const Fit fit = kFits[(data[0] & 3) % 3];
     const int orientation = 1 + (data[0] >> 5);
-    checkReduction(1 + (data[3] << 8 | data[4]) % 30000, 1 + (data[5] << 8 | data[6]) % 30000, orientation, fit);
+    checkReduction(1 + (data[3] << 8 | data[4]) % 30000, 1 + (data[5] << 8 | data[6]) % 30000, 1 << (data[0] >> 3 & 3),
+                   orientation, fit);
     Raster picture;
     picture.channels = data[0] & 4 ? 4 : 3;
     picture.width = 1 + data[1] % 64;
