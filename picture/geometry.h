@@ -20,8 +20,8 @@ inline bool operator==(const Rect& a, const Rect& b) {
 }
 
 // The part of a raster that the picture fills, as shares of its width and height from its top left corner: all
-// of it, unless the picture was averaged down by a factor that does not divide its side, whose last column or
-// row then stands for fewer pixels than the others and only that share of it is picture.
+// of it, unless its first or last column or row holds only part of the picture's kept part (a cut that starts
+// inside a pixel of a JPEG decoded reduced, a factor that does not divide the side it averages).
 struct Region {
     float left = 0;
     float top = 0;

@@ -119,12 +119,15 @@ void RowSink::beginReduced(int width, int height, int reducedBy, int channels, i
     kept_.channels = channels;
     kept_.width = ceilDiv(reduction_.kept.width, reduction_.factorX);
     kept_.height = ceilDiv(reduction_.kept.height, reduction_.factorY);
-    region_ = uprightRegion(reduction_.region, orientation);
     if (reduction_.factorX == 1 && reduction_.factorY == 1) {
         kept_.pixels.assign(kept_.rowBytes() * std::size_t(kept_.height), 0);
     } else {
         sums_.assign(kept_.rowBytes() * std::size_t(kept_.height), 0);
     }
+}
+
+Region RowSink::region() const {
+    return uprightRegion(reduction_.region, orientation_);
 }
 
 void RowSink::pixels(int y, int firstX, int stepX, int count, const std::uint8_t* data) {

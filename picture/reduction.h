@@ -45,12 +45,11 @@ public:
     Raster finish();
     // Where finish's picture lands on the screen, and the part of it that is picture.
     Rect place() const { return reduction_.place; }
-    Region region() const { return region_; }
+    Region region() const;
 
 private:
     std::optional<Fit> screen_;
     Reduction reduction_;
-    Region region_;
     int width_ = 0, height_ = 0, channels_ = 3, orientation_ = 1;
     bool alphaUnused_ = false;         // with unlessAllZero, while every alpha so far was zero
     Raster kept_;                      // the pixels themselves, when nothing is averaged
