@@ -77,13 +77,14 @@ cp "$decoded/"*.jpg "$out/jpeg_scans_fuzzer/"
 
 # picture_screen_fuzzer and picture_conversion_fuzzer: an options byte, the width and height bytes, then the
 # pixels (see the two harnesses); the screen's also a large size after the small one, whose reduction is
-# checked. Four colours from the 16x12 BMPs' pixels, opaque and not; the compressed
-# bytes of the other pictures as pictures of many colours: 64x32 on the screen, 17x17 and 17x16 through the
-# palette, dithered and not.
+# checked, the conversion's the palette's entries. Four colours from the 16x12 BMPs' pixels, opaque and not;
+# the compressed bytes of the other pictures as pictures of many colours: 64x32 on the screen, 17x17 and 17x16
+# through a palette of 256 entries, dithered and not, and 8x8 through one of 16.
 screen=$out/picture_screen_fuzzer conversion=$out/picture_conversion_fuzzer
 { printf '\x00\x0f\x0b\x17\x6f\x0f\x9f'; tail -c $((16 * 12 * 3)) "$decoded/rgb.bmp"; } >"$screen/cover"
 { printf '\xa5\x0f\x0b\x0f\x9f\x36\xaf'; tail -c $((16 * 12 * 4)) "$decoded/rgba.bmp"; } >"$screen/contain-alpha-turned"
 { printf '\x02\x3f\x1f\x75\x2f\x00\xc7'; cat "$decoded/"*.png "$decoded/"*.jpg; } >"$screen/stretch-many-colours"
-{ printf '\x01\x0f\x0b'; tail -c $((16 * 12 * 3)) "$decoded/rgb.bmp"; } >"$conversion/few-colours"
-{ printf '\x01\x10\x10'; cat "$decoded/"*.png "$decoded/"*.jpg; } >"$conversion/many-colours"
-{ printf '\x00\x10\x0f'; cat "$decoded/"*.png "$decoded/"*.jpg; } >"$conversion/many-colours-undithered"
+{ printf '\x01\x0f\x0b\xff'; tail -c $((16 * 12 * 3)) "$decoded/rgb.bmp"; } >"$conversion/few-colours"
+{ printf '\x01\x10\x10\xff'; cat "$decoded/"*.png "$decoded/"*.jpg; } >"$conversion/many-colours"
+{ printf '\x00\x10\x0f\xff'; cat "$decoded/"*.png "$decoded/"*.jpg; } >"$conversion/many-colours-undithered"
+{ printf '\x01\x07\x07\x0f'; cat "$decoded/"*.png "$decoded/"*.jpg; } >"$conversion/many-colours-small-palette"

@@ -1,12 +1,13 @@
 // korvel_picture's conversion after the screen: the palette chosen for a picture, every pixel mapped to it
 // (quantize), and the BMP korvel_0.1 takes (encodeScreenBmp), on small pictures. The whole conversion
 // quantizes the 512x480 screen, which takes about a second under the sanitizers whatever the input; the
-// quantizer on the small picture itself goes through the same steps. Its cost is the rounds of its palette
-// search, which a picture of a few colours more than the palette's 256 ends in a few: past about 300 colours a
-// picture takes it as long as the whole screen does, hence sides of at most 17 pixels. The decoders are
+// quantizer on the small picture itself goes through the same steps. The palette's size is part of the input:
+// every step past the palette costs with its entries, and a picture past 256 colours needs 257 pixels, while
+// one past a palette of a few entries is a few pixels and takes milliseconds. The decoders are
 // picture_decode_fuzzer's, the scaling to the screen picture_screen_fuzzer's.
-// The input: a byte whose low bit picks the dithering; a byte each for the width and the height (1 to 17);
-// then the pixels, rows from the top, three bytes each, those missing black.
+// The input: a byte whose low bit picks the dithering; a byte each for the width and the height (1 to 17); a
+// byte for the palette's entries (1 to 256); then the pixels, rows from the top, three bytes each, those
+// missing black.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -31,16 +32,17 @@ void check(bool holds, const char* what) {
 }
 
 // The quantizer on the picture, then the BMP of what it gives.
-void checkQuantized(const RgbImage& image, bool dither) {
+void checkQuantized(const RgbImage& image, bool dither, int entries) {
     std::set<std::uint32_t> colours;
     for (std::size_t p = 0; p < image.rgb.size(); p += 3)
         colours.insert(std::uint32_t(image.rgb[p]) << 16 | image.rgb[p + 1] << 8 | image.rgb[p + 2]);
-    const IndexedImage indexed = quantize(image, dither);
+    const IndexedImage indexed = quantize(image, dither, entries);
     check(indexed.width == image.width && indexed.height == image.height &&
               indexed.indices.size() == std::size_t(image.width) * image.height,
           "the indexed picture's size differs");
-    check(!indexed.palette.empty() && indexed.palette.size() <= 256, "the palette has no or too many colours");
-    const bool exact = colours.size() <= 256;
+    check(!indexed.palette.empty() && indexed.palette.size() <= std::size_t(entries),
+          "the palette has no or too many colours");
+    const bool exact = colours.size() <= std::size_t(entries);
     check(!exact || indexed.palette.size() == colours.size(), "a picture of few colours lost some");
     for (std::size_t p = 0; p < indexed.indices.size(); ++p) {
         check(indexed.indices[p] < indexed.palette.size(), "an index past the palette");
@@ -69,12 +71,13 @@ void checkQuantized(const RgbImage& image, bool dither) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 3) return 0;
+    constexpr std::size_t kHeader = 4;
+    if (size < kHeader) return 0;
     RgbImage image;
     image.width = 1 + data[1] % 17;
     image.height = 1 + data[2] % 17;
     image.rgb.assign(std::size_t(image.width) * std::size_t(image.height) * 3, 0);
-    std::memcpy(image.rgb.data(), data + 3, std::min(size - 3, image.rgb.size()));
-    checkQuantized(image, data[0] & 1);
+    std::memcpy(image.rgb.data(), data + kHeader, std::min(size - kHeader, image.rgb.size()));
+    checkQuantized(image, data[0] & 1, 1 + data[3]);
     return 0;
 }

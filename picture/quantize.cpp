@@ -7,13 +7,16 @@
 #include "picture/error_diffusion.h"
 #include "picture/kmeans_palette.h"
 #include "picture/local_activity.h"
+#include "picture/merge_palette.h"
 #include "picture/nearest_colour.h"
 #include "picture/wu_palette.h"
 
 namespace korvel::picture {
 namespace {
 
-constexpr int kMaxColours = 256;
+// Up to this many colours, merging them pair by pair costs no more than Wu's histogram of colour space, and
+// gives k-means as good a start.
+constexpr std::size_t kMergedColours = 2048;
 
 std::array<std::uint8_t, 3> bytes(std::uint32_t colour) {
     return {std::uint8_t(colour >> 16), std::uint8_t(colour >> 8), std::uint8_t(colour)};
@@ -21,13 +24,13 @@ std::array<std::uint8_t, 3> bytes(std::uint32_t colour) {
 
 }  // namespace
 
-IndexedImage quantize(const RgbImage& image, bool dither) {
+IndexedImage quantize(const RgbImage& image, bool dither, int colours) {
     IndexedImage out;
     out.width = image.width;
     out.height = image.height;
     const ColourSet set = distinctColours(image);
 
-    if (set.colours.size() <= kMaxColours) {  // already few enough: every colour keeps its own entry
+    if (set.colours.size() <= std::size_t(colours)) {  // already few enough: every colour keeps its own entry
         for (std::uint32_t colour : set.colours) out.palette.push_back(bytes(colour));
         out.indices.assign(set.pixelColour.begin(), set.pixelColour.end());
         return out;
@@ -38,8 +41,9 @@ IndexedImage quantize(const RgbImage& image, bool dither) {
     ColourSet weighted;
     if (dither) weighted = weightedBySmoothness(set, activity);
     const ColourSet& counted = dither ? weighted : set;
-    std::vector<Colour> palette = wuPalette(counted, kMaxColours);
-    refinePalette(counted, palette, kMaxColours, dither ? Refinement::kRough : Refinement::kSettled);
+    std::vector<Colour> palette = counted.colours.size() <= kMergedColours ? mergedPalette(counted, colours)
+                                                                           : wuPalette(counted, colours);
+    refinePalette(counted, palette, colours, dither ? Refinement::kRough : Refinement::kSettled);
     // The entries as stored: mapping measures against these, not the unrounded means.
     for (Colour& entry : palette)
         for (float& channel : entry) channel = std::round(channel);

@@ -14,7 +14,10 @@ struct RgbImage {
     std::vector<std::uint8_t> rgb;
 };
 
-// Each pixel an index into palette (at most 256 entries), rows from the top.
+// The most entries a palette can have: the console's background is an 8-bit picture.
+constexpr int kPaletteColours = 256;
+
+// Each pixel an index into palette (at most kPaletteColours entries), rows from the top.
 struct IndexedImage {
     int width = 0;
     int height = 0;
@@ -22,8 +25,9 @@ struct IndexedImage {
     std::vector<std::uint8_t> indices;
 };
 
-// A picture of 256 colours or fewer comes back exactly; otherwise a palette is chosen for this picture and
-// every pixel mapped to it, with error diffusion when dither is set and to the nearest colour when not.
-IndexedImage quantize(const RgbImage& image, bool dither);
+// A picture of at most colours colours (1 to kPaletteColours) comes back exactly; otherwise a palette of that
+// many is chosen for this picture and every pixel mapped to it, with error diffusion when dither is set and to
+// the nearest colour when not.
+IndexedImage quantize(const RgbImage& image, bool dither, int colours = kPaletteColours);
 
 }  // namespace korvel::picture

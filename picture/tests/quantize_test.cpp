@@ -1,4 +1,6 @@
 #include "picture/quantize.h"
+#include "picture/merge_palette.h"
+#include "picture/colour_set.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,70 @@ TEST(Quantize, WithoutDitherFlatArtworkGetsItsEntriesWhereTheyServe) {
         for (int x = 0; x < image.width; ++x)
             error += squaredDistance(out.palette[out.indices[std::size_t(y) * image.width + x]], pixel(image, x, y));
     EXPECT_LT(error / (3.0 * image.width * image.height), 0.2);
+}
+
+// A palette of fewer entries than the console's, for pictures taken by merging their colours (a ramp of 384)
+// and by Wu's boxes (a scatter of 4096): every entry used, and every pixel on its nearest entry.
+TEST(Quantize, APaletteOfAnySizeIsFilledAndServesEveryPixel) {
+    const struct {
+        const char* name;
+        int width, height;
+        std::function<Rgb(int, int)> colourAt;
+    } kPictures[] = {
+        {"ramp_of_384", 384, 4, [](int x, int) { return Rgb{std::uint8_t(x / 2), std::uint8_t(x % 2 * 40), 0}; }},
+        {"scatter_of_4096", 64, 64, scattered},
+    };
+    for (const auto& fixture : kPictures)
+        for (int entries : {1, 2, 16, 255}) {
+            SCOPED_TRACE(std::string(fixture.name) + ", " + std::to_string(entries) + " entries");
+            const RgbImage image = makeImage(fixture.width, fixture.height, fixture.colourAt);
+            for (bool dither : {false, true}) {
+                const IndexedImage out = quantize(image, dither, entries);
+                expectWellFormed(image, out);
+                EXPECT_EQ(out.palette.size(), std::size_t(entries));
+            }
+            const IndexedImage out = quantize(image, false, entries);
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < image.width; ++x) {
+                    int best = std::numeric_limits<int>::max();
+                    for (const Rgb& entry : out.palette) best = std::min(best, squaredDistance(entry, pixel(image, x, y)));
+                    ASSERT_EQ(squaredDistance(out.palette[out.indices[std::size_t(y) * image.width + x]], pixel(image, x, y)),
+                              best)
+                        << "at " << x << "," << y;
+                }
+        }
+}
+
+// One colour more than the palette holds: the least error merges the pair whose merging adds least, the
+// product of their pixels over their sum times their squared distance, and leaves every other colour its own
+// entry. Here a grey of 60 pixels beside one of a single pixel 8 levels away (adding 63 to the error if merged),
+// and two colours of a pixel each 10 levels apart (adding 50): the pair nearest to each other is not the
+// cheapest, and merged, the frequent grey would move.
+TEST(Quantize, OneColourTooManyMergesTheCheapestPair) {
+    constexpr int kEntries = 17;
+    std::vector<Rgb> pixels;
+    for (int i = 0; i < kEntries - 3; ++i) pixels.push_back({std::uint8_t(17 * i), std::uint8_t(255 - 17 * i), 0});
+    pixels.push_back({40, 40, 140});
+    pixels.push_back({50, 40, 140});
+    pixels.push_back({108, 100, 200});
+    pixels.insert(pixels.end(), 60, Rgb{100, 100, 200});
+    const RgbImage image =
+        makeImage(int(pixels.size()), 1, [&](int x, int) { return pixels[std::size_t(x)]; });
+    std::vector<Rgb> wanted(pixels.begin(), pixels.begin() + kEntries - 3);
+    wanted.insert(wanted.end(), {{45, 40, 140}, {108, 100, 200}, {100, 100, 200}});
+    std::sort(wanted.begin(), wanted.end());
+    const auto sorted = [](std::vector<Rgb> palette) {
+        std::sort(palette.begin(), palette.end());
+        return palette;
+    };
+    // The merging alone, before k-means refines what it gives (which could hide a wrong first palette).
+    std::vector<Rgb> merged;
+    for (const Colour& entry : mergedPalette(distinctColours(image), kEntries))
+        merged.push_back({std::uint8_t(std::lround(entry[0])), std::uint8_t(std::lround(entry[1])),
+                          std::uint8_t(std::lround(entry[2]))});
+    EXPECT_EQ(sorted(merged), wanted);
+    EXPECT_EQ(sorted(quantize(image, false, kEntries).palette), wanted);
+    EXPECT_EQ(sorted(quantize(image, true, kEntries).palette), wanted);
 }
 
 // A sky above a picture busy enough to claim most of the palette: only a few entries are left for the sky,
