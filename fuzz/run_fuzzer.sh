@@ -11,8 +11,10 @@ dictionary=$(dirname "$0")/$(basename "$harness").dict
 mkdir -p "$work/corpus"
 log=$work/log
 status=0
+# Inputs that take longer than the others get less of the fuzzer's time: a harness whose input picks how much
+# work it does (the palette's entries, a picture's size) otherwise spends most of a long run on its slowest.
 "$harness" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-  -artifact_prefix="$work/" "$@" "$work/corpus" "$seeds" >"$log" 2>&1 || status=$?
+  -entropic_scale_per_exec_time=1 -artifact_prefix="$work/" "$@" "$work/corpus" "$seeds" >"$log" 2>&1 || status=$?
 executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
 echo "$(basename "$harness"): ${executions:-?} executions in ${seconds}s, corpus of $(ls "$work/corpus" | wc -l) inputs"
 # A harness that read no seed or ran nothing has tested nothing, whatever its status says.

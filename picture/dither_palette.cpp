@@ -26,8 +26,9 @@ constexpr float kDamping = 0.5f;
 }  // namespace
 
 void adaptPaletteToDiffusion(const RgbImage& image, const std::vector<float>& activity, std::vector<Colour>& palette) {
+    NearestColour nearest(palette);
     for (const RowSample rows : kSteps) {
-        NearestColour nearest(palette);
+        nearest.reset(palette);
         Asked asked;
         diffuseError(image, activity, palette, nearest, &asked, rows);
         for (std::size_t e = 0; e < palette.size(); ++e) {

@@ -136,11 +136,18 @@ void appendCandidates(const std::vector<Colour>& palette, const std::uint8_t* fr
 }  // namespace
 
 NearestColour::NearestColour(const std::vector<Colour>& palette)
-    : palette_(palette),
-      coarseStart_(std::size_t(kCoarsePerSide * kCoarsePerSide * kCoarsePerSide), -1),
-      coarseLength_(coarseStart_.size()),
-      fineStart_(std::size_t(kFinePerSide * kFinePerSide * kFinePerSide), -1),
-      fineQuads_(fineStart_.size()) {}
+    : coarseLength_(std::size_t(kCoarsePerSide * kCoarsePerSide * kCoarsePerSide)),
+      fineQuads_(std::size_t(kFinePerSide * kFinePerSide * kFinePerSide)) {
+    reset(palette);
+}
+
+void NearestColour::reset(const std::vector<Colour>& palette) {
+    palette_ = palette;
+    coarseStart_.assign(coarseLength_.size(), -1);
+    coarseEntries_.clear();
+    fineStart_.assign(fineQuads_.size(), -1);
+    quads_.clear();
+}
 
 const std::uint8_t* NearestColour::coarseList(int cube, int& length) {
     if (coarseStart_[std::size_t(cube)] < 0) {

@@ -48,6 +48,10 @@ public:
 
     explicit NearestColour(const std::vector<Colour>& palette);
 
+    // Answers for palette from now on, keeping the tables' memory: a palette adapted step by step is searched
+    // anew after each step.
+    void reset(const std::vector<Colour>& palette);
+
     // Index into the palette given to the constructor (channels from -kReach to 255 + kReach); among equally
     // near entries always the lowest. Not const: it fills the cube's list on first use.
     int find(const Colour& colour) {

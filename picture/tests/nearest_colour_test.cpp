@@ -55,11 +55,14 @@ std::vector<PaletteCase> palettes() {
     return cases;
 }
 
-// Colours as error diffusion asks for them: fractions, and past black and white by up to the reach.
+// Colours as error diffusion asks for them: fractions, and past black and white by up to the reach. One search
+// is also reset from each palette to the next, after answering for it: nothing of the last may remain.
 TEST(NearestColour, FindsWhatComparingEveryEntryFinds) {
+    NearestColour reused(palettes().back().palette);
     for (const PaletteCase& fixture : palettes()) {
         SCOPED_TRACE(fixture.name);
         NearestColour nearest(fixture.palette);
+        reused.reset(fixture.palette);
         const SortedPalette sorted(fixture.palette);
         Numbers numbers;
         const float low = -NearestColour::kReach, high = 255 + NearestColour::kReach;
@@ -72,6 +75,7 @@ TEST(NearestColour, FindsWhatComparingEveryEntryFinds) {
                                near[2] + numbers.next(-6, 6)};
             const int expected = everyEntry(fixture.palette, colour);
             ASSERT_EQ(nearest.find(colour), expected) << colour[0] << "," << colour[1] << "," << colour[2];
+            ASSERT_EQ(reused.find(colour), expected) << "reset: " << colour[0] << "," << colour[1] << "," << colour[2];
             const SortedPalette::TwoNearest two = sorted.findTwo(colour);
             ASSERT_EQ(two.index, expected);
             EXPECT_LE(two.distance, two.secondDistance);
