@@ -3,9 +3,9 @@
 // least squared error, n_a n_b / (n_a + n_b) |c_a - c_b|^2, are merged until size remain. Each cluster keeps its
 // nearest neighbour under that cost, and after a merge only the clusters whose neighbour took part look again
 // (P. Fränti, T. Kaukoranta, D.-F. Shen and K.-S. Chang, "Fast and memory efficient implementation of the exact
-// PNN", IEEE Trans. Image Processing, 2000). It is quadratic in the colours, so it serves only pictures of a few
-// more colours than the palette; there it keeps a frequent colour whole and merges rare neighbours first, where
-// k-means from boxes of colour space leaves entries on rare colours while frequent neighbours share one.
+// PNN", IEEE Trans. Image Processing, 2000). Its work grows with the square of the colours, so it serves only
+// pictures of up to a few thousand (flat artwork, diagrams, screenshots): there it takes less time than Wu's
+// histogram of colour space, which costs the same whatever the picture, and k-means ends as well from it.
 #include "picture/merge_palette.h"
 
 #include <cstdint>
