@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fuzz/row_decoder_checks.h"
 #include "picture/decode.h"
 #include "picture/geometry.h"
 
 namespace {
+
+constexpr std::int64_t kMaxJpegPixels = 1 << 18;
+constexpr std::int64_t kMaxOtherPixels = 1 << 15;
 
 void check(bool holds, const char* what) {
     if (holds) return;
@@ -27,11 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr Fit kFits[] = {Fit::kCover, Fit::kContain, Fit::kStretch};
     const Fit fit = kFits[size % 3];
     Limits limits;
-    // libjpeg scales down while decoding only a picture of at least four times the screen's size (2048x1920 for
-    // one that covers it), which 4 megapixels let the fuzzer reach. The other decoders give every picture
-    // whole, where so large a one from a small input only cost the zeroing of pixels it never fills (72% of
-    // the time went to TGA and BMP headers claiming them); they get the limit of the decoders' own harnesses.
-    limits.maxPixels = detectFormat(data, size) == Format::kJpeg ? 4'000'000 : korvel::fuzz::kMaxDecodedPixels;
+    // libjpeg scales down while decoding only a picture of at least four times its place across and down: a
+    // picture stretched over the screen needs 2048x1920 for a half, but one contained in it needs that only
+    // along its long side, so that 16x7680 or 8192x16 is decoded at an eighth and 4x1920 at a half. With 4
+    // megapixels the corpus filled with progressive headers of up to 400,000 pixels, whose whole-frame
+    // coefficients libjpeg allocated and zeroed for each, up to 28 ms an input; 262,144 still let the
+    // fuzzer turn the 16x12 seeds into pictures decoded at an eighth by their height alone, which 131,072,
+    // the least that reaches an eighth, left to a few heights it seldom found. The other decoders give every
+    // picture whole, where so large a one from a small input only costs the filling of pixels it never holds
+    // (a run-length BMP's end mark gives every row left); 32,768 pixels still hold a row as long as the
+    // program's longest side, 30000 pixels.
+    limits.maxPixels = detectFormat(data, size) == Format::kJpeg ? kMaxJpegPixels : kMaxOtherPixels;
     limits.maxDecoderMemory = 256u << 20;
 
     const Decoded decoded = decodePicture(data, size, fit, limits);

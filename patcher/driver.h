@@ -3,8 +3,10 @@
 
 namespace korvel {
 
-// One whole run on UTF-8 arguments; gives the exit status. Every run has buffers and flags of its own, so
-// that a process may call it many times; leaves no file open and no temporary file behind on any path.
+// One whole run on UTF-8 arguments; gives the exit status. Every run has flags of its own and buffers that no
+// other run shares while it lasts (their memory passes to the next), none of whose bytes it reads before it
+// writes them, so that a process may call it many times; leaves no file open and no temporary file behind on
+// any path.
 int runKorvel(int argc, char** argv);
 
 // A refused picture or font gets a status of its own, so that a script can tell that the destination was

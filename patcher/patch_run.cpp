@@ -1,5 +1,6 @@
 #include "patcher/patch_run.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -25,10 +26,25 @@ std::size_t readInto(std::FILE* stream, std::uint8_t* destination, std::size_t c
     return std::fread(destination, 1, count, stream);
 }
 
+// The buffers of the last run that ended, for the next run of the process; none while a run holds them.
+std::atomic<std::uint8_t*> keptBuffers{nullptr};
+
+// The first run's block is zero from the start: the system gives fresh zero pages for it, where clearing it
+// would touch each of its pages for nothing. A kept block holds the last run's bytes, which each run writes
+// over before it reads them (loadTargetImage, readInputFile).
+std::uint8_t* takeBuffers() {
+    if (std::uint8_t* block = keptBuffers.exchange(nullptr)) return block;
+    return static_cast<std::uint8_t*>(std::calloc(kTargetImageSize + kInputBufferSize, 1));
+}
+
 }  // namespace
 
+void PatchRun::Release::operator()(std::uint8_t* bytes) const {
+    std::free(keptBuffers.exchange(bytes));
+}
+
 PatchRun::PatchRun()
-    : buffers_(static_cast<std::uint8_t*>(std::calloc(kTargetImageSize + kInputBufferSize, 1))),
+    : buffers_(takeBuffers()),
       TargetImage(buffers_.get()),
       InputBuffer(TargetImage + kTargetImageSize),
       WidthTable(InputBuffer + kWidthTablePosition) {
@@ -60,7 +76,9 @@ bool PatchRun::loadTargetImage() {
         failure_ = Failure{FileFailure::kCannotOpen, inputPath};
         return false;
     }
-    readInto(stream.get(), TargetImage, kTargetImageSize);
+    // A short source leaves the rest of the image zero, whatever an earlier run of the process left there.
+    const std::size_t delivered = readInto(stream.get(), TargetImage, kTargetImageSize);
+    std::memset(TargetImage + delivered, 0, kTargetImageSize - delivered);
     return true;
 }
 

@@ -33,11 +33,14 @@ public:
                                              const std::string& otherCasePath = {});
 
 private:
+    // Keeps the block for the next run of the process. Taken fresh, a block that size was cleared again by
+    // calloc for every run of a process that makes many (the web page), and under the fuzzer's sanitizer
+    // mapped, faulted in and unmapped again: with the source read into its fresh pages, over half of each
+    // run's time.
     struct Release {
-        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+        void operator()(std::uint8_t* bytes) const;
     };
-    // One block, zero from the start: the system gives fresh zero pages for it, where clearing the buffers
-    // would touch each of their pages for nothing.
+    // One block for both buffers, for this run alone while it lasts.
     std::unique_ptr<std::uint8_t, Release> buffers_;
 
 public:
