@@ -74,7 +74,8 @@ std::vector<Colour> mergedPalette(const ColourSet& set, int size) {
         // The merged cluster is no nearer to any other than the nearer of its two parts was (the cost is
         // reducible, as Ward's is), so only the clusters whose neighbour took part look again.
         for (std::size_t i : live)
-            if (i != kept && (clusters[i].nearest == kept || clusters[i].nearest == gone)) findNearest(clusters, live, i);
+            if (i != kept && (clusters[i].nearest == kept || clusters[i].nearest == gone))
+                findNearest(clusters, live, i);
         findNearest(clusters, live, kept);
     }
 

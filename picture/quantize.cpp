@@ -41,8 +41,8 @@ IndexedImage quantize(const RgbImage& image, bool dither, int colours) {
     ColourSet weighted;
     if (dither) weighted = weightedBySmoothness(set, activity);
     const ColourSet& counted = dither ? weighted : set;
-    std::vector<Colour> palette = counted.colours.size() <= kMergedColours ? mergedPalette(counted, colours)
-                                                                           : wuPalette(counted, colours);
+    std::vector<Colour> palette =
+        counted.colours.size() <= kMergedColours ? mergedPalette(counted, colours) : wuPalette(counted, colours);
     refinePalette(counted, palette, colours, dither ? Refinement::kRough : Refinement::kSettled);
     // The entries as stored: mapping measures against these, not the unrounded means.
     for (Colour& entry : palette)

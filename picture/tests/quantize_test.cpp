@@ -137,20 +137,24 @@ TEST(Quantize, ManyColoursGiveAWellFormedRepeatablePicture) {
     }
 }
 
+void expectEveryPixelOnItsNearestEntry(const RgbImage& image, const IndexedImage& out) {
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const Rgb wanted = pixel(image, x, y);
+            int best = std::numeric_limits<int>::max();
+            for (const Rgb& entry : out.palette) best = std::min(best, squaredDistance(entry, wanted));
+            const Rgb& chosen = out.palette[out.indices[std::size_t(y) * image.width + x]];
+            ASSERT_EQ(squaredDistance(chosen, wanted), best) << "at " << x << "," << y;
+        }
+}
+
 TEST(Quantize, WithoutDitherEveryPixelTakesItsNearestEntry) {
     for (const ManyColoursCase& fixture : kManyColours) {
         SCOPED_TRACE(fixture.name);
         const RgbImage image = makeImage(fixture.width, fixture.height, fixture.colourAt);
         const IndexedImage out = quantize(image, false);
         expectWellFormed(image, out);
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x) {
-                const Rgb wanted = pixel(image, x, y);
-                int best = std::numeric_limits<int>::max();
-                for (const Rgb& entry : out.palette) best = std::min(best, squaredDistance(entry, wanted));
-                const Rgb& chosen = out.palette[out.indices[std::size_t(y) * image.width + x]];
-                ASSERT_EQ(squaredDistance(chosen, wanted), best) << "at " << x << "," << y;
-            }
+        expectEveryPixelOnItsNearestEntry(image, out);
     }
 }
 
@@ -179,7 +183,10 @@ TEST(Quantize, APaletteOfAnySizeIsFilledAndServesEveryPixel) {
         int width, height;
         std::function<Rgb(int, int)> colourAt;
     } kPictures[] = {
-        {"ramp_of_384", 384, 4, [](int x, int) { return Rgb{std::uint8_t(x / 2), std::uint8_t(x % 2 * 40), 0}; }},
+        {"ramp_of_384", 384, 4,
+         [](int x, int) {
+             return Rgb{std::uint8_t(x / 2), std::uint8_t(x % 2 * 40), 0};
+         }},
         {"scatter_of_4096", 64, 64, scattered},
     };
     for (const auto& fixture : kPictures)
@@ -191,15 +198,7 @@ TEST(Quantize, APaletteOfAnySizeIsFilledAndServesEveryPixel) {
                 expectWellFormed(image, out);
                 EXPECT_EQ(out.palette.size(), std::size_t(entries));
             }
-            const IndexedImage out = quantize(image, false, entries);
-            for (int y = 0; y < image.height; ++y)
-                for (int x = 0; x < image.width; ++x) {
-                    int best = std::numeric_limits<int>::max();
-                    for (const Rgb& entry : out.palette) best = std::min(best, squaredDistance(entry, pixel(image, x, y)));
-                    ASSERT_EQ(squaredDistance(out.palette[out.indices[std::size_t(y) * image.width + x]], pixel(image, x, y)),
-                              best)
-                        << "at " << x << "," << y;
-                }
+            expectEveryPixelOnItsNearestEntry(image, quantize(image, false, entries));
         }
 }
 
@@ -216,8 +215,7 @@ TEST(Quantize, OneColourTooManyMergesTheCheapestPair) {
     pixels.push_back({50, 40, 140});
     pixels.push_back({108, 100, 200});
     pixels.insert(pixels.end(), 60, Rgb{100, 100, 200});
-    const RgbImage image =
-        makeImage(int(pixels.size()), 1, [&](int x, int) { return pixels[std::size_t(x)]; });
+    const RgbImage image = makeImage(int(pixels.size()), 1, [&](int x, int) { return pixels[std::size_t(x)]; });
     std::vector<Rgb> wanted(pixels.begin(), pixels.begin() + kEntries - 3);
     wanted.insert(wanted.end(), {{45, 40, 140}, {108, 100, 200}, {100, 100, 200}});
     std::sort(wanted.begin(), wanted.end());
