@@ -35,8 +35,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq "${missing[@]}" >/dev/null
+    # Another install on the machine (a second build, a package manager's own run) holds dpkg's lock for a
+    # while: wait for it rather than fail.
+    apt-get -o DPkg::Lock::Timeout=900 update -qq
+    apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" >/dev/null
   else
     echo "Missing packages: ${missing[*]}" >&2
     echo "Install them (on Debian: apt-get install ${missing[*]}) and run this again." >&2
@@ -52,7 +54,7 @@ case ${1:-} in
   tests=$(dirname "$0")/../web/tests
   if ! cmp -s "$tests/package-lock.json" "$tests/node_modules/.package-lock.json.installed"; then
     # Debian's nodejs comes without npm; other builds of Node.js bring their own.
-    command -v npm >/dev/null || apt-get install -y -qq npm >/dev/null
+    command -v npm >/dev/null || apt-get -o DPkg::Lock::Timeout=900 install -y -qq npm >/dev/null
     npm ci --prefix "$tests" --no-audit --no-fund --loglevel=error
     cp "$tests/package-lock.json" "$tests/node_modules/.package-lock.json.installed"
   fi
