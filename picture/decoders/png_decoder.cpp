@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/decode.h"
-#include "picture/exif_orientation.h"
+#include "picture/decoders/decode.h"
+#include "picture/decoders/exif_orientation.h"
 
 namespace korvel::picture {
 namespace {

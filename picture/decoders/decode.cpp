@@ -1,4 +1,4 @@
-#include "picture/decode.h"
+#include "picture/decoders/decode.h"
 
 #include <cstring>
 #include <new>

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "picture/decode.h"
-#include "picture/exif_orientation.h"
+#include "picture/decoders/decode.h"
+#include "picture/decoders/exif_orientation.h"
 #include "picture/geometry.h"
 #include "picture/huge_pages.h"
-#include "picture/jpeg_source.h"
+#include "picture/decoders/jpeg_source.h"
 #include "picture/upright.h"
 
 namespace korvel::picture {
@@ -119,7 +119,8 @@ int coarsestLowLumaStep(const jpeg_decompress_struct& info) {
     if (!table) return 0;
     int coarsest = 0;
     for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) coarsest = std::max(coarsest, int(table->quantval[row * 8 + column]));
+        for (int column = 0; column < 4; ++column)
+            coarsest = std::max(coarsest, int(table->quantval[row * 8 + column]));
     }
     return coarsest;
 }
