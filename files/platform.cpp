@@ -196,6 +196,10 @@ void removeFile(const std::string& path) {
     _wremove(filePath(path).c_str());
 }
 
+void removeEmptyFolder(const std::string& path) {
+    RemoveDirectoryW(filePath(path).c_str());
+}
+
 void pause(unsigned milliseconds) {
     Sleep(milliseconds);
 }
@@ -334,6 +338,10 @@ void syncFolderOf(const std::string& path) {
 
 void removeFile(const std::string& path) {
     std::remove(path.c_str());
+}
+
+void removeEmptyFolder(const std::string& path) {
+    rmdir(path.c_str());
 }
 
 void pause(unsigned milliseconds) {

@@ -68,6 +68,8 @@ ReplaceResult replaceFile(const std::string& from, const std::string& to, bool d
 // Sends the folder entries of path's folder to the disk, so that a rename in it survives a power cut.
 void syncFolderOf(const std::string& path);
 void removeFile(const std::string& path);
+// Only a folder with nothing left in it goes.
+void removeEmptyFolder(const std::string& path);
 void pause(unsigned milliseconds);
 // Gives the pages of a buffer their memory in one call, just before a read fills it: a read into untouched
 // memory otherwise takes one page fault for every page, which on a virtual machine costs more than the
