@@ -10,6 +10,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -153,6 +154,22 @@ bool keepPermissions(std::FILE*, const Destination&) {
 
 bool syncFile(std::FILE* file) {
     return std::fflush(file) == 0 && FlushFileBuffers(HANDLE(_get_osfhandle(_fileno(file)))) != 0;
+}
+
+LockResult takeLock(const std::string& path, HeldLock& lock) {
+    // No sharing: a second open fails while this one lasts, and the system deletes the file as the last
+    // handle goes, the process's end included.
+    HANDLE handle = CreateFileW(filePath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION ? LockResult::kHeld : LockResult::kFailed;
+    lock.handle = std::intptr_t(handle);
+    return LockResult::kTaken;
+}
+
+void releaseLock(const std::string&, HeldLock& lock) {
+    if (lock.handle != -1) CloseHandle(HANDLE(lock.handle));
+    lock.handle = -1;
 }
 
 ReplaceResult replaceFile(const std::string& from, const std::string& to, bool destinationExists) {
@@ -320,6 +337,37 @@ bool keepPermissions(std::FILE* file, const Destination& destination) {
 
 bool syncFile(std::FILE* file) {
     return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+}
+
+LockResult takeLock(const std::string& path, HeldLock& lock) {
+    // Each holder removes the file before it lets go: a lock taken on a file that is no longer there (or that
+    // another run has made again since) guards nothing, and is taken again on the file that stands.
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) return LockResult::kFailed;
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            close(fd);
+            errno = error;
+            return error == EWOULDBLOCK ? LockResult::kHeld : LockResult::kFailed;
+        }
+        struct stat held, named;
+        if (fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            lock.handle = fd;
+            return LockResult::kTaken;
+        }
+        close(fd);
+    }
+    return LockResult::kHeld;
+}
+
+void releaseLock(const std::string& path, HeldLock& lock) {
+    if (lock.handle == -1) return;
+    unlink(path.c_str());
+    close(int(lock.handle));
+    lock.handle = -1;
 }
 
 ReplaceResult replaceFile(const std::string& from, const std::string& to, bool) {

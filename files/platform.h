@@ -61,6 +61,17 @@ bool keepPermissions(std::FILE* file, const Destination& destination);
 // Sends the file's written bytes to the disk and waits until they are there.
 bool syncFile(std::FILE* file);
 
+// A lock file that holds only while its holder lives: an open-file-description lock on POSIX (flock), a file
+// opened unshared and deleted on close on Windows. A holder killed without a word leaves at most the file,
+// which the next run takes over. kHeld: another process holds it now.
+enum class LockResult { kTaken, kHeld, kFailed };
+struct HeldLock {
+    std::intptr_t handle = -1;
+};
+LockResult takeLock(const std::string& path, HeldLock& lock);
+// Removes the lock file and lets go of it, in that order, so that no run takes a lock on a file on its way out.
+void releaseLock(const std::string& path, HeldLock& lock);
+
 enum class ReplaceResult { kDone, kBusy, kFailed };
 // Puts the file from in the place of to, which exists when destinationExists. kBusy: another program holds
 // one of the two files for the moment (a virus scanner or an indexer looking at a new file), worth a retry.

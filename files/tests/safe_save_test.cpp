@@ -1,8 +1,13 @@
 #include "files/safe_save.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -121,27 +126,102 @@ TEST(SafeSave, ASetIsUndoneWhenALaterRenameFails) {
     }
 }
 
-// Another program's set holds the lock beside a destination: after a moment's wait the set gives up with a
-// reason that names the lock, changes nothing and leaves that lock to its owner.
-TEST(SafeSave, ASetGivesUpOnALockThatStays) {
-    test::TempFolder folder;
-    folder.write("font.bmp", test::Bytes(4, 1));
-    folder.write("font.dat.lock", {});
-    const std::set<std::string> before = namesIn(folder);
-    {
-        SafeSave picture, widths;
-        ASSERT_EQ(picture.open(folder.file("font.bmp")), SaveError::kOk);
-        ASSERT_EQ(widths.open(folder.file("font.dat")), SaveError::kOk);
-        ASSERT_EQ(writeAll(picture, test::Bytes(8, 2)), SaveError::kOk);
-        ASSERT_EQ(writeAll(widths, test::Bytes(256, 3)), SaveError::kOk);
-        const CommitFailure failure = commitTogether({&picture, &widths});
-        EXPECT_EQ(failure.save, &widths);
-        EXPECT_TRUE(failure.allAsTheyWere);
-        EXPECT_EQ(widths.failureReason(),
-                  "another program is writing it; if none is, remove " + lockPathFor(folder.file("font.dat")));
+// A lock lasts as long as the process that holds it: one held by another run makes the set give up after a
+// moment's wait, changing nothing and leaving that lock to its owner; one left by a run killed while it held
+// it (the file alone) holds nothing, and the set goes ahead.
+TEST(SafeSave, ASetWaitsOnlyForALockThatIsHeld) {
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held by another run" : "left by a killed run");
+        test::TempFolder folder;
+        folder.write("font.bmp", test::Bytes(4, 1));
+        folder.write("font.dat.lock", {});
+        // Another open of the file is another holder, as another process would be.
+        const int holder = open(folder.file("font.dat.lock").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        if (held) {
+            ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+        }
+        const std::set<std::string> before = namesIn(folder);
+        {
+            SafeSave picture, widths;
+            ASSERT_EQ(picture.open(folder.file("font.bmp")), SaveError::kOk);
+            ASSERT_EQ(widths.open(folder.file("font.dat")), SaveError::kOk);
+            ASSERT_EQ(writeAll(picture, test::Bytes(8, 2)), SaveError::kOk);
+            ASSERT_EQ(writeAll(widths, test::Bytes(256, 3)), SaveError::kOk);
+            const CommitFailure failure = commitTogether({&picture, &widths});
+            EXPECT_TRUE(failure.allAsTheyWere);
+            if (held) {
+                EXPECT_EQ(failure.save, &widths);
+                EXPECT_EQ(widths.failureReason(), "another program is writing it");
+            } else {
+                EXPECT_EQ(failure.save, nullptr);
+            }
+        }
+        close(holder);
+        if (held) {
+            EXPECT_EQ(namesIn(folder), before);
+            EXPECT_EQ(folder.read("font.bmp"), test::Bytes(4, 1));
+        } else {
+            EXPECT_EQ(namesIn(folder), (std::set<std::string>{"font.bmp", "font.dat"}));
+            EXPECT_EQ(folder.read("font.dat"), test::Bytes(256, 3));
+        }
     }
-    EXPECT_EQ(namesIn(folder), before);
-    EXPECT_EQ(folder.read("font.bmp"), test::Bytes(4, 1));
+}
+
+// Two names of one set that lead to one file are told as such at once, before any lock is taken and without
+// a wait, and nothing changes.
+TEST(SafeSave, ASetOfOneFileTwiceIsRefusedAsSuch) {
+    const struct {
+        const char* what;
+        std::function<void(const test::TempFolder&)> make;
+        const char* second;
+    } cases[] = {
+        {"the same name twice", [](const test::TempFolder&) {}, "a.png"},
+        {"a symbolic link to the first", [](const test::TempFolder& f) { symlink("a.png", f.file("b.png").c_str()); },
+         "b.png"},
+        {"a hard link to the first",
+         [](const test::TempFolder& f) { link(f.file("a.png").c_str(), f.file("b.png").c_str()); }, "b.png"},
+        {"another spelling of a new file",
+         [](const test::TempFolder& f) { std::filesystem::remove(f.path() / "a.png"); }, "./a.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder folder;
+        folder.write("a.png", test::Bytes(4, 1));
+        c.make(folder);
+        const std::set<std::string> before = namesIn(folder);
+        {
+            SafeSave one, other;
+            ASSERT_EQ(one.open(folder.file("a.png")), SaveError::kOk);
+            ASSERT_EQ(other.open((folder.path() / c.second).string()), SaveError::kOk);
+            ASSERT_EQ(writeAll(one, test::Bytes(8, 2)), SaveError::kOk);
+            ASSERT_EQ(writeAll(other, test::Bytes(8, 3)), SaveError::kOk);
+            const CommitFailure failure = commitTogether({&one, &other});
+            EXPECT_EQ(failure.save, &other);
+            EXPECT_TRUE(failure.allAsTheyWere);
+            EXPECT_EQ(other.failureReason(), "the same file as " + folder.file("a.png") + ", which is written too");
+        }
+        EXPECT_EQ(namesIn(folder), before);
+    }
+}
+
+// A name that fits the file system fits its temporary file and its lock as well: a set of two 255-byte names
+// commits, and its locks are names of their own for each.
+TEST(SafeSave, TheLongestNamesTakeTheirTemporaryFilesAndLocks) {
+    test::TempFolder folder;
+    const std::string picture = std::string(251, 'f') + ".bmp", widths = std::string(251, 'f') + ".dat";
+    EXPECT_EQ(lockPathFor("/x/" + std::string(250, 'f')), "/x/" + std::string(250, 'f') + ".lock");
+    const std::string pictureLock = lockPathFor(folder.file(picture)), widthsLock = lockPathFor(folder.file(widths));
+    EXPECT_NE(pictureLock, widthsLock);
+    EXPECT_EQ(std::filesystem::path(pictureLock).parent_path(), folder.path());
+    EXPECT_LE(std::filesystem::path(pictureLock).filename().string().size(), 255u);
+    SafeSave one, other;
+    ASSERT_EQ(one.open(folder.file(picture)), SaveError::kOk);
+    ASSERT_EQ(other.open(folder.file(widths)), SaveError::kOk);
+    ASSERT_EQ(writeAll(one, test::Bytes(8, 2)), SaveError::kOk);
+    ASSERT_EQ(writeAll(other, test::Bytes(8, 3)), SaveError::kOk);
+    EXPECT_EQ(commitTogether({&one, &other}).save, nullptr);
+    EXPECT_EQ(namesIn(folder), (std::set<std::string>{picture, widths}));
 }
 
 TEST(SafeSave, FailuresLeaveNoTemporaryFile) {

@@ -3,6 +3,7 @@
 // makes that rename fail, where a set of files could be left half new.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "tests/programs/programs.h"
@@ -99,6 +100,20 @@ TEST(Interruption, LeavesAFontPairWhollyNew) {
         EXPECT_EQ(folder.read("font.dat").size(), 256u);
         EXPECT_EQ(folderContents(folder).size(), 2u);
     }
+}
+
+// SIGKILL between the font pair's renames ends the run with its locks standing: they held only while it
+// lived, so the next run takes them over at once (no wait) and removes them.
+TEST(Interruption, AKilledRunNeverHoldsUpTheNext) {
+    TempFolder folder;
+    const ProgramRun killed =
+        runProgram(KORVEL_FONT_EXE, {kSans, folder.file("font.bmp")}, interruptedAtRename("SIGKILL", false, 2));
+    EXPECT_EQ(killed.status, 1000 + SIGKILL) << killed.out << killed.err;
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "font.dat.lock"));
+    const ProgramRun next = runProgram(KORVEL_FONT_EXE, {kSans, folder.file("font.bmp")});
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(folder.read("font.dat").size(), 256u);
+    for (const auto& [name, bytes] : folderContents(folder)) EXPECT_EQ(name.find(".lock"), std::string::npos) << name;
 }
 
 // The preview converts its inputs into a private folder first: whichever of its renames the interruption
