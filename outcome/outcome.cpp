@@ -24,6 +24,8 @@ constexpr OutcomeEntry kOutcomes[] = {
     {Outcome::kCannotRead, 2, "cannot read "},
     {Outcome::kCannotWrite, 255, "cannot write "},
     {Outcome::kInterrupted, 130, "interrupted"},  // 128 + SIGINT, as a shell reports it
+    // The status of an input too large to convert in the memory at hand, which is what it mostly is.
+    {Outcome::kNoMemory, 2, "not enough memory"},
 };
 
 bool isControl(char c) {

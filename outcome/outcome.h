@@ -15,6 +15,7 @@ enum class Outcome {
     kCannotRead,    // an input that cannot be opened or read
     kCannotWrite,   // an output that cannot be written; what stood there is as it was
     kInterrupted,   // ended by the user or the system before the outputs took their places
+    kNoMemory,      // the system gave less memory than the run needed; nothing was written; names no file
 };
 
 struct Report {
