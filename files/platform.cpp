@@ -298,10 +298,14 @@ std::string lastErrorText() {
 }
 
 Destination inspectDestination(const std::string& path) {
-    // What path leads to is asked first: a name that leads to nothing (a dangling link among them) has no
-    // target to resolve, and is written as it is given.
+    // What path leads to is asked first: a name that leads to nothing has no target to resolve, and is written
+    // as it is given, unless it is a link whose target is missing: writing through it would make a file
+    // wherever the link points, and replacing it would lose the link.
     struct stat status;
-    if (stat(path.c_str(), &status) != 0) return {DestinationKind::kMissing, path, 0};
+    if (stat(path.c_str(), &status) != 0) {
+        const bool dangling = lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+        return {dangling ? DestinationKind::kDanglingLink : DestinationKind::kMissing, path, 0};
+    }
     std::string target = path;
     if (char* resolved = realpath(path.c_str(), nullptr)) {
         target = resolved;
@@ -309,8 +313,8 @@ Destination inspectDestination(const std::string& path) {
     }
     if (!S_ISREG(status.st_mode)) return {DestinationKind::kDevice, target, 0};
     bool writable = faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
-    return {writable ? DestinationKind::kRegular : DestinationKind::kReadOnly, target,
-            unsigned(status.st_mode & 07777)};
+    return {writable ? DestinationKind::kRegular : DestinationKind::kReadOnly, target, unsigned(status.st_mode & 07777),
+            (unsigned long)status.st_uid, (unsigned long)status.st_gid};
 }
 
 std::FILE* createExclusive(const std::string& path, bool& alreadyExists) {
@@ -332,7 +336,13 @@ std::FILE* openInPlace(const std::string& path) {
 }
 
 bool keepPermissions(std::FILE* file, const Destination& destination) {
-    return fchmod(fileno(file), mode_t(destination.permissions)) == 0;
+    // The owner before the mode: a change of owner clears the set-user-ID and set-group-ID bits.
+    const int fd = fileno(file);
+    if (fchown(fd, uid_t(destination.owner), gid_t(destination.group)) != 0) {
+        const int ignored = fchown(fd, uid_t(-1), gid_t(destination.group));
+        (void)ignored;
+    }
+    return fchmod(fd, mode_t(destination.permissions)) == 0;
 }
 
 bool syncFile(std::FILE* file) {

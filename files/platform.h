@@ -40,12 +40,16 @@ std::optional<std::uint64_t> regularFileSize(std::FILE* file);
 // The reason of the last failed system call of this thread, in the system's words, without a closing stop.
 std::string lastErrorText();
 
-enum class DestinationKind { kMissing, kRegular, kReadOnly, kDevice };
+// kDanglingLink: a symbolic link to nothing, which is neither written through nor replaced, as cp does.
+enum class DestinationKind { kMissing, kRegular, kReadOnly, kDevice, kDanglingLink };
 
 struct Destination {
     DestinationKind kind;
     std::string path;      // where to write: a symbolic link is followed to its target
     unsigned permissions;  // of an existing regular file
+    // Of an existing regular file on POSIX, for its replacement to keep.
+    unsigned long owner = 0;
+    unsigned long group = 0;
 };
 Destination inspectDestination(const std::string& path);
 
@@ -57,6 +61,8 @@ std::FILE* createExclusive(const std::string& path, bool& alreadyExists);
 bool linkFile(const std::string& existing, const std::string& link, bool& alreadyExists);
 // A device or a FIFO is written in place. A FIFO that no program reads is refused rather than waited on.
 std::FILE* openInPlace(const std::string& path);
+// Gives the file the destination's permissions, and on POSIX its owner and group as far as the process may
+// (root any owner, others only a group of their own): what it may not set stays its own, as with cp -p.
 bool keepPermissions(std::FILE* file, const Destination& destination);
 // Sends the file's written bytes to the disk and waits until they are there.
 bool syncFile(std::FILE* file);

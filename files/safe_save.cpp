@@ -139,6 +139,10 @@ SaveError SafeSave::open(const std::string& path) {
         reason_ = "not writable";
         return SaveError::kCannotOpen;
     }
+    if (destination_.kind == platform::DestinationKind::kDanglingLink) {
+        reason_ = "not writing through a symbolic link to a missing file";
+        return SaveError::kCannotOpen;
+    }
     if (destination_.kind == platform::DestinationKind::kDevice) {
         // A device has no folder to hold a temporary file, and nothing to lose: it is written in place.
         stream_ = platform::openInPlace(destination_.path);

@@ -41,6 +41,14 @@ std::string escaped(char c) {
     return octal;
 }
 
+const OutcomeEntry& entryOf(Outcome outcome) {
+    for (const OutcomeEntry& entry : kOutcomes)
+        if (entry.outcome == outcome) return entry;
+    return kOutcomes[0];
+}
+
+}  // namespace
+
 // A file's name on a one-line message. A name with a line feed, an escape or any other control character
 // would break the line or drive the terminal; it is quoted as GNU tools quote one for a shell, so that it
 // reads unambiguously and can be pasted back: its other characters in single quotes, its control characters
@@ -61,14 +69,6 @@ std::string shownName(const std::string& name) {
     }
     return shown;
 }
-
-const OutcomeEntry& entryOf(Outcome outcome) {
-    for (const OutcomeEntry& entry : kOutcomes)
-        if (entry.outcome == outcome) return entry;
-    return kOutcomes[0];
-}
-
-}  // namespace
 
 int exitStatus(Outcome outcome) {
     return entryOf(outcome).status;

@@ -28,6 +28,10 @@ struct Report {
     std::vector<std::string> warnings = {};
 };
 
+// A file's name as every line of a program shows it, a success line as an error line: as it is, or, when it
+// holds a line feed, an escape or another control character, quoted as a shell reads it back ('a'$'\n''b').
+std::string shownName(const std::string& name);
+
 // The program's exit status for the outcome.
 int exitStatus(Outcome outcome);
 

@@ -129,7 +129,7 @@ ToolInputs toolInputs(const std::optional<std::string>& background, const std::o
                                 "no folder for the converted files could be made there"};
         return inputs;
     }
-    const auto name = [](const std::string& file) { return fs::u8path(file).filename().u8string(); };
+    const auto name = [](const std::string& file) { return shownName(fs::u8path(file).filename().u8string()); };
     if (convertPicture) {
         const fs::path converted = inputs.folder->file("background.bmp");
         const Report report = picture::convertPicture(*background, converted.u8string(), {});
@@ -177,7 +177,7 @@ Report previewInputs(const std::optional<std::string>& background, const std::op
     return {Outcome::kDone, folder,
             tool.lines + "Screen view:   " + (background ? "background" : "no background (mid-grey)") +
                 (font ? ", text in the font" : ", no text") + "\n" + hardToReadLines(view.hardToRead) + kPositionLine +
-                "\nWrote " + kScreenFileName + " into " + folder};
+                "\nWrote " + kScreenFileName + " into " + shownName(folder)};
 }
 
 // The display mode and position the screen view stands for: the ELF's frame is drawn as it is, and these
@@ -214,7 +214,7 @@ Report previewElf(const std::string& elfPath, const std::string& folder) {
     lines += screenViewLine(summary) + "\n" + hardToReadLines(hard);
     lines += std::string(kPositionLine) + "\n";
     lines += std::string("Wrote ") + kBackgroundFileName + ", " + kFontFileName + ", " + kFontWidthsFileName + " and " +
-             kScreenFileName + " into " + folder;
+             kScreenFileName + " into " + shownName(folder);
     return {Outcome::kDone, elfPath, lines};
 }
 

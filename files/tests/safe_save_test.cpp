@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -222,6 +223,40 @@ TEST(SafeSave, TheLongestNamesTakeTheirTemporaryFilesAndLocks) {
     ASSERT_EQ(writeAll(other, test::Bytes(8, 3)), SaveError::kOk);
     EXPECT_EQ(commitTogether({&one, &other}).save, nullptr);
     EXPECT_EQ(namesIn(folder), (std::set<std::string>{picture, widths}));
+}
+
+// A replaced file is the same file to its users: its mode, and its owner and group where the process may set
+// them (all of them as root: a file of another user's stays theirs, and readable to them).
+TEST(SafeSave, AReplacedFileKeepsItsModeOwnerAndGroup) {
+    test::TempFolder folder;
+    folder.write("out.bin", test::Bytes(4, 1));
+    const std::string path = folder.file("out.bin");
+    if (geteuid() == 0) ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);  // nobody's
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    struct stat before;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    SafeSave save;
+    ASSERT_EQ(save.open(path), SaveError::kOk);
+    ASSERT_EQ(writeAll(save, test::Bytes(8, 2)), SaveError::kOk);
+    ASSERT_EQ(save.commit(), SaveError::kOk);
+    struct stat after;
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);  // a new file in the old one's place
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+}
+
+// A symbolic link to a missing file is refused as cp refuses it: writing through it would make a file
+// wherever it points, and replacing it would lose the link.
+TEST(SafeSave, ADanglingLinkIsNotWrittenThrough) {
+    test::TempFolder folder;
+    ASSERT_EQ(symlink("missing/target.bmp", folder.file("out.bmp").c_str()), 0);
+    SafeSave save;
+    EXPECT_EQ(save.open(folder.file("out.bmp")), SaveError::kCannotOpen);
+    EXPECT_EQ(save.failureReason(), "not writing through a symbolic link to a missing file");
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"out.bmp"});
+    EXPECT_EQ(std::filesystem::read_symlink(folder.path() / "out.bmp"), "missing/target.bmp");
 }
 
 TEST(SafeSave, FailuresLeaveNoTemporaryFile) {

@@ -309,16 +309,18 @@ const Refusal kRefusals[] = {
      [](const auto& f) {
          return usage("the output " + f.file("out.png") + " must be named .bmp, as korvel_0.1 takes it");
      }},
-    // The width file's name replaces the first ".bmp" of the whole path, here in a folder's name: that folder
-    // is missing, so the picture must not be written either.
-    {"WidthFileUnwritable",
+    // The width file's name replaces the first ".bmp" of the whole path, here in a folder's name: the width
+    // file would go into another folder, which the user never named, whether or not it exists.
+    {"WidthFileInAnotherFolder",
      [](const auto& f) {
          fs::create_directory(f.path() / "fonts.bmp");
+         fs::create_directory(f.path() / "fonts.dat");
          return Arguments{kSans, f.file("fonts.bmp/out.bmp")};
      },
-     kCannotWrite,
+     kRefused,
      [](const auto& f) {
-         return "korvel_font: cannot write " + f.file("fonts.dat/out.bmp") + ": No such file or directory\n";
+         return "korvel_font: " + f.file("fonts.bmp/out.bmp") + " would have its width file in another folder, as " +
+                f.file("fonts.dat/out.bmp") + ", where korvel_0.1 looks for it; nothing was written\n";
      }},
     // Another run's set holds the pair's lock: this one waits a moment, then gives up.
     {"PairLockedByAnotherRun",

@@ -217,6 +217,14 @@ TEST(Interruption, ASetWhoseRenameFailsIsUndone) {
          "font.dat",
          "; the files already replaced could not be put back",
          false},
+        {"korvel_sample: the picture's rename",
+         KORVEL_SAMPLE_EXE,
+         {"--force", ""},
+         {"dms-explorer-standin.elf", "picture.png"},
+         "2",
+         "picture.png",
+         "; both files were left as they were",
+         true},
         {"korvel_preview: the font picture's rename",
          KORVEL_PREVIEW_EXE,
          {"in.elf", ""},
@@ -235,7 +243,7 @@ TEST(Interruption, ASetWhoseRenameFailsIsUndone) {
         std::filesystem::permissions(folder.path() / c.outputs[0], std::filesystem::perms(0640));
         std::vector<std::string> arguments;
         for (const std::string& argument : c.arguments)
-            arguments.push_back(argument == kSans ? argument : folder.file(argument));
+            arguments.push_back(argument == kSans || argument.rfind("--", 0) == 0 ? argument : folder.file(argument));
         const auto before = folderContents(folder);
         const ProgramRun run = runProgram(c.program, arguments, renamesFailFrom(c.when, c.noHardLinks));
         EXPECT_EQ(run.status, -1);  // 255
