@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "files/interruption.h"
+#include "files/same_file.h"
 
 namespace korvel {
 
@@ -85,24 +86,6 @@ public:
 private:
     std::vector<std::pair<std::string, platform::HeldLock>> taken_;
 };
-
-// Whether two destinations are one file, whatever the names: by identity where both exist, by the folder's
-// identity and the name where one of them is yet to be made.
-bool sameFile(const std::string& one, const std::string& other) {
-    if (one == other) return true;
-    const std::optional<platform::FileIdentity> oneIdentity = platform::identify(one);
-    const std::optional<platform::FileIdentity> otherIdentity = platform::identify(other);
-    if (oneIdentity && otherIdentity) return *oneIdentity == *otherIdentity;
-    if (oneIdentity || otherIdentity) return false;
-    const std::size_t oneEnd = one.find_last_of(platform::kFolderSeparators) + 1;
-    const std::size_t otherEnd = other.find_last_of(platform::kFolderSeparators) + 1;
-    if (one.substr(oneEnd) != other.substr(otherEnd)) return false;
-    const auto folder = [](const std::string& path, std::size_t end) {
-        return platform::identify(end == 0 ? "." : path.substr(0, end));
-    };
-    const std::optional<platform::FileIdentity> oneFolder = folder(one, oneEnd);
-    return oneFolder && oneFolder == folder(other, otherEnd);
-}
 
 }  // namespace
 
@@ -256,7 +239,7 @@ CommitFailure commitTogether(const std::vector<SafeSave*>& saves) {
     for (std::size_t i = 0; i < saves.size(); ++i) {
         for (std::size_t earlier = 0; earlier < i && !saves[i]->temporaryPath_.empty(); ++earlier) {
             if (!saves[earlier]->temporaryPath_.empty() &&
-                sameFile(saves[i]->destination_.path, saves[earlier]->destination_.path)) {
+                files::sameDestination(saves[i]->destination_.path, saves[earlier]->destination_.path)) {
                 saves[i]->reason_ = "the same file as " + saves[earlier]->path_ + ", which is written too";
                 return {SaveError::kCannotWrite, saves[i], true};
             }
