@@ -37,8 +37,9 @@ std::optional<Identity> unprivilegedIdentity(const RunOptions& options) {
     if (options.umask) umask(*options.umask);
     if (options.fileSizeLimit) {
         const rlimit limit{rlim_t(*options.fileSizeLimit), rlim_t(*options.fileSizeLimit)};
+        // SIGXFSZ keeps its default, which ends a program: each program must ignore it itself to fail the
+        // write with the system's reason and remove its temporary file.
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-        signal(SIGXFSZ, SIG_IGN);  // stays ignored across exec
     }
     if (identity && (setgroups(0, nullptr) != 0 || setgid(identity->group) != 0 || setuid(identity->user) != 0))
         _exit(126);

@@ -18,7 +18,8 @@ struct RunOptions {
     std::chrono::seconds timeLimit{60};
     // As nobody when this process is root: root reads and writes every file whatever its permission bits.
     bool unprivileged = false;
-    // The largest file the program may write, in bytes; a larger write fails instead of ending the program.
+    // The largest file the program may write, in bytes (ulimit -f): SIGXFSZ as a shell leaves it, so that a
+    // program that does not ignore it dies of it.
     std::optional<off_t> fileSizeLimit;
     std::optional<mode_t> umask;
 };
