@@ -16,10 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A file one byte past a cap, sparse: it takes no room on the disk and must not be read.
-void sparseFile(const fs::path& path, off_t size) {
+// A file one byte past a cap, sparse: it takes no room on the disk and must not be read. Its first bytes may
+// be a signature, so that it is refused by its size rather than by them.
+void sparseFile(const fs::path& path, off_t size, const std::string& start = {}) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_TRUE(file);
+    ASSERT_EQ(std::fwrite(start.data(), 1, start.size(), file), start.size());
     ASSERT_EQ(ftruncate(fileno(file), size), 0);
     std::fclose(file);
 }
@@ -38,7 +40,7 @@ TEST(HostileInputs, EndAtOnceWithALineAndNothingWritten) {
     // Apart, so that the folder's check after each case need not read them.
     TempFolder large;
     sparseFile(large.path() / "huge.jpg", (off_t(1) << 30) + 1);
-    sparseFile(large.path() / "huge.ttf", (off_t(256) << 20) + 1);
+    sparseFile(large.path() / "huge.ttf", (off_t(256) << 20) + 1, std::string("\0\1\0\0", 4));  // TrueType's
     const auto before = folderContents(folder);
     const std::string out = folder.file("out.bmp"), elfOut = folder.file("out.elf");
 
@@ -119,11 +121,22 @@ TEST(HostileInputs, EndAtOnceWithALineAndNothingWritten) {
          {folder.file("folder"), out},
          2,
          "korvel_font: cannot read " + folder.file("folder") + ": Is a directory\n"},
+        // Judged by its first bytes before it is read on.
         {"font: endless device",
          KORVEL_FONT_EXE,
          {"/dev/zero", out},
          2,
-         "korvel_font: /dev/zero is too large: more than 256 MiB\n"},
+         "korvel_font: /dev/zero is not a TrueType or OpenType font\n"},
+        {"font: endless random device",
+         KORVEL_FONT_EXE,
+         {"/dev/urandom", out},
+         2,
+         "korvel_font: /dev/urandom is not a TrueType or OpenType font\n"},
+        {"font: /proc file",
+         KORVEL_FONT_EXE,
+         {"/proc/self/pagemap", out},
+         2,
+         "korvel_font: /proc/self/pagemap is not a TrueType or OpenType font\n"},
         {"font: over the cap",
          KORVEL_FONT_EXE,
          {large.file("huge.ttf"), out},
