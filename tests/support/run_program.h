@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ struct RunOptions {
     // The largest file the program may write, in bytes; a larger write fails instead of ending the program.
     std::optional<off_t> fileSizeLimit;
     std::optional<mode_t> umask;
+    // The most address space the program may take, in bytes; past it an allocation fails.
+    std::optional<std::uint64_t> addressSpaceLimit;
+    // The most processor time it may take, in seconds; past it the system ends it (1000 + SIGXCPU, or SIGKILL).
+    std::optional<std::uint64_t> processorSecondsLimit;
 };
 
 struct ProgramRun {
