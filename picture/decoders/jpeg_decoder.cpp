@@ -85,9 +85,9 @@ struct ScanWatch : jpeg_progress_mgr {
     std::array<std::array<std::int8_t, DCTSIZE2>, MAX_COMPONENTS> lowestBit;  // 14: none yet
 };
 
-[[noreturn]] void refuseScan(j_common_ptr info, const char* reason, int scan) {
+[[noreturn]] void refuseScans(j_common_ptr info, const char* reason) {
     ErrorManager& errors = *reinterpret_cast<ErrorManager*>(info->err);
-    std::snprintf(errors.message, sizeof errors.message, reason, scan);
+    std::snprintf(errors.message, sizeof errors.message, "%s", reason);
     std::longjmp(errors.jump, 1);
 }
 
@@ -96,7 +96,11 @@ void watchScans(j_common_ptr info) {
     ScanWatch& watch = *static_cast<ScanWatch*>(decompress.progress);
     if (!decompress.progressive_mode || decompress.input_scan_number == watch.scan) return;
     watch.scan = decompress.input_scan_number;
-    if (watch.scan > kMaxScans) refuseScan(info, "more than %d scans", kMaxScans);
+    if (watch.scan > kMaxScans) {
+        char reason[32];
+        std::snprintf(reason, sizeof reason, "more than %d scans", kMaxScans);
+        refuseScans(info, reason);
+    }
     if (watch.scan == 1) {
         for (auto& bits : watch.lowestBit) bits.fill(14);
     }
@@ -110,7 +114,8 @@ void watchScans(j_common_ptr info) {
             }
         }
     }
-    if (!brings) refuseScan(info, "scan %d repeats bits that earlier scans gave", watch.scan);
+    // Not numbered: a reduced decode gives libjpeg only some of the file's scans, and its count is not the file's.
+    if (!brings) refuseScans(info, "a scan repeats bits that earlier scans gave");
 }
 
 // What libjpeg (jdcoefct.c) holds for the whole frame of a progressive file, whose scans each add to every

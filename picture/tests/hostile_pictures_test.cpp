@@ -67,11 +67,11 @@ TEST(HostilePictures, AProgressiveJpegsRepeatedScanIsRefused) {
         const char* problem;  // empty: converted
     } cases[] = {
         {"no copy", 9, 0, ""},
-        {"the first DC scan", 0, 1, "is a damaged or incomplete JPEG (scan 2 repeats bits that earlier scans gave)"},
+        {"the first DC scan", 0, 1, "is a damaged or incomplete JPEG (a scan repeats bits that earlier scans gave)"},
         {"the DC refinement, 200 times", 6, 200,
-         "is a damaged or incomplete JPEG (scan 8 repeats bits that earlier scans gave)"},
+         "is a damaged or incomplete JPEG (a scan repeats bits that earlier scans gave)"},
         {"the last AC refinement, 500 times", 9, 500,
-         "is a damaged or incomplete JPEG (scan 11 repeats bits that earlier scans gave)"},
+         "is a damaged or incomplete JPEG (a scan repeats bits that earlier scans gave)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
