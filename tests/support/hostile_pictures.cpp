@@ -122,10 +122,11 @@ Bytes repeatedScanJpeg(const Raster& raster, int scan, int copies) {
     return jpeg;
 }
 
-Bytes app1FloodJpeg(const Raster& raster, int segments, int exifOrientation) {
+Bytes app1FloodJpeg(const Raster& raster, int segments, int exifOrientation, std::size_t segmentBytes) {
     Bytes jpeg = encodeJpeg(raster, {false, false, exifOrientation});
-    Bytes segment = {0xFF, 0xE1, 0xFF, 0xFF};
-    segment.resize(2 + 0xFFFF, 'x');
+    const std::size_t length = segmentBytes + 2;  // the length counts itself
+    Bytes segment = {0xFF, 0xE1, std::uint8_t(length >> 8), std::uint8_t(length)};
+    segment.resize(2 + length, 'x');
     Bytes flood;
     for (int i = 0; i < segments; ++i) flood.insert(flood.end(), segment.begin(), segment.end());
     jpeg.insert(jpeg.begin() + 2, flood.begin(), flood.end());

@@ -20,9 +20,9 @@ Bytes textFloodPng(int chunks, std::size_t textBytes);
 // A progressive JPEG (libjpeg's usual ten scans) with its scan of this index, from 0, repeated copies times
 // right after itself: index 6 is the refinement of the DC coefficients, 9 the last refinement of the luma's AC.
 Bytes repeatedScanJpeg(const Raster& raster, int scan, int copies);
-// A baseline JPEG of the picture with this many APP1 segments of the largest size after its start, before its
-// Exif block of this orientation (0: none).
-Bytes app1FloodJpeg(const Raster& raster, int segments, int exifOrientation = 0);
+// A baseline JPEG of the picture with this many APP1 segments of segmentBytes (the largest size unless told)
+// after its start, before its Exif block of this orientation (0: none).
+Bytes app1FloodJpeg(const Raster& raster, int segments, int exifOrientation = 0, std::size_t segmentBytes = 0xFFFD);
 // A progressive JPEG of the picture whose frame header claims width x height (its data ends long before).
 Bytes claimedSizeJpeg(const Raster& raster, int width, int height);
 
