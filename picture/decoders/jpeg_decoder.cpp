@@ -81,8 +81,16 @@ void onMessage(j_common_ptr info, int level) {
 // Follows a progressive file's scans as libjpeg starts each (T.81 G.1.1.1: a coefficient's bits come first
 // down to a point Al, then one a refinement scan): for every component and coefficient, the lowest bit read.
 struct ScanWatch : jpeg_progress_mgr {
+    using Bits = std::array<std::array<std::int8_t, DCTSIZE2>, MAX_COMPONENTS>;
+    static constexpr std::int8_t kNone = 14;  // above every point a scan may stop at (Al is 0 to 13)
+    static Bits noneRead() {
+        Bits bits;
+        for (auto& component : bits) component.fill(kNone);
+        return bits;
+    }
+
     int scan = 0;
-    std::array<std::array<std::int8_t, DCTSIZE2>, MAX_COMPONENTS> lowestBit;  // 14: none yet
+    Bits lowestBit = noneRead();
 };
 
 [[noreturn]] void refuseScans(j_common_ptr info, const char* reason) {
@@ -100,9 +108,6 @@ void watchScans(j_common_ptr info) {
         char reason[32];
         std::snprintf(reason, sizeof reason, "more than %d scans", kMaxScans);
         refuseScans(info, reason);
-    }
-    if (watch.scan == 1) {
-        for (auto& bits : watch.lowestBit) bits.fill(14);
     }
     bool brings = false;
     for (int i = 0; i < decompress.comps_in_scan; ++i) {
@@ -164,6 +169,7 @@ struct JpegRead {
     // One APP1 segment at a time, for its Exif orientation; of a segment's largest size, taken at once since
     // libjpeg calls the reader where no allocation may fail.
     std::vector<std::uint8_t> segment = std::vector<std::uint8_t>(0xFFFF - 2);
+    bool headerRead = false;  // an orientation found after it would not be the one the rows are turned by
 };
 
 int nextByte(j_decompress_ptr info) {
@@ -189,7 +195,8 @@ boolean readApp1(j_decompress_ptr info) {
         info->src->bytes_in_buffer -= count;
         copied += count;
     }
-    if (read.result.orientation == 1) read.result.orientation = exifOrientation(read.segment.data(), copied);
+    if (!read.headerRead && read.result.orientation == 1)
+        read.result.orientation = exifOrientation(read.segment.data(), copied);
     return TRUE;
 }
 
@@ -212,6 +219,7 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
         read.result.problem = damagedProblem(Format::kJpeg, "no picture in it");
         return;
     }
+    read.headerRead = true;
     read.result.width = int(info.image_width);
     read.result.height = int(info.image_height);
     if (auto problem = sizeProblem(read.result.width, read.result.height, *read.limits)) {
