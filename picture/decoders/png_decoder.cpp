@@ -102,11 +102,12 @@ void decodeInto(PngRead& read, png_structp png, png_infop info) {
     png_set_user_limits(png, png_uint_32(read.limits->maxSide), png_uint_32(read.limits->maxSide));
     png_set_chunk_malloc_max(png, kMaxChunkBytes);
     png_set_read_fn(png, &read, readBytes);
-    // Of the ancillary chunks only the Exif orientation and the colour profile are used: text and the rest
-    // go by unread, however many there are, with nothing inflated or kept.
+    // Of the ancillary chunks only the Exif orientation and the colour space (the profile, and the small
+    // chunks of a fixed size that stand for one) are used: text and the rest go by unread, however many there
+    // are, with nothing inflated or kept.
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-    static const png_byte kUsedChunks[] = "eXIf\0iCCP";
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, kUsedChunks, 2);
+    static const png_byte kUsedChunks[] = "eXIf\0iCCP\0sRGB\0gAMA\0cHRM";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, kUsedChunks, 5);
     png_read_info(png, info);
     read.result.width = int(png_get_image_width(png, info));
     read.result.height = int(png_get_image_height(png, info));
