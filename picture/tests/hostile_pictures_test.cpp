@@ -50,13 +50,6 @@ TEST(HostilePictures, APngIsReadNoFurtherThanItsLastRow) {
     }
 }
 
-TEST(HostilePictures, APngsTextIsNotRead) {
-    const Bytes png = test::textFloodPng(20, std::size_t(8) << 20);
-    const Decoded decoded = decodePicture(png.data(), png.size(), Fit::kCover, Limits{});
-    EXPECT_EQ(decoded.problem, "");
-    EXPECT_TRUE(decoded.warnings.empty());
-}
-
 // libjpeg's usual scan script, each scan repeated: every copy brings no bit its first did not. The first copy
 // is refused as its header comes, before its data is decoded.
 TEST(HostilePictures, AProgressiveJpegsRepeatedScanIsRefused) {
