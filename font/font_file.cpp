@@ -73,8 +73,14 @@ std::vector<std::string> lettersWarnings(Letters letters) {
     return {};
 }
 
+// The font's bytes; only its first ones when they show no font, which is then refused by them: a device or a
+// large file of another kind is not read on.
 files::FileContents readFont(const std::string& path) {
     try {
+        files::FileContents start = files::readFileStart(path, kFontSignatureBytes);
+        if (start.failure != files::ReadFailure::kNone || !hasFontSignature(start.bytes.data(), start.bytes.size())) {
+            return start;
+        }
         return files::readFile(path, kMaxFontBytes);
     } catch (const std::bad_alloc&) {
         // Within the cap but past the memory at hand: the system's words for that, not a size it does not have.

@@ -83,6 +83,13 @@ std::optional<std::string> sizeProblem(std::int64_t width, std::int64_t height, 
            " megapixels)";
 }
 
+std::string decodeMemoryProblem(Format format, int width, int height, std::size_t needed, const Limits& limits) {
+    const auto mebibytes = [](std::size_t bytes) { return std::to_string((bytes + (std::size_t(1) << 20) - 1) >> 20); };
+    return "is too large to convert: a " + std::to_string(width) + "x" + std::to_string(height) + " " +
+           formatName(format) + " needs " + mebibytes(needed) + " MiB to decode (at most " +
+           mebibytes(limits.maxDecodeMemory) + " MiB)";
+}
+
 std::string damagedProblem(Format format, const std::string& reason) {
     return std::string("is a damaged or incomplete ") + formatName(format) + " (" + reason + ")";
 }

@@ -23,6 +23,8 @@ struct Limits {
     // The JPEG decoder's working memory beyond the coefficients a progressive frame needs whole (128 bytes an
     // 8x8 block of each component), which any valid file within the sizes above may have.
     std::size_t maxDecoderMemory = std::size_t(64) << 20;
+    // What a decode may take in all, those coefficients included: a larger picture is refused before it starts.
+    std::size_t maxDecodeMemory = std::size_t(768) << 20;
 };
 
 enum class Format { kPng, kJpeg, kBmp, kGif, kTga, kUnknown };
@@ -59,6 +61,9 @@ bool recognisesTga(const std::uint8_t* data, std::size_t size);
 
 // The refusal of a picture whose header claims more than limits allow; nothing when it is within them.
 std::optional<std::string> sizeProblem(std::int64_t width, std::int64_t height, const Limits& limits);
+// The refusal of a picture within the limits on its size whose decode would take more memory than limits
+// allow: needed bytes, in MiB as the limit is.
+std::string decodeMemoryProblem(Format format, int width, int height, std::size_t needed, const Limits& limits);
 // The refusal of a file the decoder of format gave up on, with the decoder's reason.
 std::string damagedProblem(Format format, const std::string& reason);
 // The refusal of a valid file of a kind this program does not read, such as a 12-bit JPEG.

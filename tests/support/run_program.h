@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ struct RunOptions {
     // program that does not ignore it dies of it.
     std::optional<off_t> fileSizeLimit;
     std::optional<mode_t> umask;
+    // The most address space the program may take, in bytes; past it an allocation fails.
+    std::optional<std::uint64_t> addressSpaceLimit;
+    // The most processor time it may take, in seconds; past it the system ends it (1000 + SIGXCPU, or SIGKILL).
+    std::optional<std::uint64_t> processorSecondsLimit;
 };
 
 struct ProgramRun {
