@@ -131,6 +131,7 @@ const ScreenTexts screenTexts = {
     {L"\"{file}\" non \u00E8 un ELF non compresso di DMS Explorer, un'immagine o un font: non \u00E8 cambiato "
      L"nulla.",
      L"\"{file}\" is not an unpacked DMS Explorer ELF, a picture or a font: nothing was changed."},
+    {L"Cosa contiene l'ELF", L"What the ELF holds"},
 };
 
 const std::vector<PageText> pageTexts = {
@@ -162,7 +163,6 @@ const std::vector<PageText> pageTexts = {
      {L"La posizione dello schermo e PAL o NTSC non cambiano questa immagine.",
       L"The screen position and PAL or NTSC do not change this picture."}},
     {"converting", {L"Conversione in corso...", L"Converting..."}},
-    {"elfHolds", {L"Cosa contiene l'ELF", L"What the ELF holds"}},
     {"version", {L"Versione", L"Version"}},
 };
 

@@ -84,6 +84,7 @@ struct ScreenTexts {
     Bilingual pictureNotConverted;
     Bilingual fontNotConverted;
     Bilingual unknownDrop;
+    Bilingual elfHolds;  // heads the lines of what the ELF in the source box holds
 };
 
 extern const ScreenTexts screenTexts;
