@@ -77,7 +77,7 @@ ElfView elfView(const std::wstring& elf, Language language) {
         return {std::nullopt, {}, refusedInputNote(notDmsExplorerLine(elf), {}, {}, language)};
     ElfView view{std::nullopt, {}, {}};
     for (const std::string& line : korvel::preview::reportLines(korvel::preview::summarize(read.bytes), language))
-        view.report.push_back(fs::u8path(line).wstring());
+        view.report.push_back(fromUtf8(line));
     view.elf = std::move(read.bytes);
     return view;
 }
