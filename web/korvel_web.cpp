@@ -62,10 +62,10 @@ Language languageNamed(const std::string& code) {
     return code == "it" ? Language::kItalian : Language::kEnglish;
 }
 std::wstring wide(const std::string& text) {
-    return fs::u8path(text).wstring();
+    return quenbar::fromUtf8(text);
 }
 std::string narrow(const std::wstring& text) {
-    return fs::path(text).u8string();
+    return quenbar::utf8(text);
 }
 val text(const std::wstring& value) {
     return val(narrow(value));
