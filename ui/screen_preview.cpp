@@ -54,7 +54,7 @@ ScreenPreview screenPreview(const Controls& controls, Language language) {
     korvel::preview::InputsView view = elf.elf ? korvel::preview::screenOnElf(std::move(*elf.elf), tvPicture, tvFont)
                                                : korvel::preview::screenFromInputs(tvPicture, tvFont);
     if (!view.screen) {
-        preview.note = refusedInputNote(fs::u8path(view.toolLine).wstring(), picture, font, language);
+        preview.note = refusedInputNote(fromUtf8(view.toolLine), picture, font, language);
         return preview;
     }
     preview.screen = std::move(view.screen);
