@@ -317,8 +317,6 @@ val screen(const val& request) {
     if (inputs.failure)
         note = quenbar::notConvertedNote(inputs.failure->font, wide(inputs.failure->font ? r.font : r.picture),
                                          inputs.failure->refusal, r.language);
-    const std::optional<fs::path>& picture = inputs.picture;
-    const std::optional<fs::path>& font = inputs.font;
 
     quenbar::ElfView elf = r.elf.empty() ? quenbar::ElfView{} : quenbar::elfView(wide(r.elf), r.language);
     if (elf.elf) {
@@ -328,8 +326,9 @@ val screen(const val& request) {
     } else if (!elf.refusal.empty()) {
         note = elf.refusal;
     }
-    const korvel::preview::InputsView view = elf.elf ? korvel::preview::screenOnElf(std::move(*elf.elf), picture, font)
-                                                     : korvel::preview::screenFromInputs(picture, font);
+    const korvel::preview::InputsView view =
+        elf.elf ? korvel::preview::screenOnElf(std::move(*elf.elf), inputs.picture, inputs.font)
+                : korvel::preview::screenFromInputs(inputs.picture, inputs.font);
     if (view.screen) {
         result.set("rgba", bytesOf(rgbaOf(*view.screen)));
         result.set("width", view.screen->width);
