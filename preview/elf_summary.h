@@ -1,5 +1,5 @@
 // What an unpacked DMS Explorer ELF holds at every place the patch tool writes, and the report lines that
-// tell the user about it.
+// tell the user about it in either language (the terminal's in English), worded by the front-ends' table.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "preview/elf_bytes.h"
+#include "ui/texts.h"
 
 namespace korvel::preview {
 
@@ -21,6 +22,8 @@ struct ElfSummary {
 
 ElfSummary summarize(const ElfBytes& elf);
 
-std::vector<std::string> reportLines(const ElfSummary& summary);
+// UTF-8.
+std::vector<std::string> reportLines(const ElfSummary& summary,
+                                     quenbar::Language language = quenbar::Language::kEnglish);
 
 }  // namespace korvel::preview

@@ -17,18 +17,17 @@
 #include <unistd.h>
 
 #include "files/read_file.h"
-#include "frontend/core/command.h"
-#include "frontend/core/conversions.h"
-#include "frontend/core/file_drop.h"
-#include "frontend/core/position.h"
-#include "frontend/core/report.h"
-#include "frontend/core/screen_preview.h"
-#include "frontend/core/start_checks.h"
-#include "frontend/core/texts.h"
-#include "frontend/core/tool_lines.h"
+#include "ui/command.h"
+#include "ui/converter_words.h"
+#include "ui/file_drop.h"
+#include "ui/input_route.h"
+#include "ui/position.h"
+#include "ui/report.h"
+#include "ui/screen_preview.h"
+#include "ui/start_checks.h"
+#include "ui/texts.h"
+#include "ui/tool_lines.h"
 #include "patcher/driver.h"
-#include "preview/elf_summary.h"
-#include "preview/preview_files.h"
 #include "preview/screen_inputs.h"
 #include "rules/elf_map.h"
 #include "rules/input_rules.h"
@@ -38,46 +37,6 @@ namespace {
 using emscripten::val;
 using quenbar::Language;
 namespace fs = std::filesystem;
-
-// The page's own texts, beside the window's captions that it shares.
-struct PageText {
-    const char* key;
-    quenbar::Bilingual text;
-};
-
-const PageText kPageTexts[] = {
-    {"title", {L"Korvel: patcha il DMS Explorer nel browser", L"Korvel: patch DMS Explorer in your browser"}},
-    {"intro",
-     {L"Trascina sulla pagina l'ELF non compresso, un'immagine e un font, o sceglili qui sotto. I file non lasciano "
-      L"mai "
-      L"questo computer.",
-      L"Drop the unpacked ELF, a picture and a font anywhere on this page, or choose them below. Your files never "
-      L"leave this machine."}},
-    {"picture", {L"Immagine:", L"Picture:"}},
-    {"font", {L"Font:", L"Font:"}},
-    {"choose", {L"Scegli...", L"Choose..."}},
-    {"none", {L"nessun file", L"no file"}},
-    {"fit", {L"Adattamento:", L"Fit:"}},
-    {"cover", {L"riempi (taglia a 4:3)", L"cover (cut to 4:3)"}},
-    {"contain", {L"intera (bande nere)", L"contain (black bars)"}},
-    {"stretch", {L"stira", L"stretch"}},
-    {"dither", {L"Retinatura", L"Dither"}},
-    {"size",
-     {L"Dimensione del font (pixel, 0: la pi\u00F9 grande che entra):",
-      L"Font size (pixels, 0: the largest that fits):"}},
-    {"decimal", {L"decimale", L"decimal"}},
-    {"hex", {L"esadecimale", L"hexadecimal"}},
-    {"pal", {L"PAL", L"PAL"}},
-    {"ntsc", {L"NTSC", L"NTSC"}},
-    {"patch", {L"Patch", L"Patch"}},
-    {"tv", {L"Ci\u00F2 che mostra un televisore 4:3", L"What a 4:3 TV shows"}},
-    {"unchanged",
-     {L"La posizione dello schermo e PAL o NTSC non cambiano questa immagine.",
-      L"The screen position and PAL or NTSC do not change this picture."}},
-    {"converting", {L"Conversione in corso...", L"Converting..."}},
-    {"elfHolds", {L"Cosa contiene l'ELF", L"What the ELF holds"}},
-    {"version", {L"Versione", L"Version"}},
-};
 
 // The window's controls whose captions the page shows, by the names the page gives its elements.
 const char* controlName(quenbar::Control control) {
@@ -103,10 +62,10 @@ Language languageNamed(const std::string& code) {
     return code == "it" ? Language::kItalian : Language::kEnglish;
 }
 std::wstring wide(const std::string& text) {
-    return fs::u8path(text).wstring();
+    return quenbar::fromUtf8(text);
 }
 std::string narrow(const std::wstring& text) {
-    return fs::path(text).u8string();
+    return quenbar::utf8(text);
 }
 val text(const std::wstring& value) {
     return val(narrow(value));
@@ -144,25 +103,25 @@ PageRequest readRequest(const val& request) {
     return r;
 }
 
-// Each picture and font converted once for each set of options, until the page replaces its file.
+// Each picture and font routed once for each set of options, until the page replaces its file.
 class ConversionCache {
 public:
-    quenbar::PreparedFile picture(const std::string& name, const korvel::picture::Options& options) {
+    quenbar::RoutedInput picture(const std::string& name, const korvel::picture::Options& options) {
         return lookUp(pictureKey(name, options), name,
-                      [&](const fs::path& output) { return quenbar::preparePicture(wide(name), output, options); });
+                      [&](const fs::path& output) { return quenbar::routePicture(fs::u8path(name), output, options); });
     }
-    quenbar::PreparedFile font(const std::string& name, const korvel::font::Options& options) {
+    quenbar::RoutedInput font(const std::string& name, const korvel::font::Options& options) {
         return lookUp(fontKey(name, options), name,
-                      [&](const fs::path& output) { return quenbar::prepareFont(wide(name), output, options); });
+                      [&](const fs::path& output) { return quenbar::routeFont(fs::u8path(name), output, options); });
     }
     bool holds(const PageRequest& r) const {
-        const bool picture = r.picture.empty() || !r.image || prepared_.count(pictureKey(r.picture, r.pictureOptions));
-        const bool font = r.font.empty() || !r.fontChange || prepared_.count(fontKey(r.font, r.fontOptions));
+        const bool picture = r.picture.empty() || !r.image || routed_.count(pictureKey(r.picture, r.pictureOptions));
+        const bool font = r.font.empty() || !r.fontChange || routed_.count(fontKey(r.font, r.fontOptions));
         return picture && font;
     }
     void forget(const std::string& name) {
-        for (auto entry = prepared_.begin(); entry != prepared_.end();)
-            entry = entry->second.input == name ? prepared_.erase(entry) : std::next(entry);
+        for (auto entry = routed_.begin(); entry != routed_.end();)
+            entry = entry->second.input == name ? routed_.erase(entry) : std::next(entry);
     }
 
 private:
@@ -174,43 +133,47 @@ private:
     }
     struct Entry {
         std::string input;
-        quenbar::PreparedFile file;
+        quenbar::RoutedInput routed;
     };
-    template <typename Convert>
-    quenbar::PreparedFile lookUp(const std::string& key, const std::string& name, Convert convert) {
-        const auto found = prepared_.find(key);
-        if (found != prepared_.end()) return found->second.file;
+    template <typename Route>
+    quenbar::RoutedInput lookUp(const std::string& key, const std::string& name, Route route) {
+        const auto found = routed_.find(key);
+        if (found != routed_.end()) return found->second.routed;
         std::error_code ignored;
         fs::create_directories(kConvertedFolder, ignored);
         const fs::path output = kConvertedFolder / (std::to_string(++made_) + ".bmp");
-        return prepared_.insert({key, {name, convert(output)}}).first->second.file;
+        return routed_.insert({key, {name, route(output)}}).first->second.routed;
     }
-    std::map<std::string, Entry> prepared_;
+    std::map<std::string, Entry> routed_;
     int made_ = 0;
 };
 
 ConversionCache cache;
 
-// The ticked picture and font on their way to the tool, or the note of the first that failed.
+// The ticked picture and font on their way to the tool, the first that its converter refused, and what the
+// converters noted of the others.
 struct PreparedInputs {
     std::optional<fs::path> picture, font;
     std::optional<quenbar::RunEnding> failure;
-    std::wstring pictureRefusal;  // the converter's line for a picture it refused
+    quenbar::ConverterNotes notes;
 };
 
 PreparedInputs prepareInputs(const PageRequest& r) {
     PreparedInputs inputs;
-    if (r.image && !r.picture.empty()) {
-        const quenbar::PreparedFile file = cache.picture(r.picture, r.pictureOptions);
-        inputs.failure = file.failure;
-        inputs.picture = fs::path(file.path);
-        inputs.pictureRefusal = file.refusal;
+    for (const bool isFont : {false, true}) {
+        if (!(isFont ? r.fontChange && !r.font.empty() : r.image && !r.picture.empty())) continue;
+        const quenbar::RoutedInput routed =
+            isFont ? cache.font(r.font, r.fontOptions) : cache.picture(r.picture, r.pictureOptions);
+        if (routed.way == quenbar::RoutedInput::Way::kRefused) {
+            if (!inputs.failure)
+                inputs.failure =
+                    quenbar::RunEnding{quenbar::RunEnding::Kind::kNotConverted, 0, {}, isFont, routed.converter};
+            continue;
+        }
+        (isFont ? inputs.font : inputs.picture) = routed.toolFile;
+        (isFont ? inputs.notes.font : inputs.notes.picture) = quenbar::converterNotes(routed);
     }
-    if (r.fontChange && !r.font.empty()) {
-        const quenbar::PreparedFile file = cache.font(r.font, r.fontOptions);
-        if (!inputs.failure) inputs.failure = file.failure;
-        inputs.font = file.failure ? std::nullopt : std::optional<fs::path>(file.path);
-    }
+    if (inputs.failure) inputs.failure->notes = inputs.notes;
     return inputs;
 }
 
@@ -332,7 +295,8 @@ val pageTexts(const std::string& languageCode) {
     for (const quenbar::CaptionText& caption : quenbar::texts.captions)
         if (caption.target && controlName(*caption.target))
             result.set(controlName(*caption.target), text(caption.text.in(language)));
-    for (const PageText& entry : kPageTexts) result.set(entry.key, text(entry.text.in(language)));
+    for (const quenbar::PageText& entry : quenbar::pageTexts) result.set(entry.key, text(entry.text.in(language)));
+    result.set("elfHolds", text(quenbar::screenTexts.elfHolds.in(language)));
     result.set("versionNumber", val(KORVEL_VERSION));
     return result;
 }
@@ -350,32 +314,21 @@ val screen(const val& request) {
     const PreparedInputs inputs = prepareInputs(r);
     // A picture or font that cannot be used is told of, and the view shows what the rest comes to.
     std::wstring note;
-    std::optional<fs::path> picture = inputs.picture, font = inputs.font;
-    if (!inputs.pictureRefusal.empty()) {
-        note = quenbar::notConvertedNote(false, wide(r.picture), inputs.pictureRefusal, r.language);
-        picture.reset();
-    }
-    if (inputs.failure) {
+    if (inputs.failure)
         note = quenbar::notConvertedNote(inputs.failure->font, wide(inputs.failure->font ? r.font : r.picture),
-                                         inputs.failure->output, r.language);
-        if (!inputs.failure->font) picture.reset();
-    }
+                                         inputs.failure->refusal, r.language);
 
-    std::optional<korvel::preview::ElfBytes> elf;
-    if (!r.elf.empty()) {
-        korvel::files::FileContents read = korvel::preview::readElf(r.elf);
-        if (read.failure == korvel::files::ReadFailure::kNone && korvel::passesIdentityTest(read.bytes.data())) {
-            val lines = val::array();
-            for (const std::string& line : korvel::preview::reportLines(korvel::preview::summarize(read.bytes)))
-                lines.call<void>("push", val(line));
-            result.set("elfReport", lines);
-            elf = std::move(read.bytes);
-        } else {
-            note = quenbar::refusedInputNote(quenbar::notDmsExplorerLine(wide(r.elf)), {}, {}, r.language);
-        }
+    quenbar::ElfView elf = r.elf.empty() ? quenbar::ElfView{} : quenbar::elfView(wide(r.elf), r.language);
+    if (elf.elf) {
+        val lines = val::array();
+        for (const std::wstring& line : elf.report) lines.call<void>("push", text(line));
+        result.set("elfReport", lines);
+    } else if (!elf.refusal.empty()) {
+        note = elf.refusal;
     }
-    const korvel::preview::InputsView view = elf ? korvel::preview::screenOnElf(std::move(*elf), picture, font)
-                                                 : korvel::preview::screenFromInputs(picture, font);
+    const korvel::preview::InputsView view =
+        elf.elf ? korvel::preview::screenOnElf(std::move(*elf.elf), inputs.picture, inputs.font)
+                : korvel::preview::screenFromInputs(inputs.picture, inputs.font);
     if (view.screen) {
         result.set("rgba", bytesOf(rgbaOf(*view.screen)));
         result.set("width", view.screen->width);
@@ -384,6 +337,8 @@ val screen(const val& request) {
         note = quenbar::refusedInputNote(wide(view.toolLine), wide(r.picture), wide(r.font), r.language);
     }
     if (view.screen && note.empty()) note = quenbar::hardToReadNote(view, r.language);
+    const std::wstring notes = quenbar::notesText(inputs.notes, {wide(r.picture), wide(r.font), {}}, r.language);
+    if (!notes.empty()) note += (note.empty() ? L"" : L"\n\n") + notes;
     result.set("note", text(note));
     return result;
 }
@@ -438,7 +393,9 @@ val patch(const val& request) {
     std::vector<std::wstring> words;
     for (const quenbar::ToolArgument& argument : arguments.arguments) words.push_back(argument.text);
     const auto [status, output] = runTool(words);
-    if (report({quenbar::RunEnding::Kind::kFinished, status, wide(output)}, name)) {
+    quenbar::RunEnding ending{quenbar::RunEnding::Kind::kFinished, status, wide(output)};
+    ending.notes = inputs.notes;
+    if (report(ending, name)) {
         const korvel::files::FileContents written = korvel::files::readFile(destination, korvel::kTargetImageSize);
         result.set("name", val(name));
         result.set("bytes", bytesOf(written.bytes));

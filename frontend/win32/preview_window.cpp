@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frontend/core/controls.h"
+#include "ui/controls.h"
 #include "frontend/win32/window_class.h"
 #include "rules/elf_map.h"
 #include "preview/screen_view.h"
@@ -12,7 +12,7 @@ namespace quenbar::win32 {
 namespace {
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-constexpr int kNoteLines = 3;  // room for the longest explanation of a refused file
+constexpr int kNoteLines = 3;  // room for the longest explanation of a refused file, so that the view keeps its place
 
 int screenDpi() {
     const HDC screen = GetDC(nullptr);
@@ -30,14 +30,23 @@ HFONT ownerFont(HWND owner) {
     return reinterpret_cast<HFONT>(SendMessageW(GetDlgItem(owner, controlId(Control::cmdpatch)), WM_GETFONT, 0, 0));
 }
 
-int noteHeight(HWND note) {
+// The height a text control needs to show all of its text at its width, and at least the lines given.
+int textHeight(HWND control, const std::wstring& text, int width, int leastLines) {
+    if (text.empty() && leastLines == 0) return 0;
     TEXTMETRICW metrics{};
-    const HDC dc = GetDC(note);
-    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(note, WM_GETFONT, 0, 0)));
+    const HDC dc = GetDC(control);
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
     GetTextMetricsW(dc, &metrics);
+    RECT needed{0, 0, width, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL);
     SelectObject(dc, previous);
-    ReleaseDC(note, dc);
-    return kNoteLines * metrics.tmHeight + scaled(8);
+    ReleaseDC(control, dc);
+    return std::max<int>(leastLines * metrics.tmHeight, needed.bottom) + scaled(8);
+}
+
+HWND staticText(HWND parent, int id) {
+    return CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
 }
 
 }  // namespace
@@ -48,10 +57,9 @@ void PreviewWindow::create() {
     window_ = CreateWindowExW(0, kPreviewClassName, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner_, nullptr,
                               GetModuleHandleW(nullptr), this);
     if (!window_) return;
-    note_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 0, 0, window_,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPreviewNoteId)), GetModuleHandleW(nullptr),
-                            nullptr);
-    placeControls();
+    note_ = staticText(window_, kPreviewNoteId);
+    report_ = staticText(window_, kPreviewReportId);
+    placeControls({});
 
     // Beside the main window where the screen has room, else as far right as it fits.
     RECT ownerRect{};
@@ -63,27 +71,30 @@ void PreviewWindow::create() {
     SetWindowPos(window_, nullptr, left, ownerRect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The client area: the view, then the note under it, in the main window's font of the moment (a change of DPI
-// makes it anew).
-void PreviewWindow::placeControls() {
-    SendMessageW(note_, WM_SETFONT, reinterpret_cast<WPARAM>(ownerFont(owner_)), FALSE);
+// The client area: the view, then the note under it and the ELF's report when there is one, each as tall as its
+// text, in the main window's font of the moment (a change of DPI makes it anew).
+void PreviewWindow::placeControls(const ScreenPreview& preview) {
+    for (const HWND text : {note_, report_})
+        SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(ownerFont(owner_)), FALSE);
     const int width = scaled(korvel::preview::kScreenWidth);
     const int height = scaled(korvel::preview::kScreenHeight);
     const int margin = scaled(6);
-    const int note = noteHeight(note_);
-    SetWindowPos(note_, nullptr, margin, height + margin / 2, width - 2 * margin, note, SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT frame{0, 0, width, height + note + margin};
+    const int textWidth = width - 2 * margin;
+    const int note = textHeight(note_, preview.note, textWidth, kNoteLines);
+    const int report = textHeight(report_, preview.elfReport, textWidth, 0);
+    SetWindowPos(note_, nullptr, margin, height + margin / 2, textWidth, note, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(report_, nullptr, margin, height + margin / 2 + note, textWidth, report,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT frame{0, 0, width, height + note + report + margin};
     AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void PreviewWindow::show(const ScreenPreview& preview) {
-    if (window_)
-        placeControls();
-    else
-        create();
+    if (!window_) create();
     if (!window_) return;
+    placeControls(preview);
     pixels_.clear();
     if (preview.screen) {
         const korvel::preview::RgbPicture& screen = *preview.screen;
@@ -98,6 +109,7 @@ void PreviewWindow::show(const ScreenPreview& preview) {
     }
     SetWindowTextW(window_, preview.title.c_str());
     SetWindowTextW(note_, preview.note.c_str());
+    SetWindowTextW(report_, preview.elfReport.c_str());
     InvalidateRect(window_, nullptr, TRUE);
     ShowWindow(window_, SW_SHOWNOACTIVATE);
 }
@@ -126,6 +138,7 @@ LRESULT CALLBACK PreviewWindow::procedure(HWND window, UINT message, WPARAM wPar
             case WM_DESTROY:
                 self->window_ = nullptr;
                 self->note_ = nullptr;
+                self->report_ = nullptr;
                 return 0;
             default: break;
         }

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "frontend/core/command.h"
-#include "frontend/core/conversions.h"
+#include "ui/command.h"
+#include "ui/conversions.h"
 
 namespace quenbar::win32 {
 
@@ -104,7 +104,9 @@ RunEnding runTool(const std::wstring& commandLine) {
 RunEnding prepareAndRun(const PatchRequest& request) {
     const PreparedRun prepared = prepareRun(request);
     if (prepared.failure) return *prepared.failure;
-    return runTool(composeCommand(prepared.request).commandLine);
+    RunEnding ending = runTool(composeCommand(prepared.request).commandLine);
+    ending.notes = prepared.notes;
+    return ending;
 }
 
 DWORD WINAPI work(void* parameter) {
