@@ -183,18 +183,11 @@ TEST(HostileInputs, EndAtOnceWithALineAndNothingWritten) {
     }
 }
 
-// The sanitizers' build reserves terabytes of address space for its shadow memory: there the runs take what
-// they need, and only what they end with is checked.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSpaceLimited = false;
-#else
-constexpr bool kAddressSpaceLimited = true;
-#endif
-
 // Small files that would make a program take hundreds of megabytes or a minute, or gigabytes, for what the
 // screen shows: each program converts them, or refuses them for what they are, within 64 MiB of address space
 // and 10 s of processor time (a ceiling far above the few hundredths they take, which a run that did what the
-// file claims would pass).
+// file claims would pass). In the sanitizers' build the runs take what they need, and only what they end with
+// is checked.
 TEST(HostileInputs, CostWhatTheScreenNeedsNotWhatTheFileClaims) {
     TempFolder folder;
     const picture::Raster photo = picture::test::makeRaster(64, 48, 3, [](int x, int y) {
