@@ -193,8 +193,10 @@ TEST(HostileInputs, CostWhatTheScreenNeedsNotWhatTheFileClaims) {
     const picture::Raster photo = picture::test::makeRaster(64, 48, 3, [](int x, int y) {
         return picture::test::Rgba{std::uint8_t(x * 4), std::uint8_t(y * 5), 90, 255};
     });
-    // 1,100 APP1 segments of 64 KiB, 72 MB in all; 400 zTXt chunks of 15 KB, each inflating to 15 MiB.
+    // 1,100 APP1 segments of 64 KiB, 72 MB in all, and as many APP2 segments, an ICC profile's chunks over and
+    // over; 400 zTXt chunks of 15 KB, each inflating to 15 MiB.
     folder.write("app1.jpg", picture::test::app1FloodJpeg(photo, 1100));
+    folder.write("app2.jpg", picture::test::iccFloodJpeg(photo, 1100));
     folder.write("text.png", picture::test::textFloodPng(400, std::size_t(15) << 20));
     folder.write("claims.jpg", picture::test::claimedSizeJpeg(photo, 30000, 6666));
     std::vector<char32_t> printable;
@@ -210,6 +212,7 @@ TEST(HostileInputs, CostWhatTheScreenNeedsNotWhatTheFileClaims) {
         std::string line;  // in standard output when the status is 0, otherwise in standard error
     } cases[] = {
         {"picture: APP1 segments", KORVEL_PICTURE_EXE, {folder.file("app1.jpg"), out}, 0, "Wrote " + out},
+        {"picture: APP2 segments", KORVEL_PICTURE_EXE, {folder.file("app2.jpg"), out}, 0, "Wrote " + out},
         {"picture: text chunks", KORVEL_PICTURE_EXE, {folder.file("text.png"), out}, 0, "Wrote " + out},
         {"picture: a size its decode has not the memory for",
          KORVEL_PICTURE_EXE,
@@ -218,6 +221,7 @@ TEST(HostileInputs, CostWhatTheScreenNeedsNotWhatTheFileClaims) {
          "korvel_picture: " + folder.file("claims.jpg") +
              " is too large to convert: a 30000x6666 JPEG needs 1210 MiB to decode (at most 768 MiB)\n"},
         {"preview: APP1 segments", KORVEL_PREVIEW_EXE, {"--background", folder.file("app1.jpg"), view}, 0, "Wrote "},
+        {"preview: APP2 segments", KORVEL_PREVIEW_EXE, {"--background", folder.file("app2.jpg"), view}, 0, "Wrote "},
         {"preview: text chunks", KORVEL_PREVIEW_EXE, {"--background", folder.file("text.png"), view}, 0, "Wrote "},
         {"font: glyphs 2000 em across", KORVEL_FONT_EXE, {folder.file("huge-glyphs.ttf"), out}, 0, "94 characters"},
         {"preview: glyphs 2000 em across",
