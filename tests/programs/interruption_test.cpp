@@ -171,13 +171,14 @@ TEST(Limits, AFileSizeLimitFailsTheWriteWithItsReason) {
     }
 }
 
+// Not in the sanitizers' build, whose shadow memory is terabytes of address space.
+#if !defined(__SANITIZE_ADDRESS__)
 // Given too little memory, wherever it runs out, from the first allocation of the program's own after the
 // system's loader to the last of its run, every program ends with "not enough memory" and status 2, with nothing
 // written and no temporary file: no runtime's abort, no heap damaged. The limit rises past where the system's
 // loader gives up (status 127, or its crash without a word), then a page at a time over the program's first
 // 256 KiB, where the runtime's own reserves are made, then a MiB at a time to the first run that has enough.
 TEST(Limits, TooLittleMemoryEndsWithNotEnoughMemoryWhereverItRunsOut) {
-    if (!kAddressSpaceLimited) GTEST_SKIP() << "the sanitizers' shadow memory is terabytes of address space";
     // A photograph's size, so that its decode, its palette and the preview's PNG writer each need memory.
     const Bytes photo = picture::test::encodePng(
         picture::test::makeRaster(
@@ -236,6 +237,7 @@ TEST(Limits, TooLittleMemoryEndsWithNotEnoughMemoryWhereverItRunsOut) {
         }
     }
 }
+#endif
 
 // A set of files committed together whose later rename fails: the renames done are undone, so the files are
 // all as they were, and the line says so. When the undo fails too, the line says that instead.
