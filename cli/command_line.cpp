@@ -166,7 +166,10 @@ std::terminate_handler runtimeTerminate = nullptr;
 // here without an exception. These programs start no thread and rethrow nothing outside a handler, so such an
 // end is that one; an uncaught exception keeps the runtime's own words.
 [[noreturn]] void onTerminate() {
-    if (std::current_exception()) runtimeTerminate();
+    if (std::current_exception()) {
+        if (runtimeTerminate) runtimeTerminate();
+        std::abort();
+    }
     files::removePendingFilesNow();
     std::_Exit(endWithoutMemory(terminatingProgram));
 }
