@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
 
 #include "cli/damerau_levenshtein.h"
@@ -152,6 +154,39 @@ int runProgram(const Program& program, const std::vector<std::string>& arguments
     std::fputs(warningLines(program.name, report).c_str(), stderr);
     std::fputs(linesFor(program.name, report).c_str(), goesToStandardOutput(report.outcome) ? stdout : stderr);
     return withStandardOutputWritten(program.name, exitStatus(report.outcome));
+}
+
+namespace {
+
+const char* terminatingProgram = "";
+std::terminate_handler runtimeTerminate = nullptr;
+
+// libstdc++ allocates every exception it throws, and keeps a reserve for when that fails; when the memory ran
+// out as the program started, that reserve is missing too, and the first bad_alloc thrown ends the program
+// here without an exception. These programs start no thread and rethrow nothing outside a handler, so such an
+// end is that one; an uncaught exception keeps the runtime's own words.
+[[noreturn]] void onTerminate() {
+    if (std::current_exception()) {
+        if (runtimeTerminate) runtimeTerminate();
+        std::abort();
+    }
+    files::removePendingFilesNow();
+    std::_Exit(endWithoutMemory(terminatingProgram));
+}
+
+}  // namespace
+
+void endWithoutMemoryOnTerminate(const char* name) {
+    terminatingProgram = name;
+    runtimeTerminate = std::set_terminate(onTerminate);
+}
+
+int endWithoutMemory(const char* name) {
+    std::fputs(name, stderr);  // unbuffered: no allocation on the way
+    std::fputs(": ", stderr);
+    std::fputs(wordsOf(Outcome::kNoMemory), stderr);
+    std::fputs("\n", stderr);
+    return exitStatus(Outcome::kNoMemory);
 }
 
 }  // namespace korvel::cli

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,5 +58,26 @@ struct Program {
 // Standard output is closed at the end: when what was printed there could not be written, the status is 1
 // and standard error says so.
 int runProgram(const Program& program, const std::vector<std::string>& arguments);
+
+// The line and status of a program that the system gave too little memory to start, written without
+// allocating: "korvel_font: not enough memory", 2.
+int endWithoutMemory(const char* name);
+
+// From here on, the runtime's end for want of memory to throw an exception in (command_line.cpp) removes the
+// pending files and ends the program as endWithoutMemory does, instead of aborting.
+void endWithoutMemoryOnTerminate(const char* name);
+
+// A companion's main: start makes its arguments and its Program and runs it. An allocation that fails where
+// runProgram cannot catch it, before it (the argument vector, the program's texts) or in its last lines, ends
+// the program as one that fails in its run does, instead of in the runtime's abort.
+template <typename Start>
+int startProgram(const char* name, Start&& start) {
+    endWithoutMemoryOnTerminate(name);
+    try {
+        return start();
+    } catch (const std::bad_alloc&) {
+        return endWithoutMemory(name);
+    }
+}
 
 }  // namespace korvel::cli

@@ -166,6 +166,10 @@ void removePendingFiles() {
 
 }  // namespace
 
+void removePendingFilesNow() {
+    removePendingFiles();
+}
+
 void addPendingFile(const std::string& path) {
     installHandler();
     const InterruptionsHeld held;

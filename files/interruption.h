@@ -13,6 +13,10 @@ namespace korvel::files {
 void addPendingFile(const std::string& path);
 void forgetPendingFile(const std::string& path);
 
+// Removes the pending files at once, as an interruption would, for a program that ends where no destructor
+// runs: the runtime's end when it had no memory for an exception.
+void removePendingFilesNow();
+
 // The line written to standard error when an interruption ends the program, line feed included; none when
 // never set. Set once at the start: it is copied where the interruption can write it without allocating.
 void setInterruptedLine(const std::string& line);

@@ -1,7 +1,9 @@
 #include "files/read_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
+#include <new>
 
 #include "files/platform.h"
 
@@ -17,6 +19,8 @@ using Stream = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 FileContents read(const std::string& path, std::size_t cap, bool wholeFile) {
     FileContents contents;
     platform::OpenedForReading opened = platform::openForReading(path);
+    // The stream's own allocation: the memory ran out, as when the bytes' room cannot be had below.
+    if (!opened.file && errno == ENOMEM) throw std::bad_alloc();
     if (!opened.file) {
         contents.failure = ReadFailure::kCannotOpen;
         contents.reason = opened.reason;

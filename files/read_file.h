@@ -23,7 +23,8 @@ struct FileContents {
 };
 
 // Reads the file at path, stopping at cap + 1 bytes: a regular file larger than cap is told by its size
-// before any read; a device or a file that grows while it is read, by the byte past the cap.
+// before any read; a device or a file that grows while it is read, by the byte past the cap. Throws
+// std::bad_alloc when the memory runs out, in the open as in holding the bytes, as readFileStart does.
 FileContents readFile(const std::string& path, std::size_t cap);
 
 // The first count bytes of the file at path, or all of a shorter one; never kTooLarge.

@@ -21,7 +21,10 @@ const char* const kHelpText =
     "  --version      the version and the libraries it was built with\n"
     "Both files are written only when the whole font is drawn, together, and never over FONTFILE.\n";
 
-const std::vector<cli::OptionSpec> kOptions = {{"--size", true}, {"--face", true}, {"--list-faces", false}};
+// Made when asked, not before main: an allocation that fails there could not be caught.
+std::vector<cli::OptionSpec> options() {
+    return {{"--size", true}, {"--face", true}, {"--list-faces", false}};
+}
 
 // A whole decimal number from minimum to maximum.
 std::optional<int> number(const std::string& text, int minimum, int maximum) {
@@ -75,13 +78,13 @@ Report run(const cli::Arguments& arguments) {
 }  // namespace
 
 std::variant<Command, Report> parseCommandLine(const std::vector<std::string>& arguments) {
-    const cli::Parsed parsed = cli::parseArguments(arguments, kOptions);
+    const cli::Parsed parsed = cli::parseArguments(arguments, options());
     if (parsed.usageError) return *parsed.usageError;
     return commandFrom(parsed.arguments);
 }
 
 int runFontProgram(const std::vector<std::string>& arguments) {
-    return cli::runProgram({"korvel_font", kHelpText, libraryVersions(), kOptions, run}, arguments);
+    return cli::runProgram({"korvel_font", kHelpText, libraryVersions(), options(), run}, arguments);
 }
 
 }  // namespace korvel::font

@@ -1,9 +1,6 @@
 #include "font/font_file.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <new>
 #include <optional>
 #include <vector>
 
@@ -74,18 +71,14 @@ std::vector<std::string> lettersWarnings(Letters letters) {
 }
 
 // The font's bytes; only its first ones when they show no font, which is then refused by them: a device or a
-// large file of another kind is not read on.
+// large file of another kind is not read on. Within the cap but past the memory at hand, std::bad_alloc: the
+// run ends with "not enough memory", not with a size the file does not have.
 files::FileContents readFont(const std::string& path) {
-    try {
-        files::FileContents start = files::readFileStart(path, kFontSignatureBytes);
-        if (start.failure != files::ReadFailure::kNone || !hasFontSignature(start.bytes.data(), start.bytes.size())) {
-            return start;
-        }
-        return files::readFile(path, kMaxFontBytes);
-    } catch (const std::bad_alloc&) {
-        // Within the cap but past the memory at hand: the system's words for that, not a size it does not have.
-        return {{}, files::ReadFailure::kCannotRead, std::strerror(ENOMEM)};
+    files::FileContents start = files::readFileStart(path, kFontSignatureBytes);
+    if (start.failure != files::ReadFailure::kNone || !hasFontSignature(start.bytes.data(), start.bytes.size())) {
+        return start;
     }
+    return files::readFile(path, kMaxFontBytes);
 }
 
 // The report of a font that could not be read; nothing when it was.

@@ -14,7 +14,8 @@ struct Options {
     int face = 0;  // index of the face in a collection
 };
 
-// TrueType, OpenType or a collection of them, judged by the file's content.
+// TrueType, OpenType or a collection of them, judged by the file's content; std::bad_alloc when the memory
+// runs out.
 bool isFontFile(const std::string& path);
 
 // Writes outputBmp and, beside it, the width file under the name korvel_0.1 derives from outputBmp. On any

@@ -74,6 +74,10 @@ int exitStatus(Outcome outcome) {
     return entryOf(outcome).status;
 }
 
+const char* wordsOf(Outcome outcome) {
+    return entryOf(outcome).words;
+}
+
 bool goesToStandardOutput(Outcome outcome) {
     return outcome == Outcome::kDone;
 }

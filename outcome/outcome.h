@@ -35,6 +35,10 @@ std::string shownName(const std::string& name);
 // The program's exit status for the outcome.
 int exitStatus(Outcome outcome);
 
+// The words of the outcome's line before any file ("not enough memory", "cannot read "), as they stand in the
+// table: for a line that must be written without allocating.
+const char* wordsOf(Outcome outcome);
+
 // The report in words, without the program's name: "cannot write out.bmp: No space left on device",
 // "photo.png is not a picture korvel_picture reads".
 std::string describe(const Report& report);

@@ -73,6 +73,8 @@ Report run(const korvel::cli::Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return korvel::cli::runProgram({"korvel_sample", kHelpText, {}, {{"--force", false}}, run},
-                                   std::vector<std::string>(argv + 1, argv + argc));
+    return korvel::cli::startProgram("korvel_sample", [&] {
+        return korvel::cli::runProgram({"korvel_sample", kHelpText, {}, {{"--force", false}}, run},
+                                       std::vector<std::string>(argv + 1, argv + argc));
+    });
 }

@@ -63,9 +63,10 @@ void onWarning(png_structp png, png_const_charp message) {
         static_cast<PngRead*>(png_get_error_ptr(png))->beyondUserLimits = true;
 }
 
-// libpng's words when an allocation of its own failed.
+// libpng's words when an allocation of its own failed, or zlib's inflate did (then after the chunk's name:
+// "IDAT: insufficient memory").
 bool outOfMemory(const char* message) {
-    return std::strncmp(message, "Out of memory", 13) == 0 || std::strncmp(message, "Insufficient memory", 19) == 0;
+    return std::strstr(message, "Out of memory") || std::strstr(message, "nsufficient memory");
 }
 
 // The row just read, to the sink.

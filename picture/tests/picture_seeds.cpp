@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
         {"repeated-dc-refinement.jpg", repeatedScanJpeg(opaque, 6, 20)},
         {"repeated-ac-refinement.jpg", repeatedScanJpeg(opaque, 9, 20)},
         {"app1-flood.jpg", app1FloodJpeg(opaque, 100, 6, 32)},
+        {"icc-flood.jpg", iccFloodJpeg(opaque, 100, 32)},
         {"claims-30000x6666.jpg", claimedSizeJpeg(opaque, 30000, 6666)},
     };
     for (const auto& seed : seeds) {

@@ -183,25 +183,20 @@ TEST(HostileInputs, EndAtOnceWithALineAndNothingWritten) {
     }
 }
 
-// The sanitizers' build reserves terabytes of address space for its shadow memory: there the runs take what
-// they need, and only what they end with is checked.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSpaceLimited = false;
-#else
-constexpr bool kAddressSpaceLimited = true;
-#endif
-
 // Small files that would make a program take hundreds of megabytes or a minute, or gigabytes, for what the
 // screen shows: each program converts them, or refuses them for what they are, within 64 MiB of address space
 // and 10 s of processor time (a ceiling far above the few hundredths they take, which a run that did what the
-// file claims would pass).
+// file claims would pass). In the sanitizers' build the runs take what they need, and only what they end with
+// is checked.
 TEST(HostileInputs, CostWhatTheScreenNeedsNotWhatTheFileClaims) {
     TempFolder folder;
     const picture::Raster photo = picture::test::makeRaster(64, 48, 3, [](int x, int y) {
         return picture::test::Rgba{std::uint8_t(x * 4), std::uint8_t(y * 5), 90, 255};
     });
-    // 1,100 APP1 segments of 64 KiB, 72 MB in all; 400 zTXt chunks of 15 KB, each inflating to 15 MiB.
+    // 1,100 APP1 segments of 64 KiB, 72 MB in all, and as many APP2 segments, an ICC profile's chunks over and
+    // over; 400 zTXt chunks of 15 KB, each inflating to 15 MiB.
     folder.write("app1.jpg", picture::test::app1FloodJpeg(photo, 1100));
+    folder.write("app2.jpg", picture::test::iccFloodJpeg(photo, 1100));
     folder.write("text.png", picture::test::textFloodPng(400, std::size_t(15) << 20));
     folder.write("claims.jpg", picture::test::claimedSizeJpeg(photo, 30000, 6666));
     std::vector<char32_t> printable;
@@ -217,6 +212,7 @@ TEST(HostileInputs, CostWhatTheScreenNeedsNotWhatTheFileClaims) {
         std::string line;  // in standard output when the status is 0, otherwise in standard error
     } cases[] = {
         {"picture: APP1 segments", KORVEL_PICTURE_EXE, {folder.file("app1.jpg"), out}, 0, "Wrote " + out},
+        {"picture: APP2 segments", KORVEL_PICTURE_EXE, {folder.file("app2.jpg"), out}, 0, "Wrote " + out},
         {"picture: text chunks", KORVEL_PICTURE_EXE, {folder.file("text.png"), out}, 0, "Wrote " + out},
         {"picture: a size its decode has not the memory for",
          KORVEL_PICTURE_EXE,
@@ -225,6 +221,7 @@ TEST(HostileInputs, CostWhatTheScreenNeedsNotWhatTheFileClaims) {
          "korvel_picture: " + folder.file("claims.jpg") +
              " is too large to convert: a 30000x6666 JPEG needs 1210 MiB to decode (at most 768 MiB)\n"},
         {"preview: APP1 segments", KORVEL_PREVIEW_EXE, {"--background", folder.file("app1.jpg"), view}, 0, "Wrote "},
+        {"preview: APP2 segments", KORVEL_PREVIEW_EXE, {"--background", folder.file("app2.jpg"), view}, 0, "Wrote "},
         {"preview: text chunks", KORVEL_PREVIEW_EXE, {"--background", folder.file("text.png"), view}, 0, "Wrote "},
         {"font: glyphs 2000 em across", KORVEL_FONT_EXE, {folder.file("huge-glyphs.ttf"), out}, 0, "94 characters"},
         {"preview: glyphs 2000 em across",

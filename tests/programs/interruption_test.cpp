@@ -167,14 +167,77 @@ TEST(Limits, AFileSizeLimitFailsTheWriteWithItsReason) {
         const std::string name = std::filesystem::path(c.program).filename().string();
         EXPECT_EQ(run.err.rfind(name + ": cannot write " + folder.file(c.failed) + ": File too large", 0), 0u)
             << run.err;
-        auto after = folderContents(folder);
-        for (auto entry = after.begin(); entry != after.end();)  // the output folders the programs make
-            entry = entry->second.empty() && std::filesystem::is_directory(folder.path() / entry->first)
-                        ? after.erase(entry)
-                        : std::next(entry);
-        EXPECT_EQ(after, before);
+        EXPECT_EQ(folderFiles(folder), before);
     }
 }
+
+// Not in the sanitizers' build, whose shadow memory is terabytes of address space.
+#if !defined(__SANITIZE_ADDRESS__)
+// Given too little memory, wherever it runs out, from the first allocation of the program's own after the
+// system's loader to the last of its run, every program ends with "not enough memory" and status 2, with nothing
+// written and no temporary file: no runtime's abort, no heap damaged. The limit rises past where the system's
+// loader gives up (status 127, or its crash without a word), then a page at a time over the program's first
+// 256 KiB, where the runtime's own reserves are made, then a MiB at a time to the first run that has enough.
+TEST(Limits, TooLittleMemoryEndsWithNotEnoughMemoryWhereverItRunsOut) {
+    // A photograph's size, so that its decode, its palette and the preview's PNG writer each need memory.
+    const Bytes photo = picture::test::encodePng(
+        picture::test::makeRaster(
+            640, 480, 3,
+            [](int x, int y) {
+                return picture::test::Rgba{std::uint8_t(x * 7 ^ y * 3), std::uint8_t(x + y), std::uint8_t(x / 4), 255};
+            }),
+        {2, 8});  // true colour, 8 bits a channel
+    const struct {
+        const char* what;
+        const char* program;
+        std::vector<std::string> arguments;  // names in the folder
+    } cases[] = {
+        {"korvel_picture", KORVEL_PICTURE_EXE, {"picture.png", "out.bmp"}},
+        {"korvel_font", KORVEL_FONT_EXE, {kSans, "font.bmp"}},
+        {"korvel_preview of an ELF", KORVEL_PREVIEW_EXE, {"in.elf", "out"}},
+        {"korvel_preview of a picture and a font",
+         KORVEL_PREVIEW_EXE,
+         {"--background", "picture.png", "--font", kSans, "out"}},
+        {"korvel_sample", KORVEL_SAMPLE_EXE, {"sample"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        folder.write("in.elf", standInElf());
+        folder.write("picture.png", photo);
+        std::filesystem::create_directory(folder.path() / "tmp");
+        std::vector<std::string> arguments;
+        for (const std::string& argument : c.arguments)
+            arguments.push_back(argument == kSans || argument.rfind("--", 0) == 0 ? argument : folder.file(argument));
+        const auto before = folderFiles(folder);
+        const std::string name = std::filesystem::path(c.program).filename().string();
+        bool started = false;
+        for (std::uint64_t limit = std::uint64_t(4) << 20, startedAt = 0;;) {
+            SCOPED_TRACE("address space " + std::to_string(limit));
+            RunOptions options;
+            options.wrapper = {"env", "TMPDIR=" + folder.file("tmp")};
+            options.addressSpaceLimit = limit;
+            const ProgramRun run = runProgram(c.program, arguments, options);
+            const bool loaderGaveUp = run.status == 127 || (run.status > 1000 && run.out.empty() && run.err.empty());
+            if (!started && loaderGaveUp) {
+                limit += 16 << 10;
+                ASSERT_LT(limit, std::uint64_t(64) << 20) << run.err;
+                continue;
+            }
+            if (!started) startedAt = limit;
+            started = true;
+            if (run.status == 0) break;
+            EXPECT_EQ(run.status, 2) << run.err;
+            EXPECT_EQ(run.err.rfind(name + ": ", 0), 0u) << run.err;
+            EXPECT_NE(run.err.find("not enough memory"), std::string::npos) << run.err;
+            EXPECT_EQ(folderFiles(folder), before);
+            if (::testing::Test::HasFailure()) break;
+            limit += limit < startedAt + (256 << 10) ? 4 << 10 : 1 << 20;
+            ASSERT_LT(limit, std::uint64_t(256) << 20);
+        }
+    }
+}
+#endif
 
 // A set of files committed together whose later rename fails: the renames done are undone, so the files are
 // all as they were, and the line says so. When the undo fails too, the line says that instead.

@@ -133,6 +133,22 @@ Bytes app1FloodJpeg(const Raster& raster, int segments, int exifOrientation, std
     return jpeg;
 }
 
+Bytes iccFloodJpeg(const Raster& raster, int segments, std::size_t segmentBytes) {
+    Bytes jpeg = encodeJpeg(raster, {});
+    const std::size_t length = std::max<std::size_t>(segmentBytes, 14) + 2;  // the length counts itself
+    const char name[] = "ICC_PROFILE";  // its zero, then the chunk's number and the count of chunks
+    Bytes flood;
+    for (int i = 0; i < segments; ++i) {
+        Bytes segment = {0xFF, 0xE2, std::uint8_t(length >> 8), std::uint8_t(length)};
+        segment.insert(segment.end(), name, name + sizeof name);
+        segment.insert(segment.end(), {std::uint8_t(i % 255 + 1), 255});
+        segment.resize(2 + length, 'x');
+        flood.insert(flood.end(), segment.begin(), segment.end());
+    }
+    jpeg.insert(jpeg.begin() + 2, flood.begin(), flood.end());
+    return jpeg;
+}
+
 Bytes claimedSizeJpeg(const Raster& raster, int width, int height) {
     Bytes jpeg = encodeJpeg(raster, {true, false, 0, false, 1, 1});
     for (const Segment& segment : segmentsOf(jpeg)) {

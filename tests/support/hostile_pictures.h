@@ -23,6 +23,9 @@ Bytes repeatedScanJpeg(const Raster& raster, int scan, int copies);
 // A baseline JPEG of the picture with this many APP1 segments of segmentBytes (the largest size unless told)
 // after its start, before its Exif block of this orientation (0: none).
 Bytes app1FloodJpeg(const Raster& raster, int segments, int exifOrientation = 0, std::size_t segmentBytes = 0xFFFD);
+// A baseline JPEG of the picture with this many APP2 segments of segmentBytes (the largest size unless told)
+// after its start, each beginning as a chunk of an ICC profile of 255 chunks, numbered 1 to 255 over and over.
+Bytes iccFloodJpeg(const Raster& raster, int segments, std::size_t segmentBytes = 0xFFFD);
 // A progressive JPEG of the picture whose frame header claims width x height (its data ends long before).
 Bytes claimedSizeJpeg(const Raster& raster, int width, int height);
 
