@@ -177,7 +177,8 @@ const ToolLineTexts toolLineTexts = {
      L"Nothing to patch: tick at least one change before pressing Patch. Nothing was written."},
 };
 
-const std::vector<PageText> pageTexts = {
+namespace {
+constexpr PageText kPageTexts[] = {
     {"title", {L"Korvel: patcha il DMS Explorer nel browser", L"Korvel: patch DMS Explorer in your browser"}},
     {"intro",
      {L"Trascina sulla pagina l'ELF non compresso, un'immagine e un font, o sceglili qui sotto. I file non lasciano "
@@ -208,6 +209,8 @@ const std::vector<PageText> pageTexts = {
     {"converting", {L"Conversione in corso...", L"Converting..."}},
     {"version", {L"Versione", L"Version"}},
 };
+}  // namespace
+const EntryTable<PageText> pageTexts = kPageTexts;
 
 // The labels are padded to one width in each language, so that the values stand in a column.
 const ElfReportTexts elfReportTexts = {
@@ -231,7 +234,8 @@ const ElfReportTexts elfReportTexts = {
 
 // Italian first as everywhere in this table; the English is the converter's own text with "{}" for what varies.
 // An entry that holds another's words comes before it.
-const std::vector<Bilingual> converterPhrases = {
+namespace {
+constexpr Bilingual kConverterPhrases[] = {
     // The outcome's words before a file.
     {L"impossibile leggere {}: {}", L"cannot read {}: {}"},
     {L"impossibile scrivere {}: {}", L"cannot write {}: {}"},
@@ -286,5 +290,7 @@ const std::vector<Bilingual> converterPhrases = {
      L"has no Latin letters (A to Z, a to z): the letters of the launcher's names will be blank, only their digits "
      L"and signs show; for readable names draw a font with Latin letters"},
 };
+}  // namespace
+const EntryTable<Bilingual> converterPhrases = kConverterPhrases;
 
 }  // namespace quenbar

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,13 +105,30 @@ struct ToolLineTexts {
 
 extern const ToolLineTexts toolLineTexts;
 
+// A table of entries made at compile time: a program that starts with too little memory to allocate anything
+// reaches main, where running out is told, instead of ending before it.
+template <class Entry>
+class EntryTable {
+public:
+    template <std::size_t count>
+    constexpr EntryTable(const Entry (&entries)[count]) : first_(entries), count_(count) {}
+    const Entry* begin() const { return first_; }
+    const Entry* end() const { return first_ + count_; }
+    std::size_t size() const { return count_; }
+    const Entry& operator[](std::size_t index) const { return first_[index]; }
+
+private:
+    const Entry* first_;
+    std::size_t count_;
+};
+
 // The page's own captions, under the names its elements carry in data-text.
 struct PageText {
     const char* key;
     Bilingual text;
 };
 
-extern const std::vector<PageText> pageTexts;
+extern const EntryTable<PageText> pageTexts;
 
 // The lines that tell what an unpacked ELF holds at the places the tool writes: korvel_preview's report, and
 // the page's and the window's under their screen view. printf patterns: "%02X" a byte, "%05X" its offset.
@@ -137,6 +155,6 @@ extern const ElfReportTexts elfReportTexts;
 // What korvel_picture, korvel_font and their outcome say, as their programs print it (English), with its
 // Italian. "{}" stands for any text: a name, a number, or a phrase of this table again, which is put into
 // its language too. Words no entry matches are shown as the converter gave them.
-extern const std::vector<Bilingual> converterPhrases;
+extern const EntryTable<Bilingual> converterPhrases;
 
 }  // namespace quenbar
