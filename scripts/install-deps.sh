@@ -6,8 +6,12 @@
 #   install-deps.sh web      those, and what the web page's build needs (scripts/web.sh)
 #   install-deps.sh benchmark   those, and what the picture benchmarks measure against and on (not for the tests)
 set -euo pipefail
-native=(cmake make g++ libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core libpng-dev libjpeg-dev
-  libgif-dev)
+# WebP, AVIF (dav1d decodes its AV1) and HEIC (libde265 its HEVC) are read by their libraries, found by
+# pkg-config, and colours turned into sRGB by Little CMS; the tests make their WebP, AVIF and HEIC files with
+# cwebp, ImageMagick and heif-enc.
+native=(cmake make g++ pkg-config libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core libpng-dev libjpeg-dev
+  libgif-dev libwebp-dev libavif-dev libdav1d-dev libheif-dev libde265-dev liblcms2-dev webp imagemagick
+  libheif-examples)
 # The Windows and WebAssembly libraries are built from Debian's source packages (apt-get source needs dpkg-dev);
 # for Windows against Debian's zlib for mingw, with libjpeg-turbo's SIMD code assembled by nasm. The web page is
 # tested in Debian's chromium.
