@@ -12,6 +12,15 @@ std::string unusableProfileNote(const std::string& reason) {
     return "has a colour profile that cannot be used (" + reason + "): its colours are taken for sRGB";
 }
 
+void cmykToRgb(const std::uint8_t* in, std::uint8_t* out, std::size_t count, bool inverted) {
+    for (std::size_t i = 0; i < count; ++i, in += 4, out += 3) {
+        // What is left of white under each ink, 255 for none.
+        const int flip = inverted ? 0 : 255;
+        const int white = flip ^ in[3];
+        for (int c = 0; c < 3; ++c) out[c] = std::uint8_t(((flip ^ in[c]) * white + 127) / 255);
+    }
+}
+
 #if KORVEL_LCMS
 
 namespace {

@@ -47,6 +47,9 @@ struct Cicp {
 };
 ToSrgb fromCicp(const Cicp& cicp, PixelLayout layout);
 
+// CMYK that no profile describes, as viewers show it: each ink taken from white, the black from all three.
+void cmykToRgb(const std::uint8_t* in, std::uint8_t* out, std::size_t count, bool inverted);
+
 // The words of a note about a profile that could not be used, reason its fault.
 std::string unusableProfileNote(const std::string& reason);
 

@@ -37,9 +37,7 @@ std::string libraryVersions() {
                 std::to_string(webp & 0xff);
 #endif
 #if KORVEL_AVIF
-    char codecs[256] = "";
-    avifCodecVersions(codecs);
-    versions += std::string(", libavif ") + avifVersion() + " (" + codecs + ")";
+    versions += std::string(", libavif ") + avifVersion();
 #endif
 #if KORVEL_HEIC
     versions += std::string(", libheif ") + heif_get_version();
