@@ -11,7 +11,7 @@ set -euo pipefail
 # cwebp, ImageMagick and heif-enc.
 native=(cmake make g++ pkg-config libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core libpng-dev libjpeg-dev
   libgif-dev libwebp-dev libavif-dev libdav1d-dev libheif-dev libde265-dev liblcms2-dev webp imagemagick
-  libheif-examples)
+  libheif-examples libavif-bin)
 # The Windows and WebAssembly libraries are built from Debian's source packages (apt-get source needs dpkg-dev);
 # for Windows against Debian's zlib for mingw, with libjpeg-turbo's SIMD code assembled by nasm. The web page is
 # tested in Debian's chromium.
