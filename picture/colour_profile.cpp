@@ -90,13 +90,14 @@ bool isSrgb(cmsHPROFILE profile, cmsHPROFILE srgb) {
 // The conversion of pixels in the layout described by source to sRGB; the profile stays the caller's.
 ToSrgb toSrgb(Context& context, cmsHPROFILE source, PixelLayout layout) {
     const bool cmyk = layout == PixelLayout::kCmyk || layout == PixelLayout::kInvertedCmyk;
-    const cmsColorSpaceSignature space = cmsGetColorSpace(source);
+    // Kept as numbers: a damaged profile's signatures are none of the enumerations' values.
+    const cmsUInt32Number space = cmsGetColorSpace(source);
     // A grey picture's profile meets pixels the decoder has made RGB: its grey levels are kept as they are.
     if (space == cmsSigGrayData && !cmyk) return {};
     if (space != (cmyk ? cmsSigCmykData : cmsSigRgbData)) {
         return {nullptr, unusableProfileNote(cmyk ? "it is not for CMYK colours" : "it is not for RGB colours")};
     }
-    const cmsProfileClassSignature kind = cmsGetDeviceClass(source);
+    const cmsUInt32Number kind = cmsGetDeviceClass(source);
     if (kind == cmsSigLinkClass || kind == cmsSigAbstractClass || kind == cmsSigNamedColorClass) {
         return {nullptr, unusableProfileNote("it describes no picture's colours")};
     }

@@ -111,6 +111,8 @@ double psnr(const Raster& a, const Raster& b) {
     return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
 }
 
+const std::string kGhostscriptProfiles = "/usr/share/color/icc/ghostscript/";
+
 class PhotoKinds : public korvel::test::FolderTest {
 protected:
     // A Debian encoder's run; its output's name is the last argument.
@@ -139,6 +141,7 @@ TEST_F(PhotoKinds, EachKindConvertsAsThePngOfItsPixels) {
     for (std::uint8_t& level : inverted.pixels) level = std::uint8_t(255 - level);
     temp.write("inverted.png", test::encodePng(inverted, {PNG_COLOR_TYPE_RGB, 8}));
     const std::string photoPng = temp.file("photo.png");
+    make({"convert", photoPng, "-modulate", "100,40", temp.file("muted.png")});
 
     const struct {
         const char* name;
@@ -156,6 +159,13 @@ TEST_F(PhotoKinds, EachKindConvertsAsThePngOfItsPixels) {
         {"photo.heic", {"heif-enc", "-q", "92", photoPng, "-o"}, {}, "photo.png"},
         {"inverted-cmyk.jpg", {}, test::encodeJpeg(opaque, {false, false, 0, true}), "photo.png"},
         {"imagemagick-cmyk.jpg", {"convert", photoPng, "-colorspace", "CMYK", "-quality", "95", ""}, {}, "photo.png"},
+        // Made CMYK by Ghostscript's press profile, which goes with it, from colours within the press's gamut.
+        {"profiled-cmyk.jpg",
+         {"convert", temp.file("muted.png"), "-intent", "Relative", "-black-point-compensation", "-profile",
+          kGhostscriptProfiles + "srgb.icc", "-profile", kGhostscriptProfiles + "default_cmyk.icc", "-quality", "95",
+          ""},
+         {},
+         "muted.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
