@@ -58,7 +58,22 @@ const char* formatName(Format format) {
     return "file";
 }
 
-std::string readableKinds() {
+const char* formatPatterns(Format format) {
+    switch (format) {
+        case Format::kPng: return "*.png";
+        case Format::kJpeg: return "*.jpg;*.jpeg";
+        case Format::kWebp: return "*.webp";
+        case Format::kAvif: return "*.avif";
+        case Format::kHeic: return "*.heic;*.heif";
+        case Format::kBmp: return "*.bmp";
+        case Format::kGif: return "*.gif";
+        case Format::kTga: return "*.tga";
+        case Format::kUnknown: break;
+    }
+    return "*.*";
+}
+
+std::vector<Format> readableFormats() {
     std::vector<Format> kinds{Format::kPng, Format::kJpeg};
 #if KORVEL_WEBP
     kinds.push_back(Format::kWebp);
@@ -70,6 +85,11 @@ std::string readableKinds() {
     kinds.push_back(Format::kHeic);
 #endif
     kinds.insert(kinds.end(), {Format::kBmp, Format::kGif, Format::kTga});
+    return kinds;
+}
+
+std::string readableKinds() {
+    const std::vector<Format> kinds = readableFormats();
     std::string list;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         list += i == 0 ? "" : i + 1 == kinds.size() ? " or " : ", ";

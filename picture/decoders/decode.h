@@ -37,8 +37,12 @@ Limits withinMemory(const Limits& limits, double bytesPerPixel);
 enum class Format { kPng, kJpeg, kWebp, kAvif, kHeic, kBmp, kGif, kTga, kUnknown };
 Format detectFormat(const std::uint8_t* data, std::size_t size);
 const char* formatName(Format format);
-// The kinds this build reads, for the texts that list them: "PNG, JPEG, ..., GIF or TGA".
+// The kinds this build reads, in the order the texts list them.
+std::vector<Format> readableFormats();
+// For the texts that list them: "PNG, JPEG, ..., GIF or TGA".
 std::string readableKinds();
+// The file name patterns of a format, for a file dialog: "*.jpg;*.jpeg".
+const char* formatPatterns(Format format);
 
 struct Decoded {
     Format format = Format::kUnknown;
