@@ -5,7 +5,8 @@
 #   benchmark-photo-kinds.sh [RUNS]    5 runs each
 # The photographs are made from Debian's 5640x3172 Elephants wallpaper, at the sizes phones and cameras give
 # them: an 8000x6000 WebP (lossy, quality 90), an 8064x6048 HEIC as a 48-megapixel phone writes it and a
-# 6000x4000 AVIF (quality 90), a 6000x3375 CMYK JPEG and Adobe RGB JPEG (quality 92). The two commands take
+# 6000x4000 AVIF (quality 90), a 6000x3375 CMYK JPEG and Adobe RGB JPEG (quality 92), and beside them the same
+# JPEG in sRGB. The two commands take
 # turns on each photograph (tools/korvel_bench), so that the load of a shared machine falls on both alike.
 # Installs what it measures against when run as root (scripts/install-deps.sh benchmark).
 set -euo pipefail
@@ -25,11 +26,13 @@ heif-enc -q 90 "$work/8064x6048.png" -o "$work/photo-8064x6048.heic" >/dev/null
 convert "$elephants" -resize '6000x4000!' "$work/6000x4000.png"
 avifenc -j all -s 8 --min 10 --max 30 "$work/6000x4000.png" -o "$work/photo-6000x4000.avif" >/dev/null
 convert "$elephants" -resize '6000x3375!' -colorspace CMYK -quality 92 "$work/cmyk-6000x3375.jpg"
+# The same in sRGB without a profile: what the two JPEGs above cost beyond any baseline JPEG.
+convert "$elephants" -resize '6000x3375!' -quality 92 -interlace none "$work/srgb-6000x3375.jpg"
 convert "$elephants" -resize '6000x3375!' -profile "$profiles/srgb.icc" -profile "$profiles/a98.icc" -quality 92 \
   "$work/adobe-rgb-6000x3375.jpg"
 rm "$work/"*.png
 photos=("$work/photo-8000x6000.webp" "$work/photo-8064x6048.heic" "$work/photo-6000x4000.avif"
-  "$work/cmyk-6000x3375.jpg" "$work/adobe-rgb-6000x3375.jpg")
+  "$work/cmyk-6000x3375.jpg" "$work/adobe-rgb-6000x3375.jpg" "$work/srgb-6000x3375.jpg")
 
 build=build-bench-picture
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVEL_WINDOWS=OFF -DKORVEL_WEB=OFF -DKORVEL_FRONTEND=OFF \
