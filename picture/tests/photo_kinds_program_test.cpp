@@ -156,7 +156,10 @@ TEST_F(PhotoKinds, EachKindConvertsAsThePngOfItsPixels) {
         {"large.webp", {"cwebp", "-quiet", "-q", "92", temp.file("large.png"), "-o"}, {}, "large.png"},
         {"animated.webp", {"img2webp", "-q", "92", photoPng, temp.file("inverted.png"), "-o"}, {}, "photo.png"},
         {"photo.avif", {"convert", photoPng, "-quality", "92", ""}, {}, "photo.png"},
+        {"animated.avif", {"avifenc", "-s", "8", photoPng, temp.file("inverted.png"), "-o"}, {}, "photo.png"},
         {"photo.heic", {"heif-enc", "-q", "92", photoPng, "-o"}, {}, "photo.png"},
+        // A thumbnail of 96x72 beside the picture, which is not the picture.
+        {"with-thumbnail.heic", {"heif-enc", "-q", "92", "-t", "96", photoPng, "-o"}, {}, "photo.png"},
         {"inverted-cmyk.jpg", {}, test::encodeJpeg(opaque, {false, false, 0, true}), "photo.png"},
         {"imagemagick-cmyk.jpg", {"convert", photoPng, "-colorspace", "CMYK", "-quality", "95", ""}, {}, "photo.png"},
         // Made CMYK by Ghostscript's press profile, which goes with it, from colours within the press's gamut.
