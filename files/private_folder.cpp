@@ -51,6 +51,7 @@ std::unique_ptr<PrivateFolder> PrivateFolder::create(const std::string& prefix) 
 fs::path PrivateFolder::file(const std::string& name) {
     const fs::path path = path_ / fs::u8path(name);
     files_.push_back(path.u8string());
+    paths_.push_back(path);
     addPendingFile(files_.back());
     return path;
 }
@@ -59,7 +60,10 @@ PrivateFolder::~PrivateFolder() {
     // Forgotten and removed at once, as an interruption in between would find them half gone.
     const InterruptionsHeld held;
     std::error_code ignored;
-    fs::remove_all(path_, ignored);
+    // Its files by name, then the folder: a run out of memory can still remove them, where remove_all's listing
+    // of the folder needs memory; only a file the run did not name is left to that listing.
+    for (const fs::path& file : paths_) fs::remove(file, ignored);
+    if (!fs::remove(path_, ignored)) fs::remove_all(path_, ignored);
     for (const std::string& file : files_) forgetPendingFile(file);
     forgetPendingFile(path_.u8string());
 }

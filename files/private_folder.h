@@ -29,7 +29,8 @@ public:
 private:
     explicit PrivateFolder(std::filesystem::path path) : path_(std::move(path)) {}
     std::filesystem::path path_;
-    std::vector<std::string> files_;
+    std::vector<std::string> files_;            // as the interruption's clean-up knows them
+    std::vector<std::filesystem::path> paths_;  // the same, to remove without allocating
 };
 
 }  // namespace korvel::files

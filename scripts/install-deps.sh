@@ -6,14 +6,19 @@
 #   install-deps.sh web      those, and what the web page's build needs (scripts/web.sh)
 #   install-deps.sh benchmark   those, and what the picture benchmarks measure against and on (not for the tests)
 set -euo pipefail
-native=(cmake make g++ libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core libpng-dev libjpeg-dev
-  libgif-dev)
+# WebP, AVIF (dav1d decodes its AV1) and HEIC (libde265 its HEVC) are read by their libraries, found by
+# pkg-config, and colours turned into sRGB by Little CMS; the tests make their WebP, AVIF and HEIC files with
+# cwebp, ImageMagick, heif-enc and avifenc, and a CMYK JPEG by Ghostscript's press profile (libgs-common).
+native=(cmake make g++ pkg-config libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core libpng-dev libjpeg-dev
+  libgif-dev libwebp-dev libavif-dev libdav1d-dev libheif-dev libde265-dev liblcms2-dev webp imagemagick
+  libheif-examples libavif-bin libgs-common)
 # The Windows and WebAssembly libraries are built from Debian's source packages (apt-get source needs dpkg-dev);
 # for Windows against Debian's zlib for mingw, with libjpeg-turbo's SIMD code assembled by nasm. The web page is
 # tested in Debian's chromium.
-# The font harness's seeds are fonts cut down to a few characters by fonttools' pyftsubset.
+# The font harness's seeds are fonts cut down to a few characters by fonttools' pyftsubset; the colour
+# profiles' are Ghostscript's ICC profiles (libgs-common).
 full=("${native[@]}" strace fonts-dejavu-extra fonts-urw-base35 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
-  nasm wine wine64 xvfb clang libclang-rt-14-dev fonttools emscripten nodejs chromium)
+  nasm wine wine64 xvfb clang libclang-rt-14-dev fonttools libgs-common emscripten nodejs chromium)
 # The page's build needs the same source packages, Emscripten and node (its optimizer and the page's server).
 web=("${native[@]}" dpkg-dev emscripten nodejs)
 # The pictures the quality benchmark measures on come from Debian's wallpaper packages; it measures with SciPy

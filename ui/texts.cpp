@@ -85,10 +85,9 @@ const Texts texts = {
          Control::txtbmp,
          false,
          {L"Seleziona BMP di sfondo", L"Select backround bmp"},
-         {L"Bmp di sfondo(*.BMP)|*.BMP|Tutte le immagini (PNG, JPEG, BMP, GIF, "
-          L"TGA)|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tga|Tutti i file|*.*",
-          L"Background Bmp(*.BMP)|*.BMP|All pictures (PNG, JPEG, BMP, GIF, "
-          L"TGA)|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tga|All files|*.*"},
+         // {kinds} and {patterns}: those korvel_picture reads in this build (dialogs.cpp).
+         {L"Bmp di sfondo(*.BMP)|*.BMP|Tutte le immagini ({kinds})|{patterns}|Tutti i file|*.*",
+          L"Background Bmp(*.BMP)|*.BMP|All pictures ({kinds})|{patterns}|All files|*.*"},
          L"*.BMP",
          kOpenFlags},
         {Control::cmdfont,
@@ -250,8 +249,8 @@ constexpr Bilingual kConverterPhrases[] = {
     {L"\u00E8 troppo grande: pi\u00F9 di {}", L"is too large: more than {}"},
     {L"dichiara una dimensione di {}x{} pixel", L"claims a size of {}x{} pixels"},
     {L"\u00E8 vuoto", L"is empty"},
-    {L"non \u00E8 un'immagine che korvel_picture legge (PNG, JPEG, BMP, GIF o TGA)",
-     L"is not a picture korvel_picture reads (PNG, JPEG, BMP, GIF or TGA)"},
+    // The kinds this build reads, listed by readableKinds.
+    {L"non \u00E8 un'immagine che korvel_picture legge ({})", L"is not a picture korvel_picture reads ({})"},
     {L"non pu\u00F2 essere convertito: memoria insufficiente per {} {}",
      L"cannot be converted: not enough memory for {} {}"},
     {L"non \u00E8 un font TrueType o OpenType", L"is not a TrueType or OpenType font"},

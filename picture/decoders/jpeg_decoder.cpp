@@ -12,10 +12,12 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "picture/colour_profile.h"
 #include "picture/decoders/decode.h"
 #include "picture/decoders/exif_orientation.h"
 #include "picture/geometry.h"
@@ -166,10 +168,20 @@ struct JpegRead {
     Decoded result;
     std::vector<std::uint8_t> row;
     ScanWatch progress{};
-    // One APP1 segment at a time, for its Exif orientation; of a segment's largest size, taken at once since
-    // libjpeg calls the reader where no allocation may fail.
+    // One marker segment at a time (APP1 for its Exif orientation, APP2 for the colour profile); of a segment's
+    // largest size, taken at once since libjpeg calls the readers where no allocation may fail.
     std::vector<std::uint8_t> segment = std::vector<std::uint8_t>(0xFFFF - 2);
     bool headerRead = false;  // an orientation found after it would not be the one the rows are turned by
+    // A CMYK or YCCK file's rows come as CMYK, and are made RGB by its profile, or without one as viewers do.
+    bool cmyk = false;
+    bool invertedCmyk = false;  // as Adobe's applications write it
+    std::unique_ptr<ColourTransform> cmykToSrgb;
+    std::vector<std::uint8_t> cmykRow;
+    // The colour profile's chunks as APP2 segments bring them, by their number, each kept once: a file may repeat
+    // them without end, and libjpeg's own saving of markers would hold every repeat.
+    std::array<const JOCTET*, 256> iccChunks{};
+    std::array<std::size_t, 256> iccChunkSizes{};
+    int iccChunkCount = 0;  // how many chunks the first one kept says the profile has
 };
 
 int nextByte(j_decompress_ptr info) {
@@ -179,10 +191,8 @@ int nextByte(j_decompress_ptr info) {
     return *source.next_input_byte++;
 }
 
-// Each APP1 segment as it comes, into the same memory, for the first Exif orientation that turns the picture;
-// libjpeg's own saving of markers would hold every one of them, 64 KiB each however many there are.
-boolean readApp1(j_decompress_ptr info) {
-    JpegRead& read = *static_cast<JpegRead*>(info->client_data);
+// The segment whose marker libjpeg has just read, into the same memory each time; its size.
+std::size_t readSegment(j_decompress_ptr info, std::vector<std::uint8_t>& segment) {
     const int high = nextByte(info);
     const std::size_t length = std::size_t(high) << 8 | std::size_t(nextByte(info));
     if (length < 2) ERREXIT(info, JERR_BAD_LENGTH);
@@ -190,14 +200,52 @@ boolean readApp1(j_decompress_ptr info) {
     while (copied < length - 2) {
         if (info->src->bytes_in_buffer == 0) info->src->fill_input_buffer(info);
         const std::size_t count = std::min(info->src->bytes_in_buffer, length - 2 - copied);
-        std::memcpy(read.segment.data() + copied, info->src->next_input_byte, count);
+        std::memcpy(segment.data() + copied, info->src->next_input_byte, count);
         info->src->next_input_byte += count;
         info->src->bytes_in_buffer -= count;
         copied += count;
     }
+    return copied;
+}
+
+// Each APP1 segment as it comes, for the first Exif orientation that turns the picture; libjpeg's own saving of
+// markers would hold every one of them, 64 KiB each however many there are.
+boolean readApp1(j_decompress_ptr info) {
+    JpegRead& read = *static_cast<JpegRead*>(info->client_data);
+    const std::size_t copied = readSegment(info, read.segment);
     if (!read.headerRead && read.result.orientation == 1)
         read.result.orientation = exifOrientation(read.segment.data(), copied);
     return TRUE;
+}
+
+// An APP2 segment kept when it is a chunk of the colour profile not seen yet (its number from 1 to the count the
+// first chunk gave), in libjpeg's memory of this picture: at most 255 chunks of 64 KiB whatever the file repeats.
+boolean readApp2(j_decompress_ptr info) {
+    JpegRead& read = *static_cast<JpegRead*>(info->client_data);
+    const std::size_t size = readSegment(info, read.segment);
+    constexpr std::size_t kHeader = 14;  // "ICC_PROFILE" and its zero, the chunk's number, the count of chunks
+    if (size <= kHeader || std::memcmp(read.segment.data(), "ICC_PROFILE", 12) != 0) return TRUE;
+    const int number = read.segment[12], count = read.segment[13];
+    if (read.iccChunkCount == 0) read.iccChunkCount = count;
+    if (number == 0 || number > count || count != read.iccChunkCount || read.iccChunks[number]) return TRUE;
+    auto* chunk = static_cast<JOCTET*>(
+        (*info->mem->alloc_large)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, size - kHeader));
+    std::memcpy(chunk, read.segment.data() + kHeader, size - kHeader);
+    read.iccChunks[number] = chunk;
+    read.iccChunkSizes[number] = size - kHeader;
+    return TRUE;
+}
+
+// The profile of the file's kept chunks, for rows of the layout; none unless every chunk came, as for a profile
+// cut short.
+ToSrgb coloursOf(const JpegRead& read, PixelLayout layout) {
+    std::vector<std::uint8_t> profile;
+    for (int number = 1; number <= read.iccChunkCount; ++number) {
+        if (!read.iccChunks[number]) return {};
+        profile.insert(profile.end(), read.iccChunks[number], read.iccChunks[number] + read.iccChunkSizes[number]);
+    }
+    if (profile.empty()) return {};
+    return fromIccProfile(profile.data(), profile.size(), layout);
 }
 
 // Kept free of objects with destructors between setjmp and the end, since a longjmp skips them: everything
@@ -215,6 +263,7 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
     read.source.attach(info);
     info.client_data = &read;
     jpeg_set_marker_processor(&info, JPEG_APP0 + 1, readApp1);
+    jpeg_set_marker_processor(&info, JPEG_APP0 + 2, readApp2);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
         read.result.problem = damagedProblem(Format::kJpeg, "no picture in it");
         return;
@@ -244,15 +293,30 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
     }
     info.mem->max_memory_to_use = long(std::min<std::size_t>(coefficients + read.limits->maxDecoderMemory, LONG_MAX));
     if (coefficients > 0) askHugePagesForNextBuffers(coefficients);
-    info.out_color_space = JCS_RGB;
+    read.cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    read.invertedCmyk = read.cmyk && info.saw_Adobe_marker;
+    info.out_color_space = read.cmyk ? JCS_CMYK : JCS_RGB;
+    if (read.cmyk) {
+        ToSrgb colours = coloursOf(read, read.invertedCmyk ? PixelLayout::kInvertedCmyk : PixelLayout::kCmyk);
+        if (!colours.note.empty()) read.result.warnings.push_back(colours.note);
+        read.cmykToSrgb = std::move(colours.transform);
+    } else {
+        convertColours(coloursOf(read, PixelLayout::kRgb), *read.sink, read.result);
+    }
     jpeg_start_decompress(&info);
 
     read.sink->beginReduced(read.result.width, read.result.height, int(info.scale_denom), 3, read.result.orientation);
     read.row.resize(std::size_t(info.output_width) * 3);
+    read.cmykRow.resize(read.cmyk ? std::size_t(info.output_width) * 4 : 0);
     while (info.output_scanline < info.output_height) {
         const int y = int(info.output_scanline);
-        JSAMPROW row = read.row.data();
+        JSAMPROW row = read.cmyk ? read.cmykRow.data() : read.row.data();
         jpeg_read_scanlines(&info, &row, 1);
+        if (read.cmykToSrgb) {
+            read.cmykToSrgb->apply(read.cmykRow.data(), read.row.data(), info.output_width);
+        } else if (read.cmyk) {
+            cmykToRgb(read.cmykRow.data(), read.row.data(), info.output_width, read.invertedCmyk);
+        }
         read.sink->row(y, read.row.data());
     }
     jpeg_finish_decompress(&info);

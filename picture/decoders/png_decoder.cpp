@@ -127,7 +127,16 @@ void decodeInto(PngRead& read, png_structp png, png_infop info) {
     png_read_update_info(png, info);
 
     const int width = read.result.width, height = read.result.height;
-    read.sink->begin(width, height, png_get_channels(png, info), orientation);
+    const int channels = png_get_channels(png, info);
+    png_charp profileName = nullptr;
+    png_bytep profile = nullptr;
+    png_uint_32 profileSize = 0;
+    int compression = 0;
+    if (png_get_iCCP(png, info, &profileName, &compression, &profile, &profileSize) != 0) {
+        convertColours(fromIccProfile(profile, profileSize, channels == 4 ? PixelLayout::kRgba : PixelLayout::kRgb),
+                       *read.sink, read.result);
+    }
+    read.sink->begin(width, height, channels, orientation);
     read.row.resize(png_get_rowbytes(png, info));
     read.readingRows = true;
     if (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {

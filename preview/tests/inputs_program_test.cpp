@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include "font/font_file.h"
+#include "picture/decoders/decode.h"
 #include "picture/picture_file.h"
 #include "tests/support/bitmap_fixtures.h"
 #include "tests/support/picture_fixtures.h"
@@ -252,7 +253,8 @@ TEST_F(InputsPreview, SaysWhatTheConverterSaid) {
         {"cut.jpg", 2, "",
          "korvel_preview: " + in("cut.jpg") + " is a damaged or incomplete JPEG (the picture's data ends early)\n"},
         {"font.dat", 2, "",
-         "korvel_preview: " + in("font.dat") + " is not a picture korvel_picture reads (PNG, JPEG, BMP, GIF or TGA)\n"},
+         "korvel_preview: " + in("font.dat") + " is not a picture korvel_picture reads (" + picture::readableKinds() +
+             ")\n"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = preview({"--background", in(c.picture), out()});

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "picture/decoders/decode.h"
 #include "tests/programs/programs.h"
 #include "tests/support/bitmap_fixtures.h"
 #include "tests/support/elf_fixtures.h"
@@ -48,6 +49,7 @@ TEST(HostileInputs, EndAtOnceWithALineAndNothingWritten) {
     const std::string out = folder.file("out.bmp"), elfOut = folder.file("out.elf");
 
     const std::string toolOpen = "ERROR: Couldn't open file ";
+    const std::string kinds = korvel::picture::readableKinds();  // this build's
     const struct {
         const char* what;
         const char* program;
@@ -97,18 +99,18 @@ TEST(HostileInputs, EndAtOnceWithALineAndNothingWritten) {
          KORVEL_PICTURE_EXE,
          {"/dev/zero", out},
          2,
-         "korvel_picture: /dev/zero is not a picture korvel_picture reads (PNG, JPEG, BMP, GIF or TGA)\n"},
+         "korvel_picture: /dev/zero is not a picture korvel_picture reads (" + kinds + ")\n"},
         {"picture: endless random device",
          KORVEL_PICTURE_EXE,
          {"/dev/urandom", out},
          2,
-         "korvel_picture: /dev/urandom is not a picture korvel_picture reads (PNG, JPEG, BMP, GIF or TGA)\n"},
+         "korvel_picture: /dev/urandom is not a picture korvel_picture reads (" + kinds + ")\n"},
         {"picture: empty device", KORVEL_PICTURE_EXE, {"/dev/null", out}, 2, "korvel_picture: /dev/null is empty\n"},
         {"picture: /proc file",
          KORVEL_PICTURE_EXE,
          {"/proc/self/status", out},
          2,
-         "korvel_picture: /proc/self/status is not a picture korvel_picture reads (PNG, JPEG, BMP, GIF or TGA)\n"},
+         "korvel_picture: /proc/self/status is not a picture korvel_picture reads (" + kinds + ")\n"},
         {"picture: over the cap",
          KORVEL_PICTURE_EXE,
          {large.file("huge.jpg"), out},
@@ -184,8 +186,8 @@ TEST(HostileInputs, EndAtOnceWithALineAndNothingWritten) {
 }
 
 // Small files that would make a program take hundreds of megabytes or a minute, or gigabytes, for what the
-// screen shows: each program converts them, or refuses them for what they are, within 64 MiB of address space
-// and 10 s of processor time (a ceiling far above the few hundredths they take, which a run that did what the
+// screen shows: each program converts them, or refuses them for what they are, within 96 MiB of address space
+// (of which the shared libraries of a native build take up to 50 before main) and 10 s of processor time (a ceiling far above the few hundredths they take, which a run that did what the
 // file claims would pass). In the sanitizers' build the runs take what they need, and only what they end with
 // is checked.
 TEST(HostileInputs, CostWhatTheScreenNeedsNotWhatTheFileClaims) {
@@ -233,7 +235,7 @@ TEST(HostileInputs, CostWhatTheScreenNeedsNotWhatTheFileClaims) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RunOptions limited;
-        if (kAddressSpaceLimited) limited.addressSpaceLimit = std::uint64_t(64) << 20;
+        if (kAddressSpaceLimited) limited.addressSpaceLimit = std::uint64_t(96) << 20;
         limited.processorSecondsLimit = 10;
         const ProgramRun run = runProgram(c.program, c.arguments, limited);
         EXPECT_FALSE(run.timedOut);

@@ -218,7 +218,10 @@ TEST(Limits, TooLittleMemoryEndsWithNotEnoughMemoryWhereverItRunsOut) {
             options.wrapper = {"env", "TMPDIR=" + folder.file("tmp")};
             options.addressSpaceLimit = limit;
             const ProgramRun run = runProgram(c.program, arguments, options);
-            const bool loaderGaveUp = run.status == 127 || (run.status > 1000 && run.out.empty() && run.err.empty());
+            // Before main: the loader (127, or a signal without a word), or a shared library's constructor that
+            // ends the process with a line of its own (libnuma's, under a native libheif's encoders).
+            const bool loaderGaveUp = run.status == 127 || (run.status > 1000 && run.out.empty() && run.err.empty()) ||
+                                      (run.status == 1 && run.err.rfind(name + ": ", 0) != 0);
             if (!started && loaderGaveUp) {
                 limit += 16 << 10;
                 ASSERT_LT(limit, std::uint64_t(64) << 20) << run.err;
