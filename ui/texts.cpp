@@ -250,7 +250,7 @@ constexpr Bilingual kConverterPhrases[] = {
     {L"dichiara una dimensione di {}x{} pixel", L"claims a size of {}x{} pixels"},
     {L"\u00E8 vuoto", L"is empty"},
     // The kinds this build reads, listed by readableKinds.
-    {L"non \u00E8 un'immagine che korvel_picture legge ({})", L"is not a picture korvel_picture reads ({})"},
+    {L"non \u00E8 un'immagine che korvel_picture legge ({} o {})", L"is not a picture korvel_picture reads ({} or {})"},
     {L"non pu\u00F2 essere convertito: memoria insufficiente per {} {}",
      L"cannot be converted: not enough memory for {} {}"},
     {L"non \u00E8 un font TrueType o OpenType", L"is not a TrueType or OpenType font"},

@@ -97,6 +97,9 @@ TEST(ConverterWords, ComeInTheLanguageShownAndUnknownOnesStayAsTheConverterGaveT
         {"Cover cut 25% of the picture's height to fill the 4:3 screen; --fit contain shows all of it.",
          L"Il riempimento ha tagliato il 25% dell'altezza dell'immagine per riempire lo schermo 4:3; --fit contain la "
          L"mostra tutta."},
+        // The kinds as this build lists them, however many.
+        {"is not a picture korvel_picture reads (PNG, JPEG, WebP, AVIF, HEIC, BMP, GIF or TGA)",
+         L"non \u00E8 un'immagine che korvel_picture legge (PNG, JPEG, WebP, AVIF, HEIC, BMP, GIF o TGA)"},
         {"is a reason no table knows yet", L"is a reason no table knows yet"},
         {"", L""},
     };
