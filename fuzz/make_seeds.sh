@@ -8,7 +8,7 @@ generator=$1 font=$2 converter=$3 pictures=$4 out=$5
 rm -rf "$out"
 mkdir -p "$out"/{patch_run_fuzzer,bitmap_patch_fuzzer,option_value_fuzzer,position_entry_fuzzer,font_fuzzer} \
   "$out"/{picture_screen_fuzzer,picture_conversion_fuzzer,picture_decode_fuzzer,bmp_decoder_fuzzer,tga_decoder_fuzzer} \
-  "$out"/jpeg_scans_fuzzer
+  "$out"/{jpeg_scans_fuzzer,webp_decoder_fuzzer,avif_decoder_fuzzer,heic_decoder_fuzzer,colour_profile_fuzzer}
 
 # patch_run_fuzzer: arguments separated by NUL bytes, then the recipes of src.elf, pic.bmp, font.bmp,
 # font.dat and out.elf, each after a line "==".
@@ -74,6 +74,25 @@ decoded=$out/picture_decode_fuzzer
 cp "$decoded/"*.bmp "$out/bmp_decoder_fuzzer/"
 cp "$decoded/"*.tga "$out/tga_decoder_fuzzer/"
 cp "$decoded/"*.jpg "$out/jpeg_scans_fuzzer/"
+# The kinds of Debian's encoders, from those PNGs: WebP lossy, lossless, with alpha and animated, with a profile
+# (cwebp keeps the PNG's), AVIF and HEIC; the profiles of Ghostscript's (RGB, CMYK, grey, Lab) and CICP code
+# points (primaries, transfer) for colour_profile_fuzzer.
+cwebp -quiet -q 80 "$decoded/rgb.png" -o "$decoded/lossy.webp"
+cwebp -quiet -lossless "$decoded/rgb.png" -o "$decoded/lossless.webp"
+cwebp -quiet -q 80 "$decoded/grey-alpha.png" -o "$decoded/alpha.webp"
+img2webp -q 80 "$decoded/rgb.png" "$decoded/grey-alpha.png" -o "$decoded/animated.webp" >/dev/null 2>&1
+convert "$decoded/rgb.png" -profile /usr/share/color/icc/ghostscript/a98.icc "$decoded/a98.png"
+cwebp -quiet -q 80 -metadata icc "$decoded/a98.png" -o "$decoded/a98.webp"
+rm "$decoded/a98.png"
+convert "$decoded/rgb.png" "$decoded/rgb.avif"
+convert "$decoded/grey-alpha.png" "$decoded/alpha.avif"
+heif-enc -q 50 "$decoded/rgb.png" -o "$decoded/rgb.heic" >/dev/null
+cp "$decoded/"*.webp "$out/webp_decoder_fuzzer/"
+cp "$decoded/"*.avif "$out/avif_decoder_fuzzer/"
+cp "$decoded/"*.heic "$out/heic_decoder_fuzzer/"
+cp /usr/share/color/icc/ghostscript/{a98,srgb,default_cmyk,sgray,lab,esrgb}.icc "$out/colour_profile_fuzzer/"
+printf '\x0c\x0d' >"$out/colour_profile_fuzzer/display-p3"
+printf '\x09\x10' >"$out/colour_profile_fuzzer/bt2020-pq"
 
 # picture_screen_fuzzer and picture_conversion_fuzzer: an options byte, the width and height bytes, then the
 # pixels (see the two harnesses); the screen's also a large size after the small one, whose reduction is

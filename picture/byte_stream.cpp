@@ -58,6 +58,22 @@ bool ByteStream::skip(std::uint64_t count) {
     return true;
 }
 
+bool ByteStream::readRest(std::vector<std::uint8_t>& out, std::size_t maxBytes) {
+    constexpr std::size_t kChunk = std::size_t(1) << 20;
+    out.clear();
+    for (;;) {
+        const std::size_t had = out.size();
+        out.resize(had + kChunk);
+        const std::size_t got = read(out.data() + had, kChunk);
+        out.resize(had + got);
+        if (out.size() > maxBytes) {
+            out = {};
+            return false;
+        }
+        if (got < kChunk) return true;
+    }
+}
+
 bool ByteStream::atEnd() {
     if (!file_) return position_ >= size_;
     if (position_ < head_.size()) return false;

@@ -22,6 +22,9 @@ public:
     // False when the end comes first.
     bool skip(std::uint64_t count);
     bool atEnd();
+    // The rest of the bytes into out, for the formats whose libraries take a file whole; false, with out
+    // emptied, when there are more than maxBytes.
+    bool readRest(std::vector<std::uint8_t>& out, std::size_t maxBytes);
     // A read stopped at the cap with more bytes behind it.
     bool pastCap() const { return pastCap_; }
     // The system failed a read.

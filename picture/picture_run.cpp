@@ -4,15 +4,14 @@
 
 #include "cli/command_line.h"
 #include "cli/output_rules.h"
+#include "picture/decoders/decode.h"
 #include "picture/library_versions.h"
 #include "picture/picture_file.h"
 
 namespace korvel::picture {
 namespace {
 
-const char* const kHelpText =
-    "Usage: korvel_picture [--fit cover|contain|stretch] [--no-dither] INPUT OUTPUT.bmp\n"
-    "Turns a picture (PNG, JPEG, BMP, GIF or TGA) into the 512x480 256-colour BMP that korvel_0.1 /I takes.\n"
+const char* const kHelpOptions =
     "A picture of 512x480 keeps every pixel; any other is shown on the 4:3 screen:\n"
     "  --fit cover     its centre, cut to 4:3 (the default)\n"
     "  --fit contain   all of it, with black bars\n"
@@ -21,6 +20,13 @@ const char* const kHelpText =
     "  -h, --help      this text\n"
     "  --version       the version and the libraries it was built with\n"
     "OUTPUT.bmp is written only when the whole conversion succeeds, and never over INPUT.\n";
+
+// The kinds read are this build's.
+std::string helpText() {
+    return "Usage: korvel_picture [--fit cover|contain|stretch] [--no-dither] INPUT OUTPUT.bmp\n"
+           "Turns a picture (" +
+           readableKinds() + ") into the 512x480 256-colour BMP that korvel_0.1 /I takes.\n" + kHelpOptions;
+}
 
 std::optional<Fit> fitNamed(const std::string& name) {
     if (name == "cover") return Fit::kCover;
@@ -50,8 +56,9 @@ Report run(const cli::Arguments& arguments) {
 }  // namespace
 
 int runPicture(const std::vector<std::string>& arguments) {
+    const std::string help = helpText();
     return cli::runProgram(
-        {"korvel_picture", kHelpText, libraryVersions(), {{"--fit", true}, {"--no-dither", false}}, run}, arguments);
+        {"korvel_picture", help.c_str(), libraryVersions(), {{"--fit", true}, {"--no-dither", false}}, run}, arguments);
 }
 
 }  // namespace korvel::picture

@@ -130,10 +130,19 @@ Region RowSink::region() const {
     return uprightRegion(reduction_.region, orientation_);
 }
 
+void RowSink::convertColours(std::unique_ptr<ColourTransform> transform) {
+    colours_ = std::move(transform);
+}
+
 void RowSink::pixels(int y, int firstX, int stepX, int count, const std::uint8_t* data) {
     const Rect& kept = reduction_.kept;
     if (y < kept.y || y >= kept.y + kept.height) return;
     const std::size_t channels = std::size_t(channels_);
+    if (colours_) {
+        converted_.resize(std::size_t(count) * channels);
+        colours_->apply(data, converted_.data(), std::size_t(count));
+        data = converted_.data();
+    }
     const int keptY = (y - kept.y) / reduction_.factorY;
     const bool averaged = !sums_.empty();
     const auto& linear = linearTable();

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "picture/colour_profile.h"
 #include "picture/geometry.h"
 #include "picture/picture_file.h"
 #include "picture/raster.h"
@@ -37,6 +39,9 @@ public:
     void begin(int width, int height, int channels, int orientation, bool unlessAllZero = false);
     // For rows that come reduced: of a picture stored width x height, ceil(width / reducedBy) pixels a row.
     void beginReduced(int width, int height, int reducedBy, int channels, int orientation);
+    // The rows' colours turned into sRGB before anything else is done with them; the transform's layout is
+    // begin's channels (RGB or RGBA). None leaves them as they come.
+    void convertColours(std::unique_ptr<ColourTransform> transform);
     // count pixels of stored row y: the first at column firstX, then every stepX-th.
     void pixels(int y, int firstX, int stepX, int count, const std::uint8_t* data);
     void row(int y, const std::uint8_t* data) { pixels(y, 0, 1, width_, data); }
@@ -54,6 +59,8 @@ private:
     bool alphaUnused_ = false;         // with unlessAllZero, while every alpha so far was zero
     Raster kept_;                      // the pixels themselves, when nothing is averaged
     std::vector<std::uint32_t> sums_;  // otherwise: sums in linear light, colours weighted by alpha
+    std::unique_ptr<ColourTransform> colours_;
+    std::vector<std::uint8_t> converted_;  // a row's pixels in sRGB
 };
 
 }  // namespace korvel::picture

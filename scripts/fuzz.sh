@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-300}
 build=${KORVEL_FUZZ_BUILD:-build-fuzz}
 harnesses=(patch_run_fuzzer bitmap_patch_fuzzer option_value_fuzzer position_entry_fuzzer font_fuzzer picture_screen_fuzzer
-  picture_conversion_fuzzer picture_decode_fuzzer bmp_decoder_fuzzer tga_decoder_fuzzer jpeg_scans_fuzzer)
+  picture_conversion_fuzzer picture_decode_fuzzer bmp_decoder_fuzzer tga_decoder_fuzzer jpeg_scans_fuzzer
+  webp_decoder_fuzzer avif_decoder_fuzzer heic_decoder_fuzzer colour_profile_fuzzer)
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
   -DKORVEL_FUZZ=ON -DKORVEL_WINDOWS=OFF -DKORVEL_WEB=OFF >/dev/null

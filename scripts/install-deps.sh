@@ -6,16 +6,19 @@
 #   install-deps.sh web      those, and what the web page's build needs (scripts/web.sh)
 #   install-deps.sh benchmark   those, and what the picture benchmarks measure against and on (not for the tests)
 set -euo pipefail
+# WebP, AVIF (dav1d decodes its AV1) and HEIC (libde265 its HEVC) are read by their libraries, found by
+# pkg-config, and colours turned into sRGB by Little CMS; the tests make their WebP, AVIF and HEIC files with
+# cwebp, ImageMagick, heif-enc and avifenc, and a CMYK JPEG by Ghostscript's press profile (libgs-common).
 native=(cmake make g++ pkg-config libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core libpng-dev libjpeg-dev
-  libgif-dev libwebp-dev libavif-dev libdav1d-dev libheif-dev libde265-dev liblcms2-dev)
+  libgif-dev libwebp-dev libavif-dev libdav1d-dev libheif-dev libde265-dev liblcms2-dev webp imagemagick
+  libheif-examples libavif-bin libgs-common)
 # The Windows and WebAssembly libraries are built from Debian's source packages (apt-get source needs dpkg-dev),
 # dav1d and Little CMS 2 by meson; for Windows against Debian's zlib for mingw, with libjpeg-turbo's and dav1d's
-# SIMD code assembled by nasm. The web page is tested in Debian's chromium. The tests make their WebP, HEIC and
-# AVIF pictures with cwebp (webp), heif-enc (libheif-examples) and ImageMagick.
-# The font harness's seeds are fonts cut down to a few characters by fonttools' pyftsubset.
+# SIMD code assembled by nasm. The web page is tested in Debian's chromium.
+# The font harness's seeds are fonts cut down to a few characters by fonttools' pyftsubset; the colour
+# profiles' are Ghostscript's ICC profiles (libgs-common).
 full=("${native[@]}" strace fonts-dejavu-extra fonts-urw-base35 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
-  meson nasm wine wine64 xvfb clang libclang-rt-14-dev fonttools emscripten nodejs chromium webp libheif-examples
-  imagemagick)
+  meson nasm wine wine64 xvfb clang libclang-rt-14-dev fonttools libgs-common emscripten nodejs chromium)
 # The page's build needs the same source packages, Emscripten and node (its optimizer and the page's server).
 web=("${native[@]}" dpkg-dev meson emscripten nodejs)
 # The pictures the quality benchmark measures on come from Debian's wallpaper packages; it measures with SciPy

@@ -1,8 +1,31 @@
 #include "frontend/core/dialogs.h"
 
+#include <string>
+
 #include "frontend/core/language.h"
+#include "picture/decoders/decode.h"
 
 namespace quenbar {
+namespace {
+
+void replace(std::wstring& text, const std::wstring& placeholder, const std::string& by) {
+    const std::size_t at = text.find(placeholder);
+    if (at != std::wstring::npos) text.replace(at, placeholder.size(), std::wstring(by.begin(), by.end()));
+}
+
+// The picture kinds this build's converter reads, as a filter names them and as their file names match.
+std::wstring withPictureKinds(std::wstring filter) {
+    std::string kinds, patterns;
+    for (korvel::picture::Format format : korvel::picture::readableFormats()) {
+        kinds += (kinds.empty() ? "" : ", ") + std::string(korvel::picture::formatName(format));
+        patterns += (patterns.empty() ? "" : ";") + std::string(korvel::picture::formatPatterns(format));
+    }
+    replace(filter, L"{kinds}", kinds);
+    replace(filter, L"{patterns}", patterns);
+    return filter;
+}
+
+}  // namespace
 
 const DialogText* dialogFor(Control button) {
     for (const DialogText& dialog : texts.dialogs)
@@ -11,7 +34,8 @@ const DialogText* dialogFor(Control button) {
 }
 
 DialogSettings dialogSettings(const DialogText& dialog, Language language) {
-    return {dialog.save, dialog.title.in(language), dialog.filter.in(language), dialog.defaultExtension, dialog.flags};
+    return {dialog.save, dialog.title.in(language), withPictureKinds(dialog.filter.in(language)),
+            dialog.defaultExtension, dialog.flags};
 }
 
 void fileButtonClicked(const DialogText& dialog, Controls& controls, Services& services, std::wstring& language) {

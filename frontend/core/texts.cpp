@@ -48,10 +48,9 @@ const Texts texts = {
          Control::txtbmp,
          false,
          {L"Seleziona BMP di sfondo", L"Select backround bmp"},
-         {L"Bmp di sfondo(*.BMP)|*.BMP|Tutte le immagini (PNG, JPEG, BMP, GIF, "
-          L"TGA)|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tga|Tutti i file|*.*",
-          L"Background Bmp(*.BMP)|*.BMP|All pictures (PNG, JPEG, BMP, GIF, "
-          L"TGA)|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tga|All files|*.*"},
+         // {kinds} and {patterns}: those korvel_picture reads in this build (dialogs.cpp).
+         {L"Bmp di sfondo(*.BMP)|*.BMP|Tutte le immagini ({kinds})|{patterns}|Tutti i file|*.*",
+          L"Background Bmp(*.BMP)|*.BMP|All pictures ({kinds})|{patterns}|All files|*.*"},
          L"*.BMP",
          kOpenFlags},
         {Control::cmdfont,

@@ -74,12 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  L"Seleziona dove salvare l'elf pacthato di DMS Explorer", elfList, L"*.ELF",
                                  kSaveFlags},
                       DialogCase{Control::cmdbmp, Control::txtbmp, L"ENG", false, L"Select backround bmp",
-                                 L"Background Bmp(*.BMP)|*.BMP|All pictures (PNG, JPEG, BMP, GIF, "
-                                 L"TGA)|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tga|All files|*.*",
+                                 L"Background Bmp(*.BMP)|*.BMP|All pictures (PNG, JPEG, WebP, AVIF, HEIC, BMP, GIF, "
+                                 L"TGA)|*.png;*.jpg;*.jpeg;*.webp;*.avif;*.heic;*.heif;*.bmp;*.gif;*.tga|All files|*.*",
                                  L"*.BMP", kOpenFlags},
                       DialogCase{Control::cmdbmp, Control::txtbmp, L"ITA", false, L"Seleziona BMP di sfondo",
-                                 L"Bmp di sfondo(*.BMP)|*.BMP|Tutte le immagini (PNG, JPEG, BMP, GIF, "
-                                 L"TGA)|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tga|Tutti i file|*.*",
+                                 L"Bmp di sfondo(*.BMP)|*.BMP|Tutte le immagini (PNG, JPEG, WebP, AVIF, HEIC, BMP, "
+                                 L"GIF, TGA)|*.png;*.jpg;*.jpeg;*.webp;*.avif;*.heic;*.heif;*.bmp;*.gif;*.tga|Tutti "
+                                 L"i file|*.*",
                                  L"*.BMP", kOpenFlags},
                       DialogCase{Control::cmdfont, Control::txtfont, L"ENG", false, L"Select Font bmp",
                                  L"Font Bmp(*.BMP)|*.BMP|Fonts (TTF, OTF, TTC)|*.ttf;*.otf;*.ttc|All files|*.*",

@@ -349,8 +349,6 @@ TEST(Conversion, BrokenOrHugeInputsAreRefusedWithTheirReason) {
         {"JPEG markers alone", Bytes{0xFF, 0xD8, 0xFF, 0xD9}, "is a damaged or incomplete JPEG"},
         {"JPEG of 12-bit samples", twelveBit,
          "is a JPEG of a kind korvel_picture does not support (Unsupported JPEG data precision 12)"},
-        {"CMYK JPEG", test::encodeJpeg(picture, {false, false, 0, true}),
-         "is a JPEG of a kind korvel_picture does not support (Unsupported color conversion request)"},
         {"BMP cut in its rows", cut(test::encodeBmp(picture), 3000), "is a damaged or incomplete BMP"},
         {"GIF cut in its data", cut(test::encodeGif(picture), 2000), "is a damaged or incomplete GIF"},
         {"GIF whose image data stops early", gifStoppingEarly(test::encodeGif(picture)),

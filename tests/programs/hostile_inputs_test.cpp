@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "picture/decoders/decode.h"
 #include "tests/programs/programs.h"
 #include "tests/support/bitmap_fixtures.h"
 #include "tests/support/elf_fixtures.h"
@@ -43,6 +44,7 @@ TEST(HostileInputs, EndAtOnceWithALineAndNothingWritten) {
     const std::string out = folder.file("out.bmp"), elfOut = folder.file("out.elf");
 
     const std::string toolOpen = "ERROR: Couldn't open file ";
+    const std::string kinds = korvel::picture::readableKinds();  // this build's
     const struct {
         const char* what;
         const char* program;
@@ -92,18 +94,18 @@ TEST(HostileInputs, EndAtOnceWithALineAndNothingWritten) {
          KORVEL_PICTURE_EXE,
          {"/dev/zero", out},
          2,
-         "korvel_picture: /dev/zero is not a picture korvel_picture reads (PNG, JPEG, BMP, GIF or TGA)\n"},
+         "korvel_picture: /dev/zero is not a picture korvel_picture reads (" + kinds + ")\n"},
         {"picture: endless random device",
          KORVEL_PICTURE_EXE,
          {"/dev/urandom", out},
          2,
-         "korvel_picture: /dev/urandom is not a picture korvel_picture reads (PNG, JPEG, BMP, GIF or TGA)\n"},
+         "korvel_picture: /dev/urandom is not a picture korvel_picture reads (" + kinds + ")\n"},
         {"picture: empty device", KORVEL_PICTURE_EXE, {"/dev/null", out}, 2, "korvel_picture: /dev/null is empty\n"},
         {"picture: /proc file",
          KORVEL_PICTURE_EXE,
          {"/proc/self/status", out},
          2,
-         "korvel_picture: /proc/self/status is not a picture korvel_picture reads (PNG, JPEG, BMP, GIF or TGA)\n"},
+         "korvel_picture: /proc/self/status is not a picture korvel_picture reads (" + kinds + ")\n"},
         {"picture: over the cap",
          KORVEL_PICTURE_EXE,
          {large.file("huge.jpg"), out},

@@ -96,6 +96,10 @@ Bytes encodePng(const Raster& raster, const PngKind& kind) {
     }
     Bytes exif = exifTiff(kind.exifOrientation);
     if (kind.exifOrientation) png_set_eXIf_1(png, info, png_uint_32(exif.size()), exif.data());
+    if (!kind.iccProfile.empty()) {
+        png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE, kind.iccProfile.data(),
+                     png_uint_32(kind.iccProfile.size()));
+    }
     png_write_info(png, info);
     if (kind.bitDepth < 8) png_set_packing(png);
     if (kind.bitDepth == 16) png_set_swap(png);  // the rows below are little-endian 16-bit samples
@@ -162,6 +166,9 @@ Bytes encodeJpeg(const Raster& raster, const JpegKind& kind) {
         const Bytes tiff = exifTiff(kind.exifOrientation);
         exif.insert(exif.end(), tiff.begin(), tiff.end());
         jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), unsigned(exif.size()));
+    }
+    if (!kind.iccProfile.empty()) {
+        jpeg_write_icc_profile(&info, kind.iccProfile.data(), unsigned(kind.iccProfile.size()));
     }
     std::vector<std::uint8_t> row(std::size_t(raster.width) * 4);
     while (info.next_scanline < info.image_height) {

@@ -24,6 +24,7 @@ struct PngKind {
     int bitDepth;
     bool interlaced = false;
     int exifOrientation = 0;  // 0: no eXIf chunk
+    Bytes iccProfile = {};    // empty: no iCCP chunk
 };
 // Grey types take the red channel; palette types need at most 2^bitDepth colours; alpha goes to tRNS for palettes.
 Bytes encodePng(const Raster& raster, const PngKind& kind);
@@ -37,6 +38,7 @@ struct JpegKind {
     int firstH = 2, firstV = 2;
     int restartInterval = 0;  // MCUs between restart markers; 0: none
     int quality = 95;         // libjpeg's scale of its tables
+    Bytes iccProfile = {};    // in APP2 segments; empty: none
 };
 Bytes encodeJpeg(const Raster& raster, const JpegKind& kind);
 // A baseline JPEG with three stray bytes after its JFIF segment: damage that decoders go past with a warning.

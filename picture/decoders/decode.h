@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "picture/byte_stream.h"
+#include "picture/colour_profile.h"
 #include "picture/geometry.h"
 #include "picture/picture_file.h"
 #include "picture/raster.h"
@@ -23,11 +24,25 @@ struct Limits {
     // The JPEG decoder's working memory beyond the coefficients a progressive frame needs whole (128 bytes an
     // 8x8 block of each component), which any valid file within the sizes above may have.
     std::size_t maxDecoderMemory = std::size_t(64) << 20;
+    // What the libraries that decode a picture whole (a lossless WebP, an AVIF, a HEIC) may hold of it: a header
+    // whose size would take more is refused as too large before they start (withinMemory).
+    std::size_t maxPictureMemory = std::size_t(256) << 20;
+    // Those libraries take the file whole, in memory; no photo comes near this.
+    std::size_t maxFileInMemory = std::size_t(128) << 20;
 };
+// limits with their pixel count lowered to what maxPictureMemory holds at bytesPerPixel.
+Limits withinMemory(const Limits& limits, double bytesPerPixel);
 
-enum class Format { kPng, kJpeg, kBmp, kGif, kTga, kUnknown };
+// Detected only when this build has the format's decoder.
+enum class Format { kPng, kJpeg, kWebp, kAvif, kHeic, kBmp, kGif, kTga, kUnknown };
 Format detectFormat(const std::uint8_t* data, std::size_t size);
 const char* formatName(Format format);
+// The kinds this build reads, in the order the texts list them.
+std::vector<Format> readableFormats();
+// For the texts that list them: "PNG, JPEG, ..., GIF or TGA".
+std::string readableKinds();
+// The file name patterns of a format, for a file dialog: "*.jpg;*.jpeg".
+const char* formatPatterns(Format format);
 
 struct Decoded {
     Format format = Format::kUnknown;
@@ -51,9 +66,17 @@ Decoded decodePicture(const std::uint8_t* data, std::size_t size, Fit fit, const
 // result's raster empty.
 Decoded decodePng(ByteStream& stream, RowSink& sink, const Limits& limits);
 Decoded decodeJpeg(ByteStream& stream, Fit fit, RowSink& sink, const Limits& limits);
+Decoded decodeWebp(ByteStream& stream, Fit fit, RowSink& sink, const Limits& limits);
+Decoded decodeAvif(ByteStream& stream, RowSink& sink, const Limits& limits);
+Decoded decodeHeic(ByteStream& stream, RowSink& sink, const Limits& limits);
 Decoded decodeBmp(ByteStream& stream, RowSink& sink, const Limits& limits);
 Decoded decodeGif(ByteStream& stream, RowSink& sink, const Limits& limits);
 Decoded decodeTga(ByteStream& stream, RowSink& sink, const Limits& limits);
+// For the decoders whose libraries take the file whole: the rest of stream into file, or the refusal of a
+// file larger than limits allow in memory.
+std::optional<std::string> readWholeFile(ByteStream& stream, std::vector<std::uint8_t>& file, const Limits& limits);
+// For the decoders: the conversion of colours to the sink, a note about them to the result's warnings.
+void convertColours(ToSrgb colours, RowSink& sink, Decoded& result);
 // TGA has no signature: whether a header's fields make sense for a kind decodeTga reads.
 bool recognisesTga(const std::uint8_t* data, std::size_t size);
 

@@ -9,15 +9,18 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "picture/decode.h"
-#include "picture/exif_orientation.h"
+#include "picture/colour_profile.h"
+#include "picture/decoders/decode.h"
+#include "picture/decoders/exif_orientation.h"
 #include "picture/geometry.h"
 #include "picture/huge_pages.h"
-#include "picture/jpeg_source.h"
+#include "picture/decoders/jpeg_source.h"
 #include "picture/upright.h"
 
 namespace korvel::picture {
@@ -119,7 +122,8 @@ int coarsestLowLumaStep(const jpeg_decompress_struct& info) {
     if (!table) return 0;
     int coarsest = 0;
     for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) coarsest = std::max(coarsest, int(table->quantval[row * 8 + column]));
+        for (int column = 0; column < 4; ++column)
+            coarsest = std::max(coarsest, int(table->quantval[row * 8 + column]));
     }
     return coarsest;
 }
@@ -135,7 +139,22 @@ struct JpegRead {
     Decoded result;
     std::vector<std::uint8_t> row;
     jpeg_progress_mgr progress{};
+    // A CMYK or YCCK file's rows come as CMYK, and are made RGB by its profile, or without one as viewers do.
+    bool cmyk = false;
+    bool invertedCmyk = false;  // as Adobe's applications write it
+    std::unique_ptr<ColourTransform> cmykToSrgb;
+    std::vector<std::uint8_t> cmykRow;
 };
+
+// The profile in the file's APP2 segments, put together by libjpeg, for rows of the layout.
+ToSrgb coloursOf(j_decompress_ptr info, PixelLayout layout) {
+    JOCTET* profile = nullptr;
+    unsigned size = 0;
+    if (!jpeg_read_icc_profile(info, &profile, &size)) return {};
+    ToSrgb colours = fromIccProfile(profile, size, layout);
+    std::free(profile);
+    return colours;
+}
 
 // Kept free of objects with destructors between setjmp and the end, since a longjmp skips them: everything
 // lives in read.
@@ -151,6 +170,7 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
     info.progress = &read.progress;  // after the create, which clears the struct
     read.source.attach(info);
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
         read.result.problem = damagedProblem(Format::kJpeg, "no picture in it");
         return;
@@ -175,15 +195,30 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
     const std::size_t coefficients = wholeFrameCoefficientBytes(info);
     info.mem->max_memory_to_use = long(std::min<std::size_t>(coefficients + read.limits->maxDecoderMemory, LONG_MAX));
     if (coefficients > 0) askHugePagesForNextBuffers(coefficients);
-    info.out_color_space = JCS_RGB;
+    read.cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    read.invertedCmyk = read.cmyk && info.saw_Adobe_marker;
+    info.out_color_space = read.cmyk ? JCS_CMYK : JCS_RGB;
+    if (read.cmyk) {
+        ToSrgb colours = coloursOf(&info, read.invertedCmyk ? PixelLayout::kInvertedCmyk : PixelLayout::kCmyk);
+        if (!colours.note.empty()) read.result.warnings.push_back(colours.note);
+        read.cmykToSrgb = std::move(colours.transform);
+    } else {
+        convertColours(coloursOf(&info, PixelLayout::kRgb), *read.sink, read.result);
+    }
     jpeg_start_decompress(&info);
 
     read.sink->beginReduced(read.result.width, read.result.height, int(info.scale_denom), 3, read.result.orientation);
     read.row.resize(std::size_t(info.output_width) * 3);
+    read.cmykRow.resize(read.cmyk ? std::size_t(info.output_width) * 4 : 0);
     while (info.output_scanline < info.output_height) {
         const int y = int(info.output_scanline);
-        JSAMPROW row = read.row.data();
+        JSAMPROW row = read.cmyk ? read.cmykRow.data() : read.row.data();
         jpeg_read_scanlines(&info, &row, 1);
+        if (read.cmykToSrgb) {
+            read.cmykToSrgb->apply(read.cmykRow.data(), read.row.data(), info.output_width);
+        } else if (read.cmyk) {
+            cmykToRgb(read.cmykRow.data(), read.row.data(), info.output_width, read.invertedCmyk);
+        }
         read.sink->row(y, read.row.data());
     }
     jpeg_finish_decompress(&info);

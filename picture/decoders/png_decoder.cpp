@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/decode.h"
-#include "picture/exif_orientation.h"
+#include "picture/decoders/decode.h"
+#include "picture/decoders/exif_orientation.h"
 
 namespace korvel::picture {
 namespace {
@@ -89,7 +89,16 @@ void decodeInto(PngRead& read, png_structp png, png_infop info) {
     png_read_update_info(png, info);
 
     const int width = read.result.width, height = read.result.height;
-    read.sink->begin(width, height, png_get_channels(png, info), orientation);
+    const int channels = png_get_channels(png, info);
+    png_charp profileName = nullptr;
+    png_bytep profile = nullptr;
+    png_uint_32 profileSize = 0;
+    int compression = 0;
+    if (png_get_iCCP(png, info, &profileName, &compression, &profile, &profileSize) != 0) {
+        convertColours(fromIccProfile(profile, profileSize, channels == 4 ? PixelLayout::kRgba : PixelLayout::kRgb),
+                       *read.sink, read.result);
+    }
+    read.sink->begin(width, height, channels, orientation);
     read.row.resize(png_get_rowbytes(png, info));
     if (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {
         for (int y = 0; y < height; ++y) {

@@ -1,5 +1,16 @@
-#include "picture/decode.h"
+#include "picture/decoders/decode.h"
 
+#if KORVEL_WEBP
+#include <webp/decode.h>
+#endif
+#if KORVEL_AVIF
+#include <avif/avif.h>
+#endif
+#if KORVEL_HEIC
+#include <libheif/heif.h>
+#endif
+
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -11,6 +22,21 @@ Format detectFormat(const std::uint8_t* data, std::size_t size) {
     };
     if (startsWith("\x89PNG\r\n\x1a\n", 8)) return Format::kPng;
     if (startsWith("\xff\xd8\xff", 3)) return Format::kJpeg;
+#if KORVEL_WEBP
+    if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0) return Format::kWebp;
+#endif
+        // AVIF and HEIC are both ISO base media files, told apart by the brands of their ftyp box; an AVIF names
+        // libheif's brand mif1 too.
+#if KORVEL_AVIF
+    const avifROData start{data, size};
+    if (avifPeekCompatibleFileType(&start)) return Format::kAvif;
+#endif
+#if KORVEL_HEIC
+    if (size >= 12 && heif_check_filetype(data, int(size)) == heif_filetype_yes_supported &&
+        !heif_has_compatible_brand(data, int(size), "avif")) {
+        return Format::kHeic;
+    }
+#endif
     if (startsWith("BM", 2)) return Format::kBmp;
     if (startsWith("GIF87a", 6) || startsWith("GIF89a", 6)) return Format::kGif;
     if (recognisesTga(data, size)) return Format::kTga;
@@ -21,6 +47,9 @@ const char* formatName(Format format) {
     switch (format) {
         case Format::kPng: return "PNG";
         case Format::kJpeg: return "JPEG";
+        case Format::kWebp: return "WebP";
+        case Format::kAvif: return "AVIF";
+        case Format::kHeic: return "HEIC";
         case Format::kBmp: return "BMP";
         case Format::kGif: return "GIF";
         case Format::kTga: return "TGA";
@@ -29,10 +58,56 @@ const char* formatName(Format format) {
     return "file";
 }
 
+const char* formatPatterns(Format format) {
+    switch (format) {
+        case Format::kPng: return "*.png";
+        case Format::kJpeg: return "*.jpg;*.jpeg";
+        case Format::kWebp: return "*.webp";
+        case Format::kAvif: return "*.avif";
+        case Format::kHeic: return "*.heic;*.heif";
+        case Format::kBmp: return "*.bmp";
+        case Format::kGif: return "*.gif";
+        case Format::kTga: return "*.tga";
+        case Format::kUnknown: break;
+    }
+    return "*.*";
+}
+
+std::vector<Format> readableFormats() {
+    std::vector<Format> kinds{Format::kPng, Format::kJpeg};
+#if KORVEL_WEBP
+    kinds.push_back(Format::kWebp);
+#endif
+#if KORVEL_AVIF
+    kinds.push_back(Format::kAvif);
+#endif
+#if KORVEL_HEIC
+    kinds.push_back(Format::kHeic);
+#endif
+    kinds.insert(kinds.end(), {Format::kBmp, Format::kGif, Format::kTga});
+    return kinds;
+}
+
+std::string readableKinds() {
+    const std::vector<Format> kinds = readableFormats();
+    std::string list;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        list += i == 0 ? "" : i + 1 == kinds.size() ? " or " : ", ";
+        list += formatName(kinds[i]);
+    }
+    return list;
+}
+
+Limits withinMemory(const Limits& limits, double bytesPerPixel) {
+    Limits within = limits;
+    within.maxPixels = std::min(limits.maxPixels, std::int64_t(double(limits.maxPictureMemory) / bytesPerPixel));
+    return within;
+}
+
 namespace {
 
-// Enough for every signature and a TGA header.
-constexpr std::size_t kSignatureBytes = 64;
+// Enough for every signature, an ISO base media file's ftyp box with its brands and a TGA header.
+constexpr std::size_t kSignatureBytes = 256;
 
 }  // namespace
 
@@ -48,8 +123,27 @@ Decoded decodePicture(ByteStream& stream, Fit fit, bool forScreen, const Limits&
             case Format::kBmp: decoded = decodeBmp(stream, sink, limits); break;
             case Format::kGif: decoded = decodeGif(stream, sink, limits); break;
             case Format::kTga: decoded = decodeTga(stream, sink, limits); break;
+            // Never detected in a build without their decoder.
+            case Format::kWebp:
+#if KORVEL_WEBP
+                decoded = decodeWebp(stream, fit, sink, limits);
+                break;
+#endif
+                [[fallthrough]];
+            case Format::kAvif:
+#if KORVEL_AVIF
+                decoded = decodeAvif(stream, sink, limits);
+                break;
+#endif
+                [[fallthrough]];
+            case Format::kHeic:
+#if KORVEL_HEIC
+                decoded = decodeHeic(stream, sink, limits);
+                break;
+#endif
+                [[fallthrough]];
             case Format::kUnknown:
-                decoded.problem = "is not a picture korvel_picture reads (PNG, JPEG, BMP, GIF or TGA)";
+                decoded.problem = "is not a picture korvel_picture reads (" + readableKinds() + ")";
                 return decoded;
         }
         if (decoded.problem.empty() && !decoded.raster) {
@@ -68,6 +162,16 @@ Decoded decodePicture(ByteStream& stream, Fit fit, bool forScreen, const Limits&
 Decoded decodePicture(const std::uint8_t* data, std::size_t size, Fit fit, const Limits& limits) {
     ByteStream stream(data, size);
     return decodePicture(stream, fit, false, limits);
+}
+
+std::optional<std::string> readWholeFile(ByteStream& stream, std::vector<std::uint8_t>& file, const Limits& limits) {
+    if (stream.readRest(file, limits.maxFileInMemory)) return std::nullopt;
+    return "is too large: more than " + std::to_string(limits.maxFileInMemory >> 20) + " MiB";
+}
+
+void convertColours(ToSrgb colours, RowSink& sink, Decoded& result) {
+    if (!colours.note.empty()) result.warnings.push_back(std::move(colours.note));
+    sink.convertColours(std::move(colours.transform));
 }
 
 std::optional<std::string> sizeProblem(std::int64_t width, std::int64_t height, const Limits& limits) {

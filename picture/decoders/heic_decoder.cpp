@@ -1,0 +1,124 @@
+// HEIC through libheif, its HEVC decoded by libde265: the primary image, which is the picture (a thumbnail the
+// file may carry beside it is not), turned upright by libheif from its rotation and mirror. libheif gives the
+// picture whole, 8-bit RGB from any depth, having held its YCbCr planes (a phone's 4:2:0: 1.5 bytes a pixel)
+// beside it: a header is judged by what both take, so that a 48-megapixel photo is read and a header that
+// claims more than the limits allow is refused before libheif starts. The colours of an ICC profile or of the
+// nclx box's code points are turned into sRGB.
+#include <libheif/heif.h>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "picture/decoders/decode.h"
+
+namespace korvel::picture {
+namespace {
+
+// YCbCr at the picture's depth, 4:2:0 as every camera writes it, then the RGB or RGBA picture.
+double bytesPerPixel(const heif_image_handle* handle, int channels) {
+    const double sample = heif_image_handle_get_luma_bits_per_pixel(handle) > 8 ? 2 : 1;
+    return sample * 1.5 + channels;
+}
+
+Refusal refusalOf(const heif_error& error) {
+    switch (error.code) {
+        case heif_error_Memory_allocation_error: return Refusal::outOfMemory();
+        case heif_error_Unsupported_feature:
+        case heif_error_Unsupported_filetype:
+        case heif_error_Decoder_plugin_error: return Refusal::unsupported(error.message);
+        default: break;
+    }
+    if (error.subcode == heif_suberror_End_of_data) return Refusal::damaged("the file ends early");
+    return Refusal::damaged(error.message);
+}
+
+struct Release {
+    void operator()(heif_context* context) const { heif_context_free(context); }
+    void operator()(const heif_image_handle* handle) const { heif_image_handle_release(handle); }
+    void operator()(const heif_image* image) const { heif_image_release(image); }
+    void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
+    void operator()(heif_color_profile_nclx* nclx) const { heif_nclx_color_profile_free(nclx); }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, Release>;
+
+ToSrgb coloursOf(const heif_image_handle* handle, PixelLayout layout) {
+    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
+    if (type == heif_color_profile_type_prof || type == heif_color_profile_type_rICC) {
+        std::vector<std::uint8_t> profile(heif_image_handle_get_raw_color_profile_size(handle));
+        if (heif_image_handle_get_raw_color_profile(handle, profile.data()).code != heif_error_Ok) {
+            return {nullptr, unusableProfileNote("libheif cannot read it")};
+        }
+        return fromIccProfile(profile.data(), profile.size(), layout);
+    }
+    heif_color_profile_nclx* read = nullptr;
+    if (type != heif_color_profile_type_nclx || heif_image_handle_get_nclx_color_profile(handle, &read).code) return {};
+    const Owned<heif_color_profile_nclx> nclx(read);
+    return fromCicp({int(nclx->color_primaries), int(nclx->transfer_characteristics)}, layout);
+}
+
+std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& result, const Limits& limits) {
+    std::vector<std::uint8_t> file;
+    if (auto problem = readWholeFile(stream, file, limits)) {
+        result.problem = *problem;
+        return std::nullopt;
+    }
+    const Owned<heif_context> context(heif_context_alloc());
+    if (!context) return Refusal::outOfMemory();
+    // libheif's limit is a side's, which its image grids are held to as well.
+    heif_context_set_maximum_image_size_limit(context.get(), limits.maxSide + 1);
+    heif_context_set_max_decoding_threads(context.get(), int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
+    if (heif_error error = heif_context_read_from_memory_without_copy(context.get(), file.data(), file.size(), nullptr);
+        error.code != heif_error_Ok) {
+        return refusalOf(error);
+    }
+    heif_image_handle* primary = nullptr;
+    if (heif_error error = heif_context_get_primary_image_handle(context.get(), &primary); error.code != heif_error_Ok)
+        return refusalOf(error);
+    const Owned<const heif_image_handle> handle(primary);
+    result.width = heif_image_handle_get_width(handle.get());
+    result.height = heif_image_handle_get_height(handle.get());
+    const int channels = heif_image_handle_has_alpha_channel(handle.get()) ? 4 : 3;
+    if (auto problem =
+            sizeProblem(result.width, result.height, withinMemory(limits, bytesPerPixel(handle.get(), channels)))) {
+        result.problem = *problem;
+        return std::nullopt;
+    }
+
+    const Owned<heif_decoding_options> options(heif_decoding_options_alloc());
+    if (!options) return Refusal::outOfMemory();
+    options->convert_hdr_to_8bit = 1;
+    heif_image* decoded = nullptr;
+    if (heif_error error = heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB,
+                                             channels == 4 ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                                             options.get());
+        error.code != heif_error_Ok) {
+        return refusalOf(error);
+    }
+    const Owned<const heif_image> image(decoded);
+    if (heif_image_get_width(image.get(), heif_channel_interleaved) != result.width ||
+        heif_image_get_height(image.get(), heif_channel_interleaved) != result.height) {
+        return Refusal::damaged("its picture is not the size its header gives");
+    }
+    int stride = 0;
+    const std::uint8_t* pixels = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    if (!pixels) return Refusal::damaged("libheif gave no pixels");
+    convertColours(coloursOf(handle.get(), channels == 4 ? PixelLayout::kRgba : PixelLayout::kRgb), sink, result);
+    sink.begin(result.width, result.height, channels, 1);
+    for (int y = 0; y < result.height; ++y) sink.row(y, pixels + std::size_t(y) * std::size_t(stride));
+    return std::nullopt;
+}
+
+}  // namespace
+
+Decoded decodeHeic(ByteStream& stream, RowSink& sink, const Limits& limits) {
+    Decoded result;
+    if (const std::optional<Refusal> refusal = decodeInto(stream, sink, result, limits)) {
+        result.problem = problemOf(Format::kHeic, *refusal, result.width, result.height);
+    }
+    return result;
+}
+
+}  // namespace korvel::picture
