@@ -5,8 +5,9 @@
 namespace korvel::picture {
 namespace {
 
-// The File Type box's brands within size: its size field (big-endian, at least the header and the major
-// brand's two fields) and its type "ftyp", then the major brand, the minor version and the compatible brands.
+// The File Type box's brands, when the box is whole within size: its size field (big-endian, at least the
+// header and the major brand's two fields) and its type "ftyp", then the major brand, the minor version and the
+// compatible brands.
 struct Brands {
     const std::uint8_t* major = nullptr;
     const std::uint8_t* compatible = nullptr;
@@ -15,10 +16,9 @@ struct Brands {
 
 Brands brandsOf(const std::uint8_t* data, std::size_t size) {
     if (size < 16 || std::memcmp(data + 4, "ftyp", 4) != 0) return {};
-    std::size_t box =
+    const std::size_t box =
         (std::size_t(data[0]) << 24) | (std::size_t(data[1]) << 16) | (std::size_t(data[2]) << 8) | data[3];
-    if (box < 16) return {};
-    if (box > size) box = size;
+    if (box < 16 || box > size) return {};
     return {data + 8, data + 16, (box - 16) / 4};
 }
 
@@ -38,9 +38,11 @@ bool isAvifFile(const std::uint8_t* data, std::size_t size) {
     return names(brands, "avif", true) || names(brands, "avis", true);
 }
 
+// libheif reads no File Type box without a compatible brand.
 bool isHeicFile(const std::uint8_t* data, std::size_t size) {
     const Brands brands = brandsOf(data, size);
-    return (names(brands, "heic", false) || names(brands, "heix", false)) && !names(brands, "avif", true);
+    return (names(brands, "heic", false) || names(brands, "heix", false)) && brands.compatibleCount > 0 &&
+           !names(brands, "avif", true);
 }
 
 }  // namespace korvel::picture
