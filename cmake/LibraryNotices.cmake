@@ -1,7 +1,7 @@
 # cmake -DLICENSES=<prefix>/share/licenses -DINTRO=<text> -DOUTPUT=<file> -P LibraryNotices.cmake
-# The Windows zip's LIBRARIES.txt: the text on the libraries in the programs, then each library's licence texts
-# as scripts/windows-libs.sh kept them from its Debian source package, headed by that package and version; with
-# Windows line endings, as README.txt.
+# The Windows zip's and the page's LIBRARIES.txt: the text on the libraries in the programs, then each library's
+# licence texts as scripts/windows-libs.sh or web-libs.sh kept them from its Debian source package, headed by
+# that package and version; with Windows line endings, which Notepad of any age and every browser show.
 file(READ ${INTRO} text)
 file(GLOB libraries LIST_DIRECTORIES true ${LICENSES}/*)
 list(SORT libraries)

@@ -239,7 +239,8 @@ install_giflib() {
 }
 
 # A library's licence texts, as its source gives them, into share/licenses/NAME of the prefix, with the source
-# package and version they came from in SOURCE: the Windows zip's LIBRARIES.txt is made of them.
+# package and version they came from in SOURCE: the Windows zip's and the page's LIBRARIES.txt are made of them
+# (cmake/LibraryNotices.cmake).
 install_notices() {
   local name=$1 source=$2 file
   shift 2

@@ -1,11 +1,13 @@
 // The kinds phones and the web give, made by Debian's encoders from the sample's picture: the page fetches the
 // decoder module of a kind from its own origin only when a file of that kind arrives, and the download is byte
-// for byte what the native programs make of the same files. The first visit fetches no decoder module.
+// for byte what the native programs make of the same files. The first visit fetches no decoder module. The
+// site gives the licences of the libraries in its modules, the LGPL's with libheif's.
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { Session, sample, nativePatch, temporaryFolder } from './session.mjs';
+import { Session, sample, nativePatch, temporaryFolder, site } from './session.mjs';
 
 const files = sample();
 const folder = temporaryFolder();
@@ -39,3 +41,13 @@ for (const kind of kinds) {
     assert.deepEqual(session.foreignRequests(), []);
   });
 }
+
+test('the site gives every library\'s licence', () => {
+  const text = readFileSync(path.join(site, 'LIBRARIES.txt'), 'utf8');
+  for (const library of ['zlib', 'libpng', 'libjpeg-turbo', 'giflib', 'freetype', 'libwebp', 'lcms2', 'dav1d', 'libavif',
+    'libde265', 'libheif']) {
+    assert.match(text, new RegExp(`^${library}, from Debian's source package `, 'm'), library);
+  }
+  assert.match(text, /^ *GNU LESSER GENERAL PUBLIC LICENSE\r$/m);
+});
+
