@@ -7,6 +7,8 @@
 #include <lcms2.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,10 @@ TEST(ColourProfile, OnlyColoursOtherThanSrgbAreConverted) {
     const Bytes srgb = saved(cmsCreate_sRGBProfile()), adobe = adobeRgb();
     const Bytes lab = saved(cmsCreateLab4Profile(nullptr));
     const Bytes broken(400, 0x5a);
+    // As a camera or an editor embeds sRGB: its own colorants and a table for each curve.
+    std::ifstream file("/usr/share/color/icc/ghostscript/srgb.icc", std::ios::binary);
+    const Bytes ghostscriptSrgb{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_FALSE(ghostscriptSrgb.empty());
     const std::string unusable = "has a colour profile that cannot be used (";
     const struct {
         const char* name;
@@ -54,6 +60,8 @@ TEST(ColourProfile, OnlyColoursOtherThanSrgbAreConverted) {
     } cases[] = {
         {"no profile", fromIccProfile(nullptr, 0, PixelLayout::kRgb), false, ""},
         {"sRGB's own profile", fromIccProfile(srgb.data(), srgb.size(), PixelLayout::kRgb), false, ""},
+        {"Ghostscript's sRGB profile",
+         fromIccProfile(ghostscriptSrgb.data(), ghostscriptSrgb.size(), PixelLayout::kRgb), false, ""},
         {"Adobe RGB", fromIccProfile(adobe.data(), adobe.size(), PixelLayout::kRgb), true, ""},
         {"Adobe RGB with alpha", fromIccProfile(adobe.data(), adobe.size(), PixelLayout::kRgba), true, ""},
         {"bytes that are no profile", fromIccProfile(broken.data(), broken.size(), PixelLayout::kRgb), false, unusable},

@@ -156,7 +156,10 @@ TEST_F(PhotoKinds, EachKindConvertsAsThePngOfItsPixels) {
         {"large.webp", {"cwebp", "-quiet", "-q", "92", temp.file("large.png"), "-o"}, {}, "large.png"},
         {"animated.webp", {"img2webp", "-q", "92", photoPng, temp.file("inverted.png"), "-o"}, {}, "photo.png"},
         {"photo.avif", {"convert", photoPng, "-quality", "92", ""}, {}, "photo.png"},
+        {"animated.avif", {"avifenc", "-s", "8", photoPng, temp.file("inverted.png"), "-o"}, {}, "photo.png"},
         {"photo.heic", {"heif-enc", "-q", "92", photoPng, "-o"}, {}, "photo.png"},
+        // A thumbnail of 96x72 beside the picture, which is not the picture.
+        {"with-thumbnail.heic", {"heif-enc", "-q", "92", "-t", "96", photoPng, "-o"}, {}, "photo.png"},
         {"inverted-cmyk.jpg", {}, test::encodeJpeg(opaque, {false, false, 0, true}), "photo.png"},
         {"imagemagick-cmyk.jpg", {"convert", photoPng, "-colorspace", "CMYK", "-quality", "95", ""}, {}, "photo.png"},
         // Made CMYK by Ghostscript's press profile, which goes with it, from colours within the press's gamut.
@@ -225,6 +228,45 @@ TEST_F(PhotoKinds, ABrokenProfileIsAWarningAndThePictureTakenForSrgb) {
     EXPECT_NE(run.err.find("): its colours are taken for sRGB\n"), std::string::npos) << run.err;
     ASSERT_EQ(convert("srgb.jpg").status, 0);
     EXPECT_EQ(temp.read("broken.jpg.bmp"), temp.read("srgb.jpg.bmp"));
+}
+
+// The picture as HEIF's rotation (anticlockwise quarter turns) and then its mirror (0: top and bottom
+// exchanged, 1: left and right; -1: none) show it.
+Raster shown(const Raster& stored, int turns, int mirror) {
+    Raster out = stored;
+    for (int turn = 0; turn < turns; ++turn) {
+        const Raster from = out;
+        out = test::makeRaster(from.height, from.width, 3, [&](int x, int y) {
+            const std::uint8_t* p =
+                &from.pixels[(std::size_t(x) * std::size_t(from.width) + std::size_t(from.width - 1 - y)) * 3];
+            return test::Rgba{p[0], p[1], p[2], 255};
+        });
+    }
+    if (mirror < 0) return out;
+    const Raster from = out;
+    return test::makeRaster(from.width, from.height, 3, [&](int x, int y) {
+        const int sx = mirror == 1 ? from.width - 1 - x : x, sy = mirror == 0 ? from.height - 1 - y : y;
+        const std::uint8_t* p = &from.pixels[(std::size_t(sy) * std::size_t(from.width) + std::size_t(sx)) * 3];
+        return test::Rgba{p[0], p[1], p[2], 255};
+    });
+}
+
+TEST_F(PhotoKinds, AnAvifsRotationAndMirrorTurnItAsItIsShown) {
+    const Raster stored = test::quadrants(
+        160, 120, 3, {{{220, 40, 40, 255}, {40, 200, 60, 255}, {40, 60, 210, 255}, {240, 240, 240, 255}}});
+    temp.write("stored.png", test::encodePng(stored, {PNG_COLOR_TYPE_RGB, 8}));
+    const struct { int turns, mirror; } cases[] = {{1, -1}, {2, -1}, {3, -1}, {0, 1}, {0, 0}, {1, 1}, {1, 0}};
+    for (const auto& c : cases) {
+        const std::string name = "turned-" + std::to_string(c.turns) + "-mirrored-" + std::to_string(c.mirror);
+        SCOPED_TRACE(name);
+        std::vector<std::string> command{
+            "avifenc", "--min", "0", "--max", "0", "-y", "444", "--irot", std::to_string(c.turns)};
+        if (c.mirror >= 0) command.insert(command.end(), {"--imir", std::to_string(c.mirror)});
+        command.insert(command.end(), {temp.file("stored.png"), "-o", temp.file(name + ".avif")});
+        make(command);
+        temp.write(name + ".png", test::encodePng(shown(stored, c.turns, c.mirror), {PNG_COLOR_TYPE_RGB, 8}));
+        EXPECT_GE(psnr(screenOf(name + ".avif"), screenOf(name + ".png")), 30);
+    }
 }
 
 // The big-endian 32-bit width and height of every ispe box (after its version and flags) set to these.
