@@ -109,7 +109,7 @@ Record decodedRecord(const Decoded& decoded) {
     return writer.take();
 }
 
-Decoded decodedOf(const Record& record) {
+std::optional<Decoded> decodedOf(const Record& record) {
     Decoded decoded;
     try {
         Reader reader(record);
@@ -133,9 +133,7 @@ Decoded decodedOf(const Record& record) {
         }
         if (!reader.atEnd()) throw std::out_of_range("record");
     } catch (const std::out_of_range&) {
-        const picture::Format format = decoded.format;
-        decoded = Decoded();
-        decoded.problem = picture::damagedProblem(format, "its decoder gave a result this page cannot read");
+        return std::nullopt;
     }
     return decoded;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "picture/decoders/decode.h"
@@ -16,7 +17,7 @@ Record limitsRecord(const picture::Limits& limits);
 picture::Limits limitsOf(const Record& record);
 
 Record decodedRecord(const picture::Decoded& decoded);
-// A record the decoder module did not make (a module of another version) is a damaged file's refusal.
-picture::Decoded decodedOf(const Record& record);
+// Nothing for a record that decodedRecord of this version did not make: a module of another version.
+std::optional<picture::Decoded> decodedOf(const Record& record);
 
 }  // namespace korvel::web

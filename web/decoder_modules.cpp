@@ -43,11 +43,16 @@ picture::Decoded decodeInModule(Format format, picture::ByteStream& stream, pict
     }
     const val record = val::module_property("decodeInModule")(val(std::string(moduleOf(format))), bytesOf(file),
                                                               int(fit), forScreen, bytesOf(limitsRecord(limits)));
+    const std::string kind = picture::formatName(format);
     if (record.isNull()) {
-        decoded.problem = picture::unsupportedProblem(format, "this page could not load its decoder");
+        decoded.problem = "cannot be converted: the page could not fetch its decoder of " + kind +
+                          " pictures; load the page again while online";
         return decoded;
     }
-    return decodedOf(emscripten::convertJSArrayToNumberVector<std::uint8_t>(record));
+    if (auto result = decodedOf(emscripten::convertJSArrayToNumberVector<std::uint8_t>(record))) return *result;
+    decoded.problem = "cannot be converted: the page's decoder of " + kind +
+                      " pictures is of another version than the page; load the page again";
+    return decoded;
 }
 
 }  // namespace
