@@ -135,11 +135,13 @@ Decoded decodePicture(ByteStream& stream, Fit fit, bool forScreen, const Limits&
     Decoded decoded;
     try {
         switch (format) {
+#if !KORVEL_DECODER_MODULE
             case Format::kPng: decoded = decodePng(stream, sink, limits); break;
             case Format::kJpeg: decoded = decodeJpeg(stream, fit, sink, limits); break;
             case Format::kBmp: decoded = decodeBmp(stream, sink, limits); break;
             case Format::kGif: decoded = decodeGif(stream, sink, limits); break;
             case Format::kTga: decoded = decodeTga(stream, sink, limits); break;
+#endif
 #if KORVEL_DECODERS_ELSEWHERE
             // The module of their own gives the result whole, raster and all.
             case Format::kWebp:
@@ -170,6 +172,14 @@ Decoded decodePicture(ByteStream& stream, Fit fit, bool forScreen, const Limits&
                 break;
 #endif
                 [[fallthrough]];
+#endif
+#if KORVEL_DECODER_MODULE
+            // A decoder module of the page is asked for files of its own kind alone.
+            case Format::kPng:
+            case Format::kJpeg:
+            case Format::kBmp:
+            case Format::kGif:
+            case Format::kTga:
 #endif
             case Format::kUnknown:
                 decoded.problem = "is not a picture korvel_picture reads (" + readableKinds() + ")";
