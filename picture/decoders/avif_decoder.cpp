@@ -13,12 +13,11 @@
 #include <vector>
 
 #include "picture/decoders/decode.h"
+#include "picture/decoders/yuv_rows.h"
 
 namespace korvel::picture {
 namespace {
 
-// Rows of RGB made at a time.
-constexpr std::uint32_t kBandRows = 64;
 // Animations of more frames are refused as libavif parses their tables.
 constexpr std::uint32_t kMaxFrames = 100'000;
 
@@ -26,9 +25,6 @@ struct DestroyDecoder {
     void operator()(avifDecoder* decoder) const { avifDecoderDestroy(decoder); }
 };
 using Decoder = std::unique_ptr<avifDecoder, DestroyDecoder>;
-struct DestroyImage {
-    void operator()(avifImage* image) const { avifImageDestroy(image); }
-};
 
 // libavif's result, in its diagnostic's words where it gives one; a box that runs past the end of the file is
 // told as the other decoders tell a file that ends early.
@@ -88,31 +84,6 @@ Decoder makeDecoder(const std::vector<std::uint8_t>& file, std::uint32_t maxSide
     return decoder;
 }
 
-std::optional<Refusal> giveRows(const avifImage& image, RowSink& sink, int channels) {
-    const std::unique_ptr<avifImage, DestroyImage> band(avifImageCreateEmpty());
-    if (!band) return Refusal::outOfMemory();
-    avifRGBImage rgb;
-    std::vector<std::uint8_t> pixels(std::size_t(image.width) * std::size_t(channels) * kBandRows);
-    for (std::uint32_t top = 0; top < image.height; top += kBandRows) {
-        const avifCropRect rect{0, top, image.width, std::min(kBandRows, image.height - top)};
-        if (avifResult result = avifImageSetViewRect(band.get(), &image, &rect); result != AVIF_RESULT_OK)
-            return refusalOf(result);
-        avifRGBImageSetDefaults(&rgb, band.get());
-        rgb.format = channels == 4 ? AVIF_RGB_FORMAT_RGBA : AVIF_RGB_FORMAT_RGB;
-        rgb.depth = 8;
-        // Nearest chroma, so that a band's edge rows are made as they would be in one piece.
-        rgb.chromaUpsampling = AVIF_CHROMA_UPSAMPLING_NEAREST;
-        // libavif's own conversion, which every build has: Debian's library would take libyuv's where it can,
-        // which rounds otherwise, and the Windows and WebAssembly builds have no libyuv.
-        rgb.avoidLibYUV = AVIF_TRUE;
-        rgb.pixels = pixels.data();
-        rgb.rowBytes = image.width * std::uint32_t(channels);
-        if (avifResult result = avifImageYUVToRGB(band.get(), &rgb); result != AVIF_RESULT_OK) return refusalOf(result);
-        for (std::uint32_t y = 0; y < rect.height; ++y) sink.row(int(top + y), pixels.data() + y * rgb.rowBytes);
-    }
-    return std::nullopt;
-}
-
 std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& result, const Limits& limits) {
     std::vector<std::uint8_t> file;
     if (auto problem = readWholeFile(stream, file, limits)) {
@@ -154,7 +125,7 @@ std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& re
                        : fromCicp({int(image.colorPrimaries), int(image.transferCharacteristics)}, layout),
                    sink, result);
     sink.begin(result.width, result.height, channels, result.orientation);
-    return giveRows(image, sink, channels);
+    return giveYuvRows(image, sink, channels);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // HEIC through libheif, its HEVC decoded by libde265: the primary image, which is the picture (a thumbnail the
 // file may carry beside it is not), turned upright by libheif from its rotation and mirror. libheif gives the
-// picture whole, 8-bit RGB from any depth, having held its YCbCr planes (a phone's 4:2:0: 1.5 bytes a pixel)
-// beside it: a header is judged by what both take, so that a 48-megapixel photo is read and a header that
-// claims more than the limits allow is refused before libheif starts. The colours of an ICC profile or of the
-// nclx box's code points are turned into sRGB.
+// picture's YCbCr planes whole (a phone's 4:2:0: 1.5 bytes a pixel), from which libavif's conversion makes the
+// RGB rows a band at a time (yuv_rows.h): libheif's own would hold the whole RGB picture beside them. A header
+// is judged by what libheif takes, so that a 48-megapixel photo is read and one that claims more than the
+// limits allow is refused before libheif starts. The colours of an ICC profile or of the nclx box's code
+// points are turned into sRGB.
 #include <libheif/heif.h>
 
 #include <algorithm>
@@ -12,14 +13,17 @@
 #include <vector>
 
 #include "picture/decoders/decode.h"
+#include "picture/decoders/yuv_rows.h"
 
 namespace korvel::picture {
 namespace {
 
-// YCbCr at the picture's depth, 4:2:0 as every camera writes it, then the RGB or RGBA picture.
+// What libheif holds to give the YCbCr picture (4:2:0 as every camera writes it, alpha as a fourth plane): a
+// phone's grid of tiles is decoded tile by tile and every tile kept until the picture is put together, some
+// three times the picture's own 1.5 bytes a pixel (216 MiB for 8064x6048, docs/benchmarks.md).
 double bytesPerPixel(const heif_image_handle* handle, int channels) {
     const double sample = heif_image_handle_get_luma_bits_per_pixel(handle) > 8 ? 2 : 1;
-    return sample * 1.5 + channels;
+    return 3 * sample * (1.5 + (channels == 4 ? 1 : 0));
 }
 
 Refusal refusalOf(const heif_error& error) {
@@ -59,6 +63,46 @@ ToSrgb coloursOf(const heif_image_handle* handle, PixelLayout layout) {
     return fromCicp({int(nclx->color_primaries), int(nclx->transfer_characteristics)}, layout);
 }
 
+struct DestroyAvifImage {
+    void operator()(avifImage* image) const { avifImageDestroy(image); }
+};
+
+// libheif's planes lent to an avifImage for libavif's conversion to RGB, with the matrix and range of the
+// picture's nclx code points, or libheif's own (BT.601, full range) when it has none.
+bool lendPlanes(const heif_image* image, int channels, avifImage& planes) {
+    planes.width = std::uint32_t(heif_image_get_width(image, heif_channel_Y));
+    planes.height = std::uint32_t(heif_image_get_height(image, heif_channel_Y));
+    planes.depth = std::uint32_t(heif_image_get_bits_per_pixel_range(image, heif_channel_Y));
+    planes.yuvFormat = AVIF_PIXEL_FORMAT_YUV420;
+    planes.matrixCoefficients = AVIF_MATRIX_COEFFICIENTS_BT601;
+    planes.yuvRange = AVIF_RANGE_FULL;
+    heif_color_profile_nclx* read = nullptr;
+    if (heif_image_get_nclx_color_profile(image, &read).code == heif_error_Ok && read) {
+        const Owned<heif_color_profile_nclx> nclx(read);
+        planes.colorPrimaries = avifColorPrimaries(nclx->color_primaries);
+        planes.transferCharacteristics = avifTransferCharacteristics(nclx->transfer_characteristics);
+        planes.matrixCoefficients = avifMatrixCoefficients(nclx->matrix_coefficients);
+        planes.yuvRange = nclx->full_range_flag ? AVIF_RANGE_FULL : AVIF_RANGE_LIMITED;
+    }
+    const heif_channel kChannels[] = {heif_channel_Y, heif_channel_Cb, heif_channel_Cr};
+    for (int c = 0; c < 3; ++c) {
+        int stride = 0;
+        planes.yuvPlanes[c] = const_cast<std::uint8_t*>(heif_image_get_plane_readonly(image, kChannels[c], &stride));
+        planes.yuvRowBytes[c] = std::uint32_t(stride);
+        if (!planes.yuvPlanes[c]) return false;
+    }
+    planes.imageOwnsYUVPlanes = AVIF_FALSE;
+    if (channels == 4) {
+        int stride = 0;
+        planes.alphaPlane =
+            const_cast<std::uint8_t*>(heif_image_get_plane_readonly(image, heif_channel_Alpha, &stride));
+        planes.alphaRowBytes = std::uint32_t(stride);
+        planes.imageOwnsAlphaPlane = AVIF_FALSE;
+        if (!planes.alphaPlane) return false;
+    }
+    return true;
+}
+
 std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& result, const Limits& limits) {
     std::vector<std::uint8_t> file;
     if (auto problem = readWholeFile(stream, file, limits)) {
@@ -89,26 +133,25 @@ std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& re
 
     const Owned<heif_decoding_options> options(heif_decoding_options_alloc());
     if (!options) return Refusal::outOfMemory();
-    options->convert_hdr_to_8bit = 1;
     heif_image* decoded = nullptr;
-    if (heif_error error = heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB,
-                                             channels == 4 ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                                             options.get());
+    // 4:2:0, as phones write it, and as libheif's choice of its own would not be: it makes planes of RGB or
+    // 4:4:4 from it. A 4:4:4 or grey file is made 4:2:0 by libheif.
+    if (heif_error error =
+            heif_decode_image(handle.get(), &decoded, heif_colorspace_YCbCr, heif_chroma_420, options.get());
         error.code != heif_error_Ok) {
         return refusalOf(error);
     }
     const Owned<const heif_image> image(decoded);
-    if (heif_image_get_width(image.get(), heif_channel_interleaved) != result.width ||
-        heif_image_get_height(image.get(), heif_channel_interleaved) != result.height) {
+    if (heif_image_get_width(image.get(), heif_channel_Y) != result.width ||
+        heif_image_get_height(image.get(), heif_channel_Y) != result.height) {
         return Refusal::damaged("its picture is not the size its header gives");
     }
-    int stride = 0;
-    const std::uint8_t* pixels = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    if (!pixels) return Refusal::damaged("libheif gave no pixels");
+    const std::unique_ptr<avifImage, DestroyAvifImage> planes(avifImageCreateEmpty());
+    if (!planes) return Refusal::outOfMemory();
+    if (!lendPlanes(image.get(), channels, *planes)) return Refusal::damaged("libheif gave no pixels");
     convertColours(coloursOf(handle.get(), channels == 4 ? PixelLayout::kRgba : PixelLayout::kRgb), sink, result);
     sink.begin(result.width, result.height, channels, 1);
-    for (int y = 0; y < result.height; ++y) sink.row(y, pixels + std::size_t(y) * std::size_t(stride));
-    return std::nullopt;
+    return giveYuvRows(*planes, sink, channels);
 }
 
 }  // namespace

@@ -158,6 +158,8 @@ TEST_F(PhotoKinds, EachKindConvertsAsThePngOfItsPixels) {
         {"photo.avif", {"convert", photoPng, "-quality", "92", ""}, {}, "photo.png"},
         {"animated.avif", {"avifenc", "-s", "8", photoPng, temp.file("inverted.png"), "-o"}, {}, "photo.png"},
         {"photo.heic", {"heif-enc", "-q", "92", photoPng, "-o"}, {}, "photo.png"},
+        // As phones write it: a grid of 512x512 tiles, cut at the picture's size.
+        {"grid.heic", {KORVEL_HEIC_GRID, photoPng, ""}, {}, "photo.png"},
         // A thumbnail of 96x72 beside the picture, which is not the picture.
         {"with-thumbnail.heic", {"heif-enc", "-q", "92", "-t", "96", photoPng, "-o"}, {}, "photo.png"},
         {"inverted-cmyk.jpg", {}, test::encodeJpeg(opaque, {false, false, 0, true}), "photo.png"},
@@ -176,7 +178,7 @@ TEST_F(PhotoKinds, EachKindConvertsAsThePngOfItsPixels) {
             temp.write(c.name, c.bytes);
         } else {
             std::vector<std::string> command = c.command;
-            // ImageMagick takes its output last, without an option before it.
+            // ImageMagick and heic-grid.py take their output last, without an option before it.
             if (command.back().empty()) command.pop_back();
             command.push_back(temp.file(c.name));
             make(command);
