@@ -1,9 +1,9 @@
-# korvel_cross_build(NAME <name> TOOLCHAIN <file> [TARGET <target>] [ARGS <cache arguments>...])
+# korvel_cross_build(NAME <name> TOOLCHAIN <file> [TARGET <target>...] [ARGS <cache arguments>...])
 # This source tree built again with another toolchain, as a build of its own in <build>/<name> inside this one,
-# rebuilt at every build of this one (its own build knows what changed); TARGET limits it to one target.
+# rebuilt at every build of this one (its own build knows what changed); TARGET limits it to those targets.
 include(ExternalProject)
 function(korvel_cross_build)
-  cmake_parse_arguments(ARG "" "NAME;TOOLCHAIN;TARGET" "ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;TOOLCHAIN" "TARGET;ARGS" ${ARGN})
   set(build_command)
   if(ARG_TARGET)
     set(build_command BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${ARG_TARGET})

@@ -1,9 +1,10 @@
 # The libraries of the picture kinds beyond PNG, JPEG, BMP, GIF and TGA, and of colour management, each behind an
 # option and found by pkg-config as an imported target korvel::<name>: natively Debian's shared libraries (libheif
 # and libde265 are LGPL, so they stay replaceable), in a cross build those of the prefix pkg-config is pointed at
-# (PKG_CONFIG_LIBDIR), linked statically there. A build without one leaves its kind out: it is not detected and
+# (PKG_CONFIG_LIBDIR), linked statically there but for libheif's DLL on Windows. A build without one leaves its kind out: it is not detected and
 # not named among the kinds read.
-if(WIN32 OR EMSCRIPTEN)
+# The page's module has colour management only: it would outgrow what a first visit may fetch with the decoders.
+if(EMSCRIPTEN)
   set(korvel_picture_library_default OFF)
 else()
   set(korvel_picture_library_default ON)
@@ -14,7 +15,7 @@ option(KORVEL_HEIC "Read HEIC pictures (libheif with libde265, LGPL)" ${korvel_p
 if(KORVEL_HEIC AND NOT KORVEL_AVIF)
   message(FATAL_ERROR "KORVEL_HEIC needs KORVEL_AVIF: the HEIC decoder makes its RGB rows with libavif")
 endif()
-option(KORVEL_LCMS "Turn embedded colour profiles into sRGB (Little CMS 2)" ${korvel_picture_library_default})
+option(KORVEL_LCMS "Turn embedded colour profiles into sRGB (Little CMS 2)" ON)
 
 # korvel_picture_library(<name> <pkg-config module>...)
 function(korvel_picture_library name)

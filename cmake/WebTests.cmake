@@ -6,7 +6,8 @@ endif()
 
 include(cmake/CrossBuild.cmake)
 set(KORVEL_WEB_SITE ${CMAKE_BINARY_DIR}/web/site)
-korvel_cross_build(NAME web TOOLCHAIN ${CMAKE_SOURCE_DIR}/cmake/emscripten-wasm32.cmake TARGET site)
+# The site, and the library probe that web.libraries.probe runs in node.
+korvel_cross_build(NAME web TOOLCHAIN ${CMAKE_SOURCE_DIR}/cmake/emscripten-wasm32.cmake TARGET site libraries_probe)
 
 # Each file of web/tests/ named *_test.mjs is one CTest test, web.<name>, run by node's test runner against
 # the site built above and the native programs of this build.

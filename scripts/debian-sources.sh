@@ -1,5 +1,5 @@
 # Sourced by the scripts that build the picture and font libraries for a cross build (scripts/*-libs.sh), as
-# static libraries from Debian's source packages, into a prefix of the cache outside the repository,
+# static libraries (the LGPL ones as the platform lets them be replaced) from Debian's source packages, into a prefix of the cache outside the repository,
 # ${KORVEL_CACHE:-/var/cache/korvel}.
 #
 # The sources come from `apt-get source` through a deb-src entry for the archive this machine already uses, so
@@ -7,8 +7,9 @@
 # packages, so that every build decodes and renders alike. The prefix is rebuilt only when its stamp's key
 # changes (a source version, the compiler, the recipe), so a second run costs nothing.
 #
-# Before sourcing, the script sets `platform` (for its messages), `prefix` and `toolchain` (a CMake toolchain
-# file); after it, `cmake_options` may add options to every library's configuration.
+# Before sourcing, the script sets `platform` (for its messages), `prefix`, `toolchain` (a CMake toolchain
+# file) and `cross_file` (Meson's cross file for the same compilers); after it, `cmake_options` may add options
+# to every library's configuration.
 # shellcheck shell=bash disable=SC2154  # those variables are the calling script's
 common_script=${BASH_SOURCE[0]}
 libs=$(basename "$0" .sh)
@@ -19,7 +20,8 @@ cmake_options=()
 
 # The native -dev package whose version each source package must match.
 declare -A native_of=([zlib]=zlib1g-dev [libpng1.6]=libpng-dev [libjpeg-turbo]=libjpeg62-turbo-dev
-  [freetype]=libfreetype-dev [giflib]=libgif-dev)
+  [freetype]=libfreetype-dev [giflib]=libgif-dev [libwebp]=libwebp-dev [lcms2]=liblcms2-dev [dav1d]=libdav1d-dev
+  [libavif]=libavif-dev [libde265]=libde265-dev [libheif]=libheif-dev)
 installed_version() { dpkg-query -W -f='${source:Version}' "${native_of[$1]}"; }
 source_versions() {
   local package
@@ -27,7 +29,8 @@ source_versions() {
     echo "$package $(installed_version "$package")"
   done
 }
-# What the prefix is built by: the calling script, this file and whatever else is named (a toolchain file).
+# What the prefix is built by: the calling script, this file and whatever else is named (the toolchain and
+# cross files).
 recipe_hash() { cat "$script" "$common_script" "$@" | sha256sum | cut -d ' ' -f 1; }
 
 # Leaves the script when the prefix was built for this key; otherwise only root may go on to build it.
@@ -120,6 +123,8 @@ begin_stage() {
   trap 'rm -rf "$stage"' EXIT
   log=$stage/build.log
   staged=$stage/root$prefix
+  # pkg-config finds only what is built here, never the build machine's own libraries.
+  export PKG_CONFIG_LIBDIR=$staged/lib/pkgconfig
 }
 failed() { cat "$log" >&2; echo "$libs: building $1 failed" >&2; exit 1; }
 # Each library's name, source version and time on one line.
@@ -142,6 +147,73 @@ install_library() {
   DESTDIR=$stage/root cmake --install "$stage/$1" >>"$log" 2>&1 || failed "$1"
   end_library
 }
+# Meson's projects (dav1d, lcms2), static, configured by the platform's cross file.
+meson_library() {
+  local name=$1 source=$2
+  shift 2
+  begin_library "$name" "$source"
+  { meson setup "$stage/$name" "$source" --cross-file "$cross_file" --prefix "$prefix" --libdir lib \
+    --buildtype release --default-library static "$@" &&
+    meson compile -C "$stage/$name" -j "$jobs" &&
+    DESTDIR=$stage/root meson install -C "$stage/$name" --no-rebuild; } >"$log" 2>&1 || failed "$name"
+  end_library
+}
+# A copy of a source to be changed for one build, as the source folder is every prefix's; prints its folder,
+# which is named, and has a .complete file beside it, as the source's.
+source_copy() {
+  local name=$1 source=$2
+  mkdir -p "$stage/sources/$name"
+  cp -r "$source" "$(dirname "$source")/.complete" "$stage/sources/$name/"
+  echo "$stage/sources/$name/$(basename "$source")"
+}
+# Changes a copied file by a sed script, and fails when the script changed nothing: the lines it was written for
+# have left a new version of the source.
+edit_source() {
+  local file=$1 script=$2
+  cp "$file" "$file.orig"
+  sed -i "$script" "$file"
+  ! cmp -s "$file" "$file.orig" || { echo "$libs: $file no longer holds what is to be changed in it" >&2; exit 1; }
+}
+
+# libwebp alike in every cross build: the decoder and the demuxer (the first frame of an animated WebP), none of
+# its programs; SIMD, threads and the rest as the calling script adds them.
+install_webp() {
+  local source=$1
+  shift
+  configure_library libwebp "$source" \
+    -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF \
+    -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF \
+    -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF "$@"
+  install_library libwebp
+}
+# libavif with dav1d as its only codec, without libyuv, static. Its pkg-config file names no codec, which a
+# static link needs: dav1d is added to it.
+install_avif() {
+  local source=$1
+  configure_library libavif "$source" \
+    -DAVIF_CODEC_DAV1D=ON -DAVIF_ENABLE_WERROR=OFF -DAVIF_BUILD_APPS=OFF -DAVIF_BUILD_TESTS=OFF \
+    -DDAV1D_INCLUDE_DIR="$staged/include" -DDAV1D_LIBRARY="$prefix/lib/libdav1d.a" \
+    -DCMAKE_DISABLE_FIND_PACKAGE_libyuv=ON -DCMAKE_DISABLE_FIND_PACKAGE_libsharpyuv=ON
+  install_library libavif
+  echo 'Requires.private: dav1d' >>"$staged/lib/pkgconfig/libavif.pc"
+}
+# libde265's decoder library alone (no player, no encoder); then libheif with it built in, reading only: no
+# encoder, no other codec, no plugins loaded from the disk, no threads of its own unless the options that follow
+# give them. shared is ON or OFF.
+install_de265_heif() {
+  local de265_source=$1 heif_source=$2 shared=$3 de265_library=$4
+  shift 4
+  configure_library libde265 "$de265_source" -DBUILD_SHARED_LIBS="$shared" -DENABLE_SDL=OFF -DENABLE_DECODER=OFF \
+    -DENABLE_ENCODER=OFF "$@"
+  install_library libde265
+  configure_library libheif "$heif_source" -DBUILD_SHARED_LIBS="$shared" -DWITH_EXAMPLES=OFF \
+    -DENABLE_PLUGIN_LOADING=OFF -DENABLE_MULTITHREADING_SUPPORT=OFF -DWITH_DEFLATE_HEADER_COMPRESSION=OFF \
+    -DWITH_LIBDE265=ON -DWITH_LIBDE265_PLUGIN=OFF -DWITH_X265=OFF -DWITH_DAV1D=OFF -DWITH_AOM_DECODER=OFF \
+    -DWITH_AOM_ENCODER=OFF -DWITH_RAV1E=OFF -DWITH_SvtEnc=OFF \
+    -DLIBDE265_INCLUDE_DIR="$staged/include" -DLIBDE265_LIBRARY="$de265_library" "$@"
+  install_library libheif
+}
+
 # FreeType alike in every cross build: without zlib, bzip2, PNG, HarfBuzz or Brotli.
 install_freetype() {
   configure_library freetype "$1" \
@@ -164,6 +236,19 @@ install_giflib() {
     install -D -m 644 "$stage/giflib/gif_lib.h" "$staged/include/gif_lib.h" &&
     install -D -m 644 "$stage/giflib/libgif.a" "$staged/lib/libgif.a"; } >"$log" 2>&1 || failed giflib
   end_library
+}
+
+# A library's licence texts, as its source gives them, into share/licenses/NAME of the prefix, with the source
+# package and version they came from in SOURCE: the Windows zip's and the page's LIBRARIES.txt are made of them
+# (cmake/LibraryNotices.cmake).
+install_notices() {
+  local name=$1 source=$2 file
+  shift 2
+  mkdir -p "$staged/share/licenses/$name"
+  cp "$(dirname "$source")/.complete" "$staged/share/licenses/$name/SOURCE"
+  for file; do
+    cp "$source/$file" "$staged/share/licenses/$name/$(basename "$file")"
+  done
 }
 
 # The stage becomes the prefix, stamped with the key it was built for.

@@ -12,15 +12,15 @@ set -euo pipefail
 native=(cmake make g++ pkg-config libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core libpng-dev libjpeg-dev
   libgif-dev libwebp-dev libavif-dev libdav1d-dev libheif-dev libde265-dev liblcms2-dev webp imagemagick
   libheif-examples libavif-bin libgs-common)
-# The Windows and WebAssembly libraries are built from Debian's source packages (apt-get source needs dpkg-dev);
-# for Windows against Debian's zlib for mingw, with libjpeg-turbo's SIMD code assembled by nasm. The web page is
-# tested in Debian's chromium.
+# The Windows and WebAssembly libraries are built from Debian's source packages (apt-get source needs dpkg-dev),
+# dav1d and Little CMS 2 by meson; for Windows against Debian's zlib for mingw, with libjpeg-turbo's and dav1d's
+# SIMD code assembled by nasm. The web page is tested in Debian's chromium.
 # The font harness's seeds are fonts cut down to a few characters by fonttools' pyftsubset; the colour
 # profiles' are Ghostscript's ICC profiles (libgs-common).
 full=("${native[@]}" strace fonts-dejavu-extra fonts-urw-base35 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
-  nasm wine wine64 xvfb clang libclang-rt-14-dev fonttools libgs-common emscripten nodejs chromium)
+  meson nasm wine wine64 xvfb clang libclang-rt-14-dev fonttools libgs-common emscripten nodejs chromium)
 # The page's build needs the same source packages, Emscripten and node (its optimizer and the page's server).
-web=("${native[@]}" dpkg-dev emscripten nodejs)
+web=("${native[@]}" dpkg-dev meson emscripten nodejs)
 # The pictures the quality benchmark measures on come from Debian's wallpaper packages; it measures with SciPy
 # and scikit-image in Debian's Python. The memory benchmark encodes its large pictures with netpbm and cjpeg.
 benchmark=("${native[@]}" imagemagick pngquant mate-backgrounds gnome-backgrounds sway-backgrounds python3-scipy

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds zlib, libpng, libjpeg-turbo, giflib and FreeType for the web page's build with Debian's emscripten, from
-# Debian's source packages, as static WebAssembly libraries into ${KORVEL_CACHE:-/var/cache/korvel}/wasm32-emscripten.
+# Builds zlib, libpng, libjpeg-turbo, giflib, FreeType, libwebp, Little CMS 2, dav1d, libavif, libde265 and
+# libheif for the web page's build with Debian's emscripten, from Debian's source packages, as static WebAssembly
+# libraries into ${KORVEL_CACHE:-/var/cache/korvel}/wasm32-emscripten. libde265 and libheif, LGPL, are linked only
+# into a module of their own that the page loads apart.
 # Run by install-deps.sh, as root. How the sources are fetched and the prefix is kept: scripts/debian-sources.sh.
-# The prefix is rebuilt when a source version, emcc or either script changes.
+# The prefix is rebuilt when a source version, emcc, either script or the cross file changes.
 #
 # Emscripten's own ports of these libraries are no use here: they download their sources while compiling.
 set -euo pipefail
@@ -15,6 +17,7 @@ if ! command -v emcc >/dev/null; then
   exit 1
 fi
 toolchain=$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
+cross_file=$PWD/scripts/emscripten-wasm32.cross
 source scripts/debian-sources.sh
 # emcc's JavaScript optimizer loads acorn, which Debian's node-acorn keeps in /usr/share/nodejs: a node not
 # built by Debian does not look there.
@@ -30,9 +33,9 @@ export EMCC_CFLAGS=-O2
 cmake_options=(-DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch")
 
 # sed, not head: emcc prints a Python traceback when its output is closed before it ends.
-key="$(source_versions zlib libpng1.6 libjpeg-turbo giflib freetype)
+key="$(source_versions zlib libpng1.6 libjpeg-turbo giflib freetype libwebp lcms2 dav1d libavif libde265 libheif)
 compiler $(emcc --version | sed -n 1p)
-recipe $(recipe_hash "$toolchain")"
+recipe $(recipe_hash "$toolchain" "$cross_file")"
 exit_if_built "$key"
 write_deb_src_entries
 
@@ -42,6 +45,12 @@ png_source=$(fetch_source libpng1.6)
 jpeg_source=$(fetch_source libjpeg-turbo)
 giflib_source=$(fetch_source giflib)
 freetype_source=$(fetch_source freetype)
+webp_source=$(fetch_source libwebp)
+lcms2_source=$(fetch_source lcms2)
+dav1d_source=$(fetch_source dav1d)
+avif_source=$(fetch_source libavif)
+de265_source=$(fetch_source libde265)
+heif_source=$(fetch_source libheif)
 
 # zlib by its own configure, as Debian builds it: its CMake build writes libz.a from two targets at once, and
 # renames zconf.h in the shared source folder.
@@ -64,4 +73,42 @@ install_giflib "$giflib_source" emcc emar
 # zlib is at hand here, yet FreeType goes without it as in the Windows build: both cross builds take the same
 # fonts, and CMake's FindFreetype, through which the programs link FreeType, would not bring the zlib it needs.
 install_freetype "$freetype_source"
+# The page has no threads (they would need cross-origin isolation, which a page served from any folder lacks)
+# and no SIMD of x86.
+install_webp "$webp_source" -DWEBP_USE_THREAD=OFF -DWEBP_ENABLE_SIMD=OFF
+# Meson gives emcc's -pthread to whatever depends on threads, and objects built so cannot be linked into a
+# module without threads: dav1d and Little CMS 2 take Emscripten's single-threaded pthread functions instead,
+# which they call only to lock (Little CMS) or never with one thread (dav1d, as libavif opens it).
+without_threads() {
+  local copy
+  copy=$(source_copy "$1" "$2")
+  edit_source "$copy/meson.build" "s/dependency('threads')/declare_dependency()/"
+  echo "$copy"
+}
+meson_library lcms2 "$(without_threads lcms2 "$lcms2_source")"
+meson_library dav1d "$(without_threads dav1d "$dav1d_source")" -Denable_tools=false -Denable_tests=false \
+  -Denable_asm=false
+install_avif "$avif_source"
+# libheif turns off deblocking and SAO filtering when built by Emscripten, for speed: its pictures would differ
+# from the native programs'. The copy keeps the filters and starts no worker thread, which the page could not
+# run: libde265 then decodes in the calling thread. Nor does it bring its own JavaScript interface (embind),
+# which every module linking it would carry.
+heif_copy=$(source_copy libheif "$heif_source")
+edit_source "$heif_copy/libheif/plugins/heif_decoder_libde265.cc" '/DE265_DECODER_PARAM_DISABLE_\(DEBLOCKING\|SAO\), 1);/d'
+edit_source "$heif_copy/libheif/heif.cc" '/^#include "heif_emscripten.h"$/d'
+# Both are C++ and allocate with new: exceptions, as in the page's own code, so that a picture too large for
+# the memory is a refusal rather than the end of the module.
+EMCC_CFLAGS="$EMCC_CFLAGS -fexceptions" install_de265_heif "$de265_source" "$heif_copy" OFF "$prefix/lib/libde265.a" \
+  -DDISABLE_SSE=ON
+install_notices zlib "$zlib_source" LICENSE
+install_notices libpng "$png_source" LICENSE
+install_notices libjpeg-turbo "$jpeg_source" LICENSE.md
+install_notices giflib "$giflib_source" COPYING
+install_notices freetype "$freetype_source" LICENSE.TXT docs/FTL.TXT
+install_notices libwebp "$webp_source" COPYING
+install_notices lcms2 "$lcms2_source" COPYING
+install_notices dav1d "$dav1d_source" COPYING
+install_notices libavif "$avif_source" LICENSE
+install_notices libde265 "$de265_source" COPYING
+install_notices libheif "$heif_source" COPYING
 finish_stage "$key"

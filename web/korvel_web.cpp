@@ -31,6 +31,7 @@
 #include "preview/screen_inputs.h"
 #include "rules/elf_map.h"
 #include "rules/input_rules.h"
+#include "web/decoder_modules.h"
 
 namespace {
 
@@ -405,6 +406,8 @@ val patch(const val& request) {
 }
 
 EMSCRIPTEN_BINDINGS(korvel_web) {
+    korvel::web::useDecoderModules();
+    emscripten::function("decoderModule", &korvel::web::decoderModule);
     emscripten::function("fileReplaced", &fileReplaced);
     emscripten::function("classifyDrop", &classifyDrop);
     emscripten::function("enterPosition", &enterPosition);

@@ -66,7 +66,12 @@ Decoder makeDecoder(const std::vector<std::uint8_t>& file, std::uint32_t maxSide
     Decoder decoder(avifDecoderCreate());
     if (!decoder) return decoder;
     decoder->codecChoice = AVIF_CODEC_CHOICE_DAV1D;
+#ifdef __EMSCRIPTEN__
+    // The page has no threads: dav1d would fail to start those it was given.
+    decoder->maxThreads = 1;
+#else
     decoder->maxThreads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+#endif
     decoder->imageDimensionLimit = maxSide;
     decoder->imageSizeLimit = maxPixels;
     decoder->imageCountLimit = kMaxFrames;

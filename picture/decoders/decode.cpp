@@ -10,6 +10,10 @@
 #include <libheif/heif.h>
 #endif
 
+#if KORVEL_DECODERS_ELSEWHERE
+#include "picture/decoders/iso_brands.h"
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -22,7 +26,7 @@ Format detectFormat(const std::uint8_t* data, std::size_t size) {
     };
     if (startsWith("\x89PNG\r\n\x1a\n", 8)) return Format::kPng;
     if (startsWith("\xff\xd8\xff", 3)) return Format::kJpeg;
-#if KORVEL_WEBP
+#if KORVEL_WEBP || KORVEL_DECODERS_ELSEWHERE
     if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0) return Format::kWebp;
 #endif
         // AVIF and HEIC are both ISO base media files, told apart by the brands of their ftyp box; an AVIF names
@@ -30,12 +34,16 @@ Format detectFormat(const std::uint8_t* data, std::size_t size) {
 #if KORVEL_AVIF
     const avifROData start{data, size};
     if (avifPeekCompatibleFileType(&start)) return Format::kAvif;
+#elif KORVEL_DECODERS_ELSEWHERE
+    if (isAvifFile(data, size)) return Format::kAvif;
 #endif
 #if KORVEL_HEIC
     if (size >= 12 && heif_check_filetype(data, int(size)) == heif_filetype_yes_supported &&
         !heif_has_compatible_brand(data, int(size), "avif")) {
         return Format::kHeic;
     }
+#elif KORVEL_DECODERS_ELSEWHERE
+    if (isHeicFile(data, size)) return Format::kHeic;
 #endif
     if (startsWith("BM", 2)) return Format::kBmp;
     if (startsWith("GIF87a", 6) || startsWith("GIF89a", 6)) return Format::kGif;
@@ -75,13 +83,13 @@ const char* formatPatterns(Format format) {
 
 std::vector<Format> readableFormats() {
     std::vector<Format> kinds{Format::kPng, Format::kJpeg};
-#if KORVEL_WEBP
+#if KORVEL_WEBP || KORVEL_DECODERS_ELSEWHERE
     kinds.push_back(Format::kWebp);
 #endif
-#if KORVEL_AVIF
+#if KORVEL_AVIF || KORVEL_DECODERS_ELSEWHERE
     kinds.push_back(Format::kAvif);
 #endif
-#if KORVEL_HEIC
+#if KORVEL_HEIC || KORVEL_DECODERS_ELSEWHERE
     kinds.push_back(Format::kHeic);
 #endif
     kinds.insert(kinds.end(), {Format::kBmp, Format::kGif, Format::kTga});
@@ -109,7 +117,16 @@ namespace {
 // Enough for every signature, an ISO base media file's ftyp box with its brands and a TGA header.
 constexpr std::size_t kSignatureBytes = 256;
 
+ElsewhereDecoder& elsewhere() {
+    static ElsewhereDecoder decoder;
+    return decoder;
+}
+
 }  // namespace
+
+void decodeElsewhere(ElsewhereDecoder decoder) {
+    elsewhere() = std::move(decoder);
+}
 
 Decoded decodePicture(ByteStream& stream, Fit fit, bool forScreen, const Limits& limits) {
     std::uint8_t start[kSignatureBytes];
@@ -118,11 +135,24 @@ Decoded decodePicture(ByteStream& stream, Fit fit, bool forScreen, const Limits&
     Decoded decoded;
     try {
         switch (format) {
+#if !KORVEL_DECODER_MODULE
             case Format::kPng: decoded = decodePng(stream, sink, limits); break;
             case Format::kJpeg: decoded = decodeJpeg(stream, fit, sink, limits); break;
             case Format::kBmp: decoded = decodeBmp(stream, sink, limits); break;
             case Format::kGif: decoded = decodeGif(stream, sink, limits); break;
             case Format::kTga: decoded = decodeTga(stream, sink, limits); break;
+#endif
+#if KORVEL_DECODERS_ELSEWHERE
+            // The module of their own gives the result whole, raster and all.
+            case Format::kWebp:
+            case Format::kAvif:
+            case Format::kHeic:
+                if (elsewhere()) {
+                    decoded = elsewhere()(format, stream, fit, forScreen, limits);
+                    break;
+                }
+                [[fallthrough]];
+#else
             // Never detected in a build without their decoder.
             case Format::kWebp:
 #if KORVEL_WEBP
@@ -142,6 +172,15 @@ Decoded decodePicture(ByteStream& stream, Fit fit, bool forScreen, const Limits&
                 break;
 #endif
                 [[fallthrough]];
+#endif
+#if KORVEL_DECODER_MODULE
+            // A decoder module of the page is asked for files of its own kind alone.
+            case Format::kPng:
+            case Format::kJpeg:
+            case Format::kBmp:
+            case Format::kGif:
+            case Format::kTga:
+#endif
             case Format::kUnknown:
                 decoded.problem = "is not a picture korvel_picture reads (" + readableKinds() + ")";
                 return decoded;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -57,6 +58,14 @@ struct Decoded {
     std::vector<std::string> warnings;  // damage the decoder went past, when the file was read nonetheless
     int orientation = 1;                // the Exif orientation the raster was turned upright from
 };
+
+// The page's module lacks the decoders of WebP, AVIF and HEIC, each a module of its own that the page loads when
+// a file of its kind arrives (KORVEL_DECODERS_ELSEWHERE): it tells those kinds by their signature and brands
+// alone (iso_brands.h), and decodePicture gives their files to the decoder set here, which has the module run
+// decodePicture on them. Without one, they are not pictures it reads.
+using ElsewhereDecoder =
+    std::function<Decoded(Format format, ByteStream& stream, Fit fit, bool forScreen, const Limits& limits)>;
+void decodeElsewhere(ElsewhereDecoder decoder);
 
 // fit lets a JPEG decoder scale down while decoding, no further than the screen needs. forScreen keeps only
 // what the screen shows of the picture, reduced as it is decoded; otherwise the whole picture is kept.

@@ -30,6 +30,9 @@ std::optional<Refusal> giveYuvRows(const avifImage& image, RowSink& sink, int ch
         rgb.depth = 8;
         // Nearest chroma, so that a band's edge rows are made as they would be in one piece.
         rgb.chromaUpsampling = AVIF_CHROMA_UPSAMPLING_NEAREST;
+        // libavif's own conversion, which every build has: Debian's library would take libyuv's where it can,
+        // which rounds otherwise, and the Windows and WebAssembly builds have no libyuv.
+        rgb.avoidLibYUV = AVIF_TRUE;
         rgb.pixels = pixels.data();
         rgb.rowBytes = image.width * std::uint32_t(channels);
         if (avifResult result = avifImageYUVToRGB(band.get(), &rgb); result != AVIF_RESULT_OK)

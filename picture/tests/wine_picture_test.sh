@@ -12,6 +12,13 @@ out="$work/サンプル ä€"
 mkdir -p "$pictures" "$out" "$work/native"
 "$KORVEL_NATIVE_BIN/picture_seeds" "$pictures"
 head -c 100 "$pictures/baseline.jpg" >"$pictures/обрезан.jpg"
+# The kinds phones and the web give, made by Debian's encoders from the sample's photo-like picture.
+"$KORVEL_NATIVE_BIN/korvel_sample" "$work/sample" >/dev/null
+photo=("$work"/sample/*.png)
+cwebp -quiet -q 90 "${photo[0]}" -o "$pictures/photo.webp"
+cwebp -quiet -lossless -exact "$pictures/rgba16-interlaced.png" -o "$pictures/clear.webp"
+heif-enc -q 80 "${photo[0]}" -o "$pictures/photo.heic" >/dev/null
+heif-enc -A -q 80 "${photo[0]}" -o "$pictures/photo.avif" >/dev/null
 
 source "$KORVEL_SOURCE_DIR/tests/wine/windows-programs.sh"
 picture() { run_windows korvel_picture.exe "$@"; }
@@ -38,6 +45,10 @@ cases=(
   "stray-bytes.jpg|"
   "rgba.tga|"
   "rle-mapped.tga|--no-dither"
+  "photo.webp|"
+  "clear.webp|--fit contain"
+  "photo.heic|--fit stretch"
+  "photo.avif|"
 )
 for entry in "${cases[@]}"; do
   name=${entry%%|*} options=${entry#*|}

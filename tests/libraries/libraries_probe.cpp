@@ -1,7 +1,8 @@
-// libraries_probe FONTFILE: shows that libpng, libjpeg-turbo and FreeType link into this build and work, by a
-// round trip of a small picture through PNG and JPEG in memory and one glyph rendered from the font. It prints
-// what it saw, with checksums, so that the Windows build can be compared with the native one line by line:
-// both use the same Debian source versions, so both must print the same.
+// libraries_probe FONTFILE HEIC AVIF: shows that libpng, libjpeg-turbo, FreeType, libwebp, Little CMS 2, libheif
+// with libde265 and libavif with dav1d link into this build and work, by a round trip of a small picture through
+// PNG, JPEG and WebP in memory, its colours through a profile, one glyph rendered from the font, and the two
+// pictures decoded. It prints what it saw, with checksums, so that the Windows and WebAssembly builds can be
+// compared with the native one line by line: all use the same Debian source versions, so all must print the same.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,15 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+
+#include <webp/decode.h>
+#include <webp/encode.h>
+
+#include <lcms2.h>
+
+#include <libheif/heif.h>
+
+#include <avif/avif.h>
 
 namespace {
 
@@ -152,10 +162,112 @@ void jpegRoundTrip(const Bytes& rgb) {
         checksum(full.data(), full.size()), halfWidth, halfHeight, checksum(half.data(), half.size()));
 }
 
+Bytes readFile(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    const Bytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (bytes.empty()) fail(std::string("cannot read ") + path);
+    return bytes;
+}
+
+// Lossless gives the picture back exactly; lossy is compared by checksum alone, as it is the decoder's rounding
+// that the builds must share.
+void webpRoundTrip(const Bytes& rgb) {
+    const auto decode = [](const std::uint8_t* data, std::size_t size) {
+        int width = 0, height = 0;
+        std::uint8_t* pixels = WebPDecodeRGB(data, size, &width, &height);
+        if (!pixels || width != kWidth || height != kHeight) fail("WebP did not decode its own picture");
+        Bytes decoded(pixels, pixels + std::size_t(width) * height * 3);
+        WebPFree(pixels);
+        return decoded;
+    };
+    std::uint8_t* lossless = nullptr;
+    const std::size_t losslessSize = WebPEncodeLosslessRGB(rgb.data(), kWidth, kHeight, kWidth * 3, &lossless);
+    if (losslessSize == 0 || decode(lossless, losslessSize) != rgb) fail("lossless WebP did not give the picture back");
+    WebPFree(lossless);
+    std::uint8_t* lossy = nullptr;
+    const std::size_t lossySize = WebPEncodeRGB(rgb.data(), kWidth, kHeight, kWidth * 3, 90, &lossy);
+    if (lossySize == 0) fail("WebP did not encode");
+    const Bytes decoded = decode(lossy, lossySize);
+    const int version = WebPGetDecoderVersion();
+    std::printf("webp %d.%d.%d: lossless back exactly, lossy %zu bytes (checksum %08x) back (checksum %08x)\n",
+                version >> 16, (version >> 8) & 0xff, version & 0xff, lossySize, checksum(lossy, lossySize),
+                checksum(decoded.data(), decoded.size()));
+    WebPFree(lossy);
+}
+
+// The picture as if it were in a wide gamut (primaries near Adobe RGB's, gamma 2.2) turned into sRGB, with the
+// intent and black point compensation the converters use.
+void colourTransform(const Bytes& rgb) {
+    const cmsCIExyY white{0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    cmsHPROFILE wide = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM transform = cmsCreateTransform(wide, TYPE_RGB_8, srgb, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC,
+                                                 cmsFLAGS_BLACKPOINTCOMPENSATION);
+    if (!transform) fail("Little CMS made no transform");
+    Bytes converted(rgb.size());
+    cmsDoTransform(transform, rgb.data(), converted.data(), kWidth * kHeight);
+    std::printf("lcms2 %d: the picture from a wide gamut to sRGB (checksum %08x)\n", cmsGetEncodedCMMversion(),
+                checksum(converted.data(), converted.size()));
+    cmsDeleteTransform(transform);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(wide);
+    cmsFreeToneCurve(gamma);
+}
+
+void decodeHeif(const char* path) {
+    const Bytes file = readFile(path);
+    heif_context* context = heif_context_alloc();
+    heif_image_handle* handle = nullptr;
+    heif_image* image = nullptr;
+    const auto check = [&](heif_error error) {
+        if (error.code != heif_error_Ok) fail(std::string("libheif: ") + error.message);
+    };
+    check(heif_context_read_from_memory_without_copy(context, file.data(), file.size(), nullptr));
+    check(heif_context_get_primary_image_handle(context, &handle));
+    check(heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr));
+    int stride = 0;
+    const std::uint8_t* plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    const int width = heif_image_get_width(image, heif_channel_interleaved);
+    const int height = heif_image_get_height(image, heif_channel_interleaved);
+    Bytes rgba;
+    for (int row = 0; row < height; ++row)
+        rgba.insert(rgba.end(), plane + row * stride, plane + row * stride + width * 4);
+    std::printf("heif %s: %dx%d (checksum %08x)\n", heif_get_version(), width, height,
+                checksum(rgba.data(), rgba.size()));
+    heif_image_release(image);
+    heif_image_handle_release(handle);
+    heif_context_free(context);
+}
+
+// libavif's own conversion to RGB: Debian's native library would otherwise take libyuv's, which the cross
+// builds do not have, and round otherwise.
+void decodeAvif(const char* path) {
+    const Bytes file = readFile(path);
+    avifDecoder* decoder = avifDecoderCreate();
+    // Debian's native library has other decoders too: dav1d, the one every build has.
+    decoder->codecChoice = AVIF_CODEC_CHOICE_DAV1D;
+    avifImage* image = avifImageCreateEmpty();
+    const avifResult result = avifDecoderReadMemory(decoder, image, file.data(), file.size());
+    if (result != AVIF_RESULT_OK) fail(std::string("libavif: ") + avifResultToString(result));
+    avifRGBImage rgb;
+    avifRGBImageSetDefaults(&rgb, image);
+    rgb.depth = 8;
+    rgb.avoidLibYUV = AVIF_TRUE;
+    avifRGBImageAllocatePixels(&rgb);
+    if (avifImageYUVToRGB(image, &rgb) != AVIF_RESULT_OK) fail("libavif did not convert to RGB");
+    std::printf("avif %s with %s: %ux%u, %u bits (checksum %08x)\n", avifVersion(),
+                avifCodecName(decoder->codecChoice, AVIF_CODEC_FLAG_CAN_DECODE), rgb.width, rgb.height, image->depth,
+                checksum(rgb.pixels, std::size_t(rgb.rowBytes) * rgb.height));
+    avifRGBImageFreePixels(&rgb);
+    avifImageDestroy(image);
+    avifDecoderDestroy(decoder);
+}
+
 void renderGlyph(const char* fontPath) {
-    std::ifstream file(fontPath, std::ios::binary);
-    const Bytes font{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (font.empty()) fail(std::string("cannot read ") + fontPath);
+    const Bytes font = readFile(fontPath);
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     if (FT_Init_FreeType(&library) != 0) fail("FreeType does not start");
@@ -182,13 +294,17 @@ void renderGlyph(const char* fontPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: libraries_probe FONTFILE\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: libraries_probe FONTFILE HEIC AVIF\n");
         return 1;
     }
     const Bytes rgb = gradient();
     pngRoundTrip(rgb);
     jpegRoundTrip(rgb);
+    webpRoundTrip(rgb);
+    colourTransform(rgb);
     renderGlyph(argv[1]);
+    decodeHeif(argv[2]);
+    decodeAvif(argv[3]);
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The release zip as a user unpacks it: the window, the tool and the companions, stripped of their symbols,
-# the README with Windows line endings, so that Notepad of any age shows its lines, and the licence; nothing else.
+# The release zip as a user unpacks it: the window, the tool and the companions, stripped of their symbols, the
+# LGPL DLLs they load, stripped too, the README and LIBRARIES.txt with Windows line endings, so that Notepad of
+# any age shows their lines, and the licence; nothing else. LIBRARIES.txt gives every library's licence.
 #   bundle_test.sh CMAKE WINDOWS_BUILD
 set -euo pipefail
 cmake=$1
@@ -17,8 +18,9 @@ fail() {
   failures=$((failures + 1))
 }
 
-programs=(Quenbar.exe korvel_0.1.exe korvel_font.exe korvel_picture.exe korvel_preview.exe)
-expected=$(printf '%s\n' "$folder/LICENSE" "$folder/README.txt" "${programs[@]/#/$folder/}" | sort)
+programs=(Quenbar.exe korvel_0.1.exe korvel_font.exe korvel_picture.exe korvel_preview.exe libheif.dll libde265.dll)
+expected=$(printf '%s\n' "$folder/LICENSE" "$folder/README.txt" "$folder/LIBRARIES.txt" "${programs[@]/#/$folder/}" |
+  sort)
 actual=$(cd "$unpacked" && find . -type f -printf '%P\n' | sort)
 [ "$actual" = "$expected" ] || fail "the zip holds $(echo $actual), not $(echo $expected)"
 for program in "${programs[@]}"; do
@@ -26,8 +28,17 @@ for program in "${programs[@]}"; do
   symbols=$(x86_64-w64-mingw32-nm "$unpacked/$folder/$program" 2>/dev/null | wc -l)
   [ "$symbols" -eq 0 ] || fail "$program keeps $symbols symbols"
 done
-readme=$unpacked/$folder/README.txt
-[ "$(grep -c $'[^\r]$\\|^$' "$readme")" -eq 0 ] || fail "README.txt has lines that end without CR LF"
-[ "$(tail -c 2 "$readme" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "README.txt does not end with CR LF"
+for text in README.txt LIBRARIES.txt; do
+  file=$unpacked/$folder/$text
+  [ "$(grep -c $'[^\r]$\\|^$' "$file")" -eq 0 ] || fail "$text has lines that end without CR LF"
+  [ "$(tail -c 2 "$file" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "$text does not end with CR LF"
+done
+libraries=$unpacked/$folder/LIBRARIES.txt
+for library in libpng libjpeg-turbo giflib freetype libwebp lcms2 dav1d libavif libde265 libheif; do
+  grep -q "^$library, from Debian's source package " "$libraries" || fail "LIBRARIES.txt gives no licence of $library"
+done
+for licence in 'GNU LESSER GENERAL PUBLIC LICENSE' 'GNU GENERAL PUBLIC LICENSE'; do
+  grep -q "^ *$licence"$'\r'"\$" "$libraries" || fail "LIBRARIES.txt lacks the text of the $licence"
+done
 [ "$failures" -eq 0 ] || exit 1
-echo "ok   the zip holds the five stripped programs, README.txt with CR LF and the licence"
+echo "ok   the zip holds the five stripped programs, the two DLLs, README.txt and LIBRARIES.txt with CR LF and the licence"

@@ -5,12 +5,34 @@ import createKorvel from './korvel_web.js';
 const kFiles = '/work';
 const kDrop = '/drop';
 
+// The decoders of the kinds the first visit does not need, each a module of its own beside this one, loaded
+// when the binding says a file needs it; the binding calls decodeInModule while it converts such a file.
+const decoders = new Map();
+
 const ready = createKorvel().then((korvel) => {
   korvel.FS.mkdir(kFiles);
   korvel.FS.mkdir(kDrop);
   korvel.FS.chdir(kFiles);
+  korvel.decodeInModule = (name, file, fit, forScreen, limits) => {
+    const decoder = decoders.get(name);
+    return decoder ? decoder.decode(file, fit, forScreen, limits) : null;
+  };
   return korvel;
 });
+
+// A module that cannot be fetched leaves its files to the binding's refusal.
+async function loadDecoders(korvel, names) {
+  for (const name of names) {
+    const module = korvel.decoderModule(name);
+    if (!module || decoders.has(module)) continue;
+    try {
+      const { default: createDecoder } = await import(`./${module}.js`);
+      decoders.set(module, await createDecoder());
+    } catch {
+      // The binding tells of the file when it is converted.
+    }
+  }
+}
 
 // A drop's files are classified in a folder of their own, so that a refused drop changes no file in use.
 function stage(korvel, folder, files) {
@@ -63,7 +85,9 @@ const calls = {
       return { refused: classified.refused };
     }
     takeIn(korvel, names);
-    return { assigned: names.map((name, i) => ({ name, kind: classified.kinds[i] })) };
+    return loadDecoders(korvel, names).then(() => ({
+      assigned: names.map((name, i) => ({ name, kind: classified.kinds[i] })),
+    }));
   },
   screen: (korvel, { request }, progress) => whileConverting(korvel, request, progress, () => korvel.screen(request)),
   patch: (korvel, { request }, progress) => whileConverting(korvel, request, progress, () => korvel.patch(request)),
@@ -73,7 +97,7 @@ self.onmessage = async (event) => {
   const { id, op, args } = event.data;
   const korvel = await ready;
   try {
-    const result = calls[op](korvel, args, (busy) => self.postMessage({ progress: busy }));
+    const result = await calls[op](korvel, args, (busy) => self.postMessage({ progress: busy }));
     const transfer = [result.rgba, result.bytes].filter(Boolean).map((array) => array.buffer);
     self.postMessage({ id, result }, transfer);
   } catch (error) {

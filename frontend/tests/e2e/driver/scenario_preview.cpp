@@ -231,7 +231,7 @@ void screenPreview() {
     app.sync();
     expectEqual("preview note for a file that is no picture",
                 L"Non \u00E8 stato possibile convertire l'immagine \"" + files.text + L"\": " + files.text +
-                    L" non \u00E8 un'immagine che korvel_picture legge (PNG, JPEG, BMP, GIF o TGA)",
+                    L" non \u00E8 un'immagine che korvel_picture legge (PNG, JPEG, WebP, AVIF, HEIC, BMP, GIF o TGA)",
                 previewNote(preview));
 
     // On the unpacked ELF in the source box, what it holds under the view, in the language shown.

@@ -58,6 +58,11 @@ Workspace::Workspace(const std::wstring& name, Tool tool) {
 
     const std::wstring bin = windowsBinFolder();
     copyInto(bin + L"\\Quenbar.exe", folder_, L"Quenbar.exe");
+    // And the DLLs it loads, beside it as in the zip.
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(bin), error)) {
+        if (entry.path().extension() == L".dll")
+            copyInto(entry.path().wstring(), folder_, entry.path().filename().wstring());
+    }
     if (tool == Tool::kStandIn) copyInto(driverFolder() + L"\\standin\\korvel_0.1.exe", folder_, L"korvel_0.1.exe");
     if (tool == Tool::kReal) copyInto(bin + L"\\korvel_0.1.exe", folder_, L"korvel_0.1.exe");
 }
