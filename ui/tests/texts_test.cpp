@@ -100,6 +100,50 @@ TEST(ConverterWords, ComeInTheLanguageShownAndUnknownOnesStayAsTheConverterGaveT
         // The kinds as this build lists them, however many.
         {"is not a picture korvel_picture reads (PNG, JPEG, WebP, AVIF, HEIC, BMP, GIF or TGA)",
          L"non \u00E8 un'immagine che korvel_picture legge (PNG, JPEG, WebP, AVIF, HEIC, BMP, GIF o TGA)"},
+        // Memory: too little for the decoder's limit, or for what the system had.
+        {"is too large to convert: a 30000x6666 JPEG needs 1210 MiB to decode (at most 768 MiB)",
+         L"\u00E8 troppo grande da convertire: i 30000x6666 pixel di questo JPEG richiedono 1210 MiB per essere "
+         L"decodificati (al massimo 768 MiB)"},
+        {"cannot be converted: not enough memory for a 4000x3000 PNG",
+         L"non pu\u00F2 essere convertito: memoria insufficiente per i 4000x3000 pixel di questo PNG"},
+        {"cannot be converted: not enough memory for this file",
+         L"non pu\u00F2 essere convertito: memoria insufficiente per questo file"},
+        {"not enough memory", L"memoria insufficiente"},
+        // A decoder's own reasons inside a refusal, one with a count in it; a library's stay in English.
+        {"is a damaged or incomplete JPEG (a scan repeats bits that earlier scans gave)",
+         L"\u00E8 un JPEG danneggiato o incompleto (una scansione ripete bit gi\u00E0 dati dalle scansioni "
+         L"precedenti)"},
+        {"is a damaged or incomplete BMP (RLE8 compression with 4 bits a pixel)",
+         L"\u00E8 un BMP danneggiato o incompleto (compressione RLE8 con 4 bit per pixel)"},
+        {"is a WebP of a kind korvel_picture does not support (a feature libwebp does not have)",
+         L"\u00E8 un WebP di un tipo che korvel_picture non supporta (una funzione che libwebp non ha)"},
+        {"is a HEIC of a kind korvel_picture does not support (Unsupported codec)",
+         L"\u00E8 un HEIC di un tipo che korvel_picture non supporta (Unsupported codec)"},
+        // A colour profile read past, for a reason of korvel_picture's or of Little CMS's.
+        {"has a colour profile that cannot be used (it is not for CMYK colours): its colours are taken for sRGB",
+         L"ha un profilo colore che non pu\u00F2 essere usato (non \u00E8 per colori CMYK): i suoi colori sono "
+         L"considerati sRGB"},
+        {"has a colour profile that cannot be used (Wrong input color space on transform): its colours are taken for "
+         "sRGB",
+         L"ha un profilo colore che non pu\u00F2 essere usato (Wrong input color space on transform): i suoi colori "
+         L"sono considerati sRGB"},
+        // A font size that does not fit, and outputs refused before anything is written.
+        {"needs 9 rows above and below its baseline at 15 pixels; a cell has 8: the largest size that fits is --size "
+         "13",
+         L"richiede 9 righe sopra e sotto la linea di base a 15 pixel; una cella ne ha 8: la dimensione pi\u00F9 "
+         L"grande che entra \u00E8 --size 13"},
+        {"would have its width file in another folder, as pics.dat/font.dat, where korvel_0.1 looks for it; nothing "
+         "was written",
+         L"avrebbe il suo file delle larghezze in un'altra cartella, come pics.dat/font.dat, dove korvel_0.1 lo cerca; "
+         L"non \u00E8 stato scritto nulla"},
+        // A save that failed, alone or with what became of the other files written together.
+        {"cannot write font.dat: the same file as font.bmp, which is written too",
+         L"impossibile scrivere font.dat: lo stesso file di font.bmp, anch'esso da scrivere"},
+        {"cannot write font.bmp: another program is writing it; both files were left as they were",
+         L"impossibile scrivere font.bmp: un altro programma lo sta scrivendo; entrambi i file sono rimasti com'erano"},
+        {"cannot write font.dat: Permission denied; the files already replaced could not be put back",
+         L"impossibile scrivere font.dat: Permission denied; non \u00E8 stato possibile rimettere al loro posto i file "
+         L"gi\u00E0 sostituiti"},
         {"is a reason no table knows yet", L"is a reason no table knows yet"},
         {"", L""},
     };
