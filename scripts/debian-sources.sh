@@ -251,6 +251,21 @@ install_notices() {
   done
 }
 
+# The notices of the libraries both cross builds link, from the sources the calling script fetched into
+# NAME_source.
+install_library_notices() {
+  install_notices libpng "$png_source" LICENSE
+  install_notices libjpeg-turbo "$jpeg_source" LICENSE.md
+  install_notices giflib "$giflib_source" COPYING
+  install_notices freetype "$freetype_source" LICENSE.TXT docs/FTL.TXT
+  install_notices libwebp "$webp_source" COPYING
+  install_notices lcms2 "$lcms2_source" COPYING
+  install_notices dav1d "$dav1d_source" COPYING
+  install_notices libavif "$avif_source" LICENSE
+  install_notices libde265 "$de265_source" COPYING
+  install_notices libheif "$heif_source" COPYING
+}
+
 # The stage becomes the prefix, stamped with the key it was built for.
 finish_stage() {
   printf '%s\n' "$1" >"$staged/korvel-libs.stamp"

@@ -101,14 +101,5 @@ edit_source "$heif_copy/libheif/heif.cc" '/^#include "heif_emscripten.h"$/d'
 EMCC_CFLAGS="$EMCC_CFLAGS -fexceptions" install_de265_heif "$de265_source" "$heif_copy" OFF "$prefix/lib/libde265.a" \
   -DDISABLE_SSE=ON
 install_notices zlib "$zlib_source" LICENSE
-install_notices libpng "$png_source" LICENSE
-install_notices libjpeg-turbo "$jpeg_source" LICENSE.md
-install_notices giflib "$giflib_source" COPYING
-install_notices freetype "$freetype_source" LICENSE.TXT docs/FTL.TXT
-install_notices libwebp "$webp_source" COPYING
-install_notices lcms2 "$lcms2_source" COPYING
-install_notices dav1d "$dav1d_source" COPYING
-install_notices libavif "$avif_source" LICENSE
-install_notices libde265 "$de265_source" COPYING
-install_notices libheif "$heif_source" COPYING
+install_library_notices
 finish_stage "$key"

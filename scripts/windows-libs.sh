@@ -61,14 +61,5 @@ cmake_options+=(-DKORVEL_MINGW_THREADS=-posix "-DCMAKE_SHARED_LINKER_FLAGS=-stat
 install_de265_heif "$de265_source" "$heif_source" ON "$staged/lib/libde265.dll.a" -DENABLE_MULTITHREADING_SUPPORT=ON
 cp "$staged/lib/libheif.dll.a" "$staged/lib/libheif.a"
 sed -i '/^Requires.private:/d; /^Libs.private:/d' "$staged/lib/pkgconfig/libheif.pc"
-install_notices libpng "$png_source" LICENSE
-install_notices libjpeg-turbo "$jpeg_source" LICENSE.md
-install_notices giflib "$giflib_source" COPYING
-install_notices freetype "$freetype_source" LICENSE.TXT docs/FTL.TXT
-install_notices libwebp "$webp_source" COPYING
-install_notices lcms2 "$lcms2_source" COPYING
-install_notices dav1d "$dav1d_source" COPYING
-install_notices libavif "$avif_source" LICENSE
-install_notices libde265 "$de265_source" COPYING
-install_notices libheif "$heif_source" COPYING
+install_library_notices
 finish_stage "$key"
