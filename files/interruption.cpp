@@ -119,8 +119,9 @@ void installHandler() {
         ::signal(SIGXFSZ, SIG_IGN);
         for (int signal : kInterruptions) {
             struct sigaction previous {};
-            // A signal that the program was started to ignore (nohup) stays ignored.
-            if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+            // A signal that the program was started to ignore (nohup) stays ignored, and one that its host
+            // handles already (libFuzzer's SIGALRM, for its time-outs) stays the host's.
+            if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_DFL)
                 sigaction(signal, &action, nullptr);
         }
         return true;

@@ -94,16 +94,36 @@ TEST(Interruption, AFileSizeLimitFailsTheWriteInstead) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST(Interruption, AnIgnoredSignalStaysIgnored) {
-    test::TempFolder folder;
-    folder.write("pending", test::Bytes(1, 1));
-    const int status = inChild([&] {
-        signal(SIGHUP, SIG_IGN);
-        addPendingFile(folder.file("pending"));
-        raise(SIGHUP);
-    });
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_TRUE(std::filesystem::exists(folder.path() / "pending"));
+// A signal the program was started to ignore (nohup), or that its host already handles (libFuzzer's SIGALRM
+// for its time-outs), stays as it was: only a signal left to end the program ends it with its files removed.
+void hostHandler(int) {
+    _exit(7);
+}
+
+TEST(Interruption, ASignalIgnoredOrHandledAlreadyStaysSo) {
+    const struct {
+        const char* what;
+        int signal;
+        void (*disposition)(int);
+        bool exitsWithSeven;  // else goes on past the signal and exits 0
+    } cases[] = {
+        {"ignored SIGHUP", SIGHUP, SIG_IGN, false},
+        {"handled SIGALRM", SIGALRM, hostHandler, true},
+        {"handled SIGINT", SIGINT, hostHandler, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder folder;
+        folder.write("pending", test::Bytes(1, 1));
+        const int status = inChild([&] {
+            signal(c.signal, c.disposition);
+            addPendingFile(folder.file("pending"));
+            raise(c.signal);
+        });
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.exitsWithSeven ? 7 : 0);
+        EXPECT_TRUE(std::filesystem::exists(folder.path() / "pending"));
+    }
 }
 
 }  // namespace
