@@ -112,4 +112,12 @@ const ScreenTexts screenTexts = {
      L"\"{file}\" is not an unpacked DMS Explorer ELF, a picture or a font: nothing was changed."},
 };
 
+const PositionTexts positionTexts = {
+    {L"Scrivi un numero da 0 a 255.", L"Type a number from 0 to 255."},
+    {L"Non \u00E8 un numero: scrivine uno da 0 a 255.", L"Not a number: type one from 0 to 255."},
+    {L"Sotto 0: la posizione va da 0 a 255.", L"Below 0: the position goes from 0 to 255."},
+    {L"Sopra 255: la posizione va da 0 a 255.", L"Above 255: the position goes from 0 to 255."},
+    {L"Scrivi due cifre esadecimali, da 00 a FF.", L"Type two hexadecimal digits, 00 to FF."},
+};
+
 }  // namespace quenbar

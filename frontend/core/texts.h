@@ -77,4 +77,15 @@ struct ScreenTexts {
 
 extern const ScreenTexts screenTexts;
 
+// What the page says beside a screen position box whose text is no position.
+struct PositionTexts {
+    Bilingual empty;
+    Bilingual notNumber;
+    Bilingual belowZero;
+    Bilingual above255;
+    Bilingual notHex;
+};
+
+extern const PositionTexts positionTexts;
+
 }  // namespace quenbar
