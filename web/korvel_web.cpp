@@ -20,6 +20,7 @@
 #include "frontend/core/command.h"
 #include "frontend/core/conversions.h"
 #include "frontend/core/file_drop.h"
+#include "frontend/core/language.h"
 #include "frontend/core/position.h"
 #include "frontend/core/report.h"
 #include "frontend/core/screen_preview.h"
@@ -111,11 +112,25 @@ std::string narrow(const std::wstring& text) {
 val text(const std::wstring& value) {
     return val(narrow(value));
 }
+// A text in both languages, so that the page says it again in the other when the user switches.
+template <typename Say>
+val inBoth(Say say) {
+    val both = val::object();
+    both.set("it", text(say(Language::kItalian)));
+    both.set("en", text(say(Language::kEnglish)));
+    return both;
+}
+std::wstring replaced(std::wstring text, const std::wstring& placeholder, const std::wstring& value) {
+    const std::size_t at = text.find(placeholder);
+    if (at != std::wstring::npos) text.replace(at, placeholder.size(), value);
+    return text;
+}
 
 // What the page asks for, as the window's boxes and ticks would hold it.
 struct PageRequest {
     Language language;
     std::string elf, picture, font;  // file names in the working folder; empty when none was given
+    std::string patched;             // the patched ELF whose view is asked for; empty for the source's
     bool ntsc, delay, position, image, fontChange;
     std::string hexX, hexY;
     korvel::picture::Options pictureOptions;
@@ -128,6 +143,7 @@ PageRequest readRequest(const val& request) {
     r.elf = request["elf"].as<std::string>();
     r.picture = request["picture"].as<std::string>();
     r.font = request["font"].as<std::string>();
+    r.patched = request["patched"].isString() ? request["patched"].as<std::string>() : std::string();
     r.ntsc = request["ntsc"].as<bool>();
     r.delay = request["delay"].as<bool>();
     r.position = request["position"].as<bool>();
@@ -160,6 +176,21 @@ public:
         const bool font = r.font.empty() || !r.fontChange || prepared_.count(fontKey(r.font, r.fontOptions));
         return picture && font;
     }
+    // A picture or font given anew, converted before it replaces the file of its name: the converter's line
+    // when it cannot be used, and then the earlier file and its conversions stay. A font is tried at the size
+    // that always fits, so that a size the user set is never taken for a fault of the font.
+    std::optional<std::wstring> trial(bool isFont, const std::string& name, const korvel::picture::Options& options) {
+        const korvel::font::Options fontOptions{};
+        const std::string key = isFont ? fontKey(name, fontOptions) : pictureKey(name, options);
+        const fs::path output = nextOutput();
+        const quenbar::PreparedFile file = isFont ? quenbar::prepareFont(wide(name), output, fontOptions)
+                                                  : quenbar::preparePicture(wide(name), output, options);
+        if (file.failure) return file.failure->output;
+        if (!file.refusal.empty()) return file.refusal;
+        forget(name);
+        prepared_.insert({key, {name, file}});
+        return std::nullopt;
+    }
     void forget(const std::string& name) {
         for (auto entry = prepared_.begin(); entry != prepared_.end();)
             entry = entry->second.input == name ? prepared_.erase(entry) : std::next(entry);
@@ -180,10 +211,12 @@ private:
     quenbar::PreparedFile lookUp(const std::string& key, const std::string& name, Convert convert) {
         const auto found = prepared_.find(key);
         if (found != prepared_.end()) return found->second.file;
+        return prepared_.insert({key, {name, convert(nextOutput())}}).first->second.file;
+    }
+    fs::path nextOutput() {
         std::error_code ignored;
         fs::create_directories(kConvertedFolder, ignored);
-        const fs::path output = kConvertedFolder / (std::to_string(++made_) + ".bmp");
-        return prepared_.insert({key, {name, convert(output)}}).first->second.file;
+        return kConvertedFolder / (std::to_string(++made_) + ".bmp");
     }
     std::map<std::string, Entry> prepared_;
     int made_ = 0;
@@ -262,54 +295,120 @@ std::pair<int, std::string> runTool(const std::vector<std::wstring>& arguments) 
 
 }  // namespace
 
-// A file of the page was replaced or removed: its conversions are out of date.
-void fileReplaced(const std::string& name) {
-    cache.forget(name);
+// A font the tool takes as it is: a BMP font, which needs its width file.
+bool isBmpFont(const std::string& name) {
+    return quenbar::fontRoute(wide(name)) == quenbar::Route::kAsIs;
 }
 
-// Each file of one drop told apart by its content, as the window's drop does; a BMP font's width file
-// dropped with it is "widths". Anything else makes the whole drop refused, with the note naming it.
-val classifyDrop(const val& names, const std::string& languageCode) {
+// One drop, paste or pick: each file told apart by its content, as the window's drop does, and each picture and
+// font converted before it is taken. Every file that can be used is taken; every other one is named with its
+// reason, and a picture or font that cannot be used leaves the one in use in place. A BMP font's width file
+// comes with it; a BMP font without one is not taken. The calls runs in the folder the files were given to;
+// workFolder holds those in use.
+val takeDrop(const val& names, const val& request, const std::string& workFolder) {
+    const PageRequest r = readRequest(request);
     const std::vector<std::string> files = emscripten::vecFromJSArray<std::string>(names);
     std::vector<quenbar::DroppedKind> kinds;
+    for (const std::string& name : files) kinds.push_back(quenbar::droppedKind(wide(name)));
+    const auto given = [&](const std::string& name) {
+        return std::find(files.begin(), files.end(), name) != files.end();
+    };
+    const auto widthFileOf = [&](const std::string& font) -> std::optional<std::string> {
+        const std::string widths = korvel::deriveDatPath(font), capital = korvel::capitalDatPath(widths);
+        for (const std::string& candidate : {widths, capital})
+            if (given(candidate) || fs::exists(fs::u8path(workFolder) / fs::u8path(candidate))) return candidate;
+        return std::nullopt;
+    };
     std::vector<std::string> widthFiles;
-    for (const std::string& name : files) {
-        kinds.push_back(quenbar::droppedKind(wide(name)));
-        if (kinds.back() != quenbar::DroppedKind::kFont) continue;
-        widthFiles.push_back(korvel::deriveDatPath(name));
-        widthFiles.push_back(korvel::capitalDatPath(korvel::deriveDatPath(name)));
-    }
-    val named = val::array();
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (kinds[i] == quenbar::DroppedKind::kFont && isBmpFont(files[i]))
+            if (const auto widths = widthFileOf(files[i])) widthFiles.push_back(*widths);
+
+    std::vector<std::function<std::wstring(Language)>> notes;
+    val taken = val::array();
+    const auto take = [&](const std::string& name, const char* kind) {
+        val file = val::object();
+        file.set("name", val(name));
+        file.set("kind", val(kind));
+        taken.call<void>("push", file);
+    };
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const bool widths = std::find(widthFiles.begin(), widthFiles.end(), files[i]) != widthFiles.end();
+        const std::string& name = files[i];
         switch (kinds[i]) {
-            case quenbar::DroppedKind::kElf: named.call<void>("push", val("elf")); break;
-            case quenbar::DroppedKind::kPicture: named.call<void>("push", val("picture")); break;
-            case quenbar::DroppedKind::kFont: named.call<void>("push", val("font")); break;
-            case quenbar::DroppedKind::kUnknown: {
-                if (widths) {
-                    named.call<void>("push", val("widths"));
+            case quenbar::DroppedKind::kElf: take(name, "elf"); break;
+            case quenbar::DroppedKind::kPicture:
+            case quenbar::DroppedKind::kFont: {
+                const bool isFont = kinds[i] == quenbar::DroppedKind::kFont;
+                const bool bmpFont = isFont && isBmpFont(name);
+                const std::string& earlier = isFont ? r.font : r.picture;
+                if (bmpFont && !widthFileOf(name)) {
+                    const std::wstring widths = wide(korvel::deriveDatPath(name));
+                    notes.push_back([=](Language language) {
+                        return replaced(
+                            replaced(quenbar::pageNotes.widthFileMissing.in(language), L"{file}", wide(name)),
+                            L"{widths}", widths);
+                    });
                     break;
                 }
-                val refused = val::object();
-                refused.set("refused", text(quenbar::unknownDropNote(wide(files[i]), languageNamed(languageCode))));
-                return refused;
+                if (const auto reason = cache.trial(isFont, name, r.pictureOptions)) {
+                    notes.push_back([=](Language language) {
+                        const quenbar::Bilingual& note =
+                            isFont ? quenbar::pageNotes.fontNotTaken : quenbar::pageNotes.pictureNotTaken;
+                        std::wstring said =
+                            replaced(replaced(note.in(language), L"{file}", wide(name)), L"{line}", *reason);
+                        if (!earlier.empty() && earlier != name)
+                            said +=
+                                L" " + replaced(quenbar::pageNotes.stillInUse.in(language), L"{file}", wide(earlier));
+                        return said;
+                    });
+                    break;
+                }
+                take(name, isFont ? "font" : "picture");
+                break;
             }
+            case quenbar::DroppedKind::kUnknown:
+                if (std::find(widthFiles.begin(), widthFiles.end(), name) != widthFiles.end()) {
+                    take(name, "widths");
+                    break;
+                }
+                notes.push_back([=](Language language) {
+                    return replaced(quenbar::pageNotes.leftOut.in(language), L"{file}", wide(name));
+                });
+                break;
         }
     }
-    val accepted = val::object();
-    accepted.set("kinds", named);
-    return accepted;
+    val answer = val::object();
+    answer.set("taken", taken);
+    answer.set("notes", notes.empty() ? val::null() : inBoth([&](Language language) {
+                   std::wstring said;
+                   for (const auto& note : notes) said += (said.empty() ? L"" : L"\n") + note(language);
+                   return said;
+               }));
+    return answer;
 }
 
-// A decimal box's text as the window takes it: what replaces it, and the value and two digits it comes to.
-val enterPosition(const std::string& typed, const std::string& separator) {
-    const quenbar::PositionEntry entry = quenbar::enteredPosition(wide(typed), wide(separator));
+// The page's language at its start: the choice kept from an earlier visit, else the browser's languages.
+std::string pageLanguage(const std::string& kept, const val& browserTags) {
+    std::vector<std::wstring> tags;
+    for (const std::string& tag : emscripten::vecFromJSArray<std::string>(browserTags)) tags.push_back(wide(tag));
+    return narrow(quenbar::pageLanguageCode(quenbar::pageLanguage(wide(kept), tags)));
+}
+
+// A position box's text as the page takes it: the value it comes to, its two digits and its decimal, or the
+// reason it is no position.
+val positionAnswer(const quenbar::PagePosition& entry, Language language) {
     val result = val::object();
-    result.set("replacement", entry.replacement ? text(*entry.replacement) : val::null());
     result.set("value", entry.value ? val(*entry.value) : val::null());
     result.set("hex", entry.value ? text(quenbar::hexByte(*entry.value)) : val::null());
+    result.set("decimal", entry.value ? val(std::to_string(*entry.value)) : val::null());
+    result.set("reason", text(quenbar::positionProblemText(entry.problem, language)));
     return result;
+}
+val enterPosition(const std::string& typed, const std::string& separator, const std::string& languageCode) {
+    return positionAnswer(quenbar::pageDecimalPosition(wide(typed), wide(separator)), languageNamed(languageCode));
+}
+val enterHexPosition(const std::string& typed, const std::string& languageCode) {
+    return positionAnswer(quenbar::pageHexPosition(wide(typed)), languageNamed(languageCode));
 }
 
 val defaultPositions() {
@@ -333,6 +432,11 @@ val pageTexts(const std::string& languageCode) {
         if (caption.target && controlName(*caption.target))
             result.set(controlName(*caption.target), text(caption.text.in(language)));
     for (const PageText& entry : kPageTexts) result.set(entry.key, text(entry.text.in(language)));
+    result.set("chkfont", text(quenbar::pageNotes.changeFont.in(language)));
+    result.set("details", text(quenbar::pageNotes.details.in(language)));
+    result.set("showPatched", text(quenbar::pageNotes.showPatched.in(language)));
+    result.set("viewOfSource", text(quenbar::pageNotes.viewOfSource.in(language)));
+    result.set("viewOfPatched", text(quenbar::pageNotes.viewOfPatched.in(language)));
     result.set("versionNumber", val(KORVEL_VERSION));
     return result;
 }
@@ -347,7 +451,10 @@ bool needsConversion(const val& request) {
 val screen(const val& request) {
     const PageRequest r = readRequest(request);
     val result = val::object();
-    const PreparedInputs inputs = prepareInputs(r);
+    // The patched ELF holds its picture and font already: its view is of the ELF alone.
+    const bool patchedView = !r.patched.empty();
+    const std::string elfPath = patchedView ? (kPatchedFolder / fs::u8path(r.patched)).u8string() : r.elf;
+    const PreparedInputs inputs = patchedView ? PreparedInputs{} : prepareInputs(r);
     // A picture or font that cannot be used is told of, and the view shows what the rest comes to.
     std::wstring note;
     std::optional<fs::path> picture = inputs.picture, font = inputs.font;
@@ -362,8 +469,8 @@ val screen(const val& request) {
     }
 
     std::optional<korvel::preview::ElfBytes> elf;
-    if (!r.elf.empty()) {
-        korvel::files::FileContents read = korvel::preview::readElf(r.elf);
+    if (!elfPath.empty()) {
+        korvel::files::FileContents read = korvel::preview::readElf(elfPath);
         if (read.failure == korvel::files::ReadFailure::kNone && korvel::passesIdentityTest(read.bytes.data())) {
             val lines = val::array();
             for (const std::string& line : korvel::preview::reportLines(korvel::preview::summarize(read.bytes)))
@@ -371,7 +478,7 @@ val screen(const val& request) {
             result.set("elfReport", lines);
             elf = std::move(read.bytes);
         } else {
-            note = quenbar::refusedInputNote(quenbar::notDmsExplorerLine(wide(r.elf)), {}, {}, r.language);
+            note = quenbar::refusedInputNote(quenbar::notDmsExplorerLine(wide(elfPath)), {}, {}, r.language);
         }
     }
     const korvel::preview::InputsView view = elf ? korvel::preview::screenOnElf(std::move(*elf), picture, font)
@@ -388,53 +495,58 @@ val screen(const val& request) {
     return result;
 }
 
-// One press of Patch: the checks the window makes, then korvel_0.1's own run on the converted inputs. The
-// report as the window gives it; the patched ELF's name and bytes when it was written.
+// One press of Patch: the page's checks, then korvel_0.1's own run on the converted inputs. The report in both
+// languages, its sentences apart from the tool's own lines; the patched ELF's name and bytes when it was
+// written, which stays for its view until the next press.
 val patch(const val& request) {
     const PageRequest r = readRequest(request);
     val result = val::object();
     const auto report = [&](const quenbar::RunEnding& ending, const std::string& destination) {
-        const quenbar::Report told =
-            quenbar::reportRun(ending, {wide(r.picture), wide(r.font), wide(destination)}, r.language);
+        const quenbar::RunFiles files{wide(r.picture), wide(r.font), wide(destination)};
+        const quenbar::Report told = quenbar::reportRun(ending, files, r.language);
         result.set("warning", told.kind == quenbar::ReportKind::kWarningBox);
-        result.set("report", text(told.boxText));
+        result.set("report",
+                   inBoth([&](Language language) { return quenbar::reportRun(ending, files, language).explanation; }));
+        result.set("details", text(told.ownLines));
         if (told.destinationWritten)
-            result.set("status", text(quenbar::statusBarText({quenbar::StatusBar::State::kWritten, wide(destination)},
-                                                             r.language)));
+            result.set(
+                "status", inBoth([&](Language language) {
+                    return quenbar::statusBarText({quenbar::StatusBar::State::kWritten, wide(destination)}, language);
+                }));
         return told.destinationWritten;
     };
+    const auto refuse = [&](const quenbar::Bilingual& refusal) {
+        result.set("refusal", inBoth([&](Language language) { return std::wstring(refusal.in(language)); }));
+        return result;
+    };
+
+    std::error_code ignored;
+    fs::remove_all(kPatchedFolder, ignored);
+    const std::string name = r.elf.empty() ? std::string() : patchedName(r.elf);
+    quenbar::PatchRequest patchRequest{L"",
+                                       r.ntsc,
+                                       r.delay,
+                                       r.position,
+                                       r.image,
+                                       r.fontChange,
+                                       wide(r.hexX),
+                                       wide(r.hexY),
+                                       r.image ? wide(r.picture) : L"",
+                                       r.fontChange ? wide(r.font) : L"",
+                                       wide(r.elf),
+                                       name.empty() ? L"" : (kPatchedFolder / fs::u8path(name)).wstring()};
+    if (const quenbar::Bilingual* refusal = quenbar::pageRefusal(patchRequest)) return refuse(*refusal);
 
     const PreparedInputs inputs = prepareInputs(r);
     if (inputs.failure) {
         report(*inputs.failure, {});
         return result;
     }
-    const std::string name = r.elf.empty() ? std::string() : patchedName(r.elf);
-    const quenbar::PatchRequest patchRequest{L"",
-                                             r.ntsc,
-                                             r.delay,
-                                             r.position,
-                                             r.image,
-                                             r.fontChange,
-                                             wide(r.hexX),
-                                             wide(r.hexY),
-                                             inputs.picture ? inputs.picture->wstring() : L"",
-                                             inputs.font ? inputs.font->wstring() : L"",
-                                             wide(r.elf),
-                                             name.empty() ? L"" : (kPatchedFolder / fs::u8path(name)).wstring()};
+    patchRequest.bmpPath = inputs.picture ? inputs.picture->wstring() : L"";
+    patchRequest.fontPath = inputs.font ? inputs.font->wstring() : L"";
     const quenbar::ToolArguments arguments = quenbar::toolArguments(patchRequest);
-    if (arguments.refusal) {
-        result.set("refusal", text(arguments.refusal));
-        return result;
-    }
-    if (const quenbar::Bilingual* missing = quenbar::missingPath(patchRequest)) {
-        result.set("refusal", text(missing->in(r.language)));
-        return result;
-    }
-    std::error_code ignored;
     fs::create_directories(kPatchedFolder, ignored);
     const std::string destination = narrow(patchRequest.destination);
-    fs::remove(destination, ignored);
     std::vector<std::wstring> words;
     for (const quenbar::ToolArgument& argument : arguments.arguments) words.push_back(argument.text);
     const auto [status, output] = runTool(words);
@@ -442,15 +554,15 @@ val patch(const val& request) {
         const korvel::files::FileContents written = korvel::files::readFile(destination, korvel::kTargetImageSize);
         result.set("name", val(name));
         result.set("bytes", bytesOf(written.bytes));
-        fs::remove(destination, ignored);
     }
     return result;
 }
 
 EMSCRIPTEN_BINDINGS(korvel_web) {
-    emscripten::function("fileReplaced", &fileReplaced);
-    emscripten::function("classifyDrop", &classifyDrop);
+    emscripten::function("takeDrop", &takeDrop);
+    emscripten::function("pageLanguage", &pageLanguage);
     emscripten::function("enterPosition", &enterPosition);
+    emscripten::function("enterHexPosition", &enterHexPosition);
     emscripten::function("defaultPositions", &defaultPositions);
     emscripten::function("pageTexts", &pageTexts);
     emscripten::function("needsConversion", &needsConversion);

@@ -14,12 +14,14 @@ const kTypes = {
   '.json': 'application/json',
 };
 
-export function serve(folder, port = 0) {
+// extra: files served beside the folder's, by the path they are asked for, as a test gives the page a tool of
+// its own from the page's origin.
+export function serve(folder, port = 0, extra = {}) {
   const root = path.resolve(folder);
   const server = createServer(async (request, response) => {
     const wanted = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = path.join(root, wanted.endsWith('/') ? `${wanted}index.html` : wanted);
-    if (!file.startsWith(root + path.sep)) {
+    const file = extra[wanted] ?? path.join(root, wanted.endsWith('/') ? `${wanted}index.html` : wanted);
+    if (!extra[wanted] && !file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
       return;
     }

@@ -41,8 +41,8 @@ std::wstring toolLinesForBox(const std::vector<std::wstring>& lines) {
     return text;
 }
 
-std::wstring boxText(const std::vector<std::wstring>& lines, const std::wstring& fallback, const RunFiles& files,
-                     Language language) {
+Report boxReport(ReportKind kind, bool written, const std::vector<std::wstring>& lines, const std::wstring& fallback,
+                 const RunFiles& files, Language language) {
     std::vector<std::wstring> explanations;
     for (const std::wstring& line : lines) {
         const auto explanation = explainLine(line, files, language);
@@ -53,9 +53,10 @@ std::wstring boxText(const std::vector<std::wstring>& lines, const std::wstring&
     std::wstring text;
     for (const std::wstring& explanation : explanations) text += (text.empty() ? L"" : kParagraphBreak) + explanation;
     const std::wstring toolSaid = toolLinesForBox(lines);
+    Report report{kind, written, text, text, toolSaid};
     if (!toolSaid.empty())
-        text += kParagraphBreak + std::wstring(runTexts.toolSaid.in(language)) + kBoxLineBreak + toolSaid;
-    return text;
+        report.boxText += kParagraphBreak + std::wstring(runTexts.toolSaid.in(language)) + kBoxLineBreak + toolSaid;
+    return report;
 }
 
 }  // namespace
@@ -64,16 +65,16 @@ Report reportRun(const RunEnding& ending, const RunFiles& files, Language langua
     if (ending.kind == RunEnding::Kind::kNotConverted) {
         const Bilingual& explanation = ending.font ? runTexts.fontNotConverted : runTexts.pictureNotConverted;
         const std::wstring file = ending.font ? files.font : files.picture;
-        return {ReportKind::kStopBox, false,
-                replaced(explanation.in(language), L"{file}", file) + kParagraphBreak + ending.output};
+        const std::wstring said = replaced(explanation.in(language), L"{file}", file);
+        return {ReportKind::kStopBox, false, said + kParagraphBreak + ending.output, said, ending.output};
     }
     if (ending.status == kToolDone) return {ReportKind::kStatusBarOnly, true, {}};
     const std::vector<std::wstring> lines = splitLines(ending.output);
     if (ending.status == kToolRefusedPictureOrFont)
-        return {ReportKind::kWarningBox, true, boxText(lines, runTexts.notAllUsed.in(language), files, language)};
+        return boxReport(ReportKind::kWarningBox, true, lines, runTexts.notAllUsed.in(language), files, language);
     const std::wstring fallback =
         replaced(runTexts.endedWith.in(language), L"{status}", std::to_wstring(ending.status));
-    return {ReportKind::kStopBox, false, boxText(lines, fallback, files, language)};
+    return boxReport(ReportKind::kStopBox, false, lines, fallback, files, language);
 }
 
 std::wstring statusBarText(const StatusBar& bar, Language language) {

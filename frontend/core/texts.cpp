@@ -120,4 +120,29 @@ const PositionTexts positionTexts = {
     {L"Scrivi due cifre esadecimali, da 00 a FF.", L"Type two hexadecimal digits, 00 to FF."},
 };
 
+const PageNotes pageNotes = {
+    {L"\"{file}\" non \u00E8 un ELF non compresso di DMS Explorer, un'immagine o un font che la pagina legge: \u00E8 "
+     L"stato lasciato fuori.",
+     L"\"{file}\" is not an unpacked DMS Explorer ELF, nor a picture or font the page reads: it was left out."},
+    {L"L'immagine \"{file}\" non si pu\u00F2 usare e non \u00E8 stata presa: {line}",
+     L"The picture \"{file}\" cannot be used and was not taken: {line}"},
+    {L"Il font \"{file}\" non si pu\u00F2 usare e non \u00E8 stato preso: {line}",
+     L"The font \"{file}\" cannot be used and was not taken: {line}"},
+    {L"Resta in uso \"{file}\".", L"\"{file}\" stays in use."},
+    {L"Il font BMP \"{file}\" ha bisogno del suo file delle larghezze \"{widths}\": scegli o trascina i due "
+     L"file insieme.",
+     L"The BMP font \"{file}\" needs its width file \"{widths}\": choose or drop the two files together."},
+    {L"Niente da patchare: spunta almeno una modifica, poi premi Patch.",
+     L"Nothing to patch: tick at least one change, then press Patch."},
+    {L"Scegli un'immagine per \"Cambia l'immagine nel DMS Explorer\", o togli la spunta.",
+     L"Choose a picture for \"Change image in DMS Explorer\", or untick it."},
+    {L"Scegli un font per \"Cambia il font nel DMS Explorer\", o togli la spunta.",
+     L"Choose a font for \"Change font in DMS Explorer\", or untick it."},
+    {L"Mostra l'ELF patchato", L"Show the patched ELF"},
+    {L"Dell'ELF di partenza \"{file}\"", L"Of the source ELF \"{file}\""},
+    {L"Dell'ELF patchato \"{file}\"", L"Of the patched ELF \"{file}\""},
+    {L"Dettagli", L"Details"},
+    {L"Cambia il font nel DMS Explorer", L"Change font in DMS Explorer"},
+};
+
 }  // namespace quenbar

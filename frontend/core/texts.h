@@ -88,4 +88,25 @@ struct PositionTexts {
 
 extern const PositionTexts positionTexts;
 
+// The page's own sentences: what became of the files given to it, what stops a patch before the tool runs, the
+// view of the patched ELF and the page's start. "{file}" stands for the file named, "{line}" for the
+// converter's own line, "{widths}" for a width file's name.
+struct PageNotes {
+    Bilingual leftOut;          // a file of no kind the page reads, in a drop, paste or pick
+    Bilingual pictureNotTaken;  // a picture the converter cannot use
+    Bilingual fontNotTaken;
+    Bilingual stillInUse;        // after one of those two, naming the file chosen before
+    Bilingual widthFileMissing;  // a BMP font given without its width file
+    Bilingual nothingTicked;
+    Bilingual noPicture;  // "Change image" ticked without a picture
+    Bilingual noFont;
+    Bilingual showPatched;  // the switch between the source's view and the patched ELF's
+    Bilingual viewOfSource;
+    Bilingual viewOfPatched;
+    Bilingual details;     // heads the tool's own lines
+    Bilingual changeFont;  // the font change's caption, which names DMS Explorer as every other text does
+};
+
+extern const PageNotes pageNotes;
+
 }  // namespace quenbar

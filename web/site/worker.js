@@ -18,10 +18,7 @@ function stage(korvel, folder, files) {
 }
 
 function takeIn(korvel, names) {
-  for (const name of names) {
-    korvel.FS.rename(`${kDrop}/${name}`, `${kFiles}/${name}`);
-    korvel.fileReplaced(name);
-  }
+  for (const name of names) korvel.FS.rename(`${kDrop}/${name}`, `${kFiles}/${name}`);
 }
 
 function clearDrop(korvel) {
@@ -30,10 +27,11 @@ function clearDrop(korvel) {
   }
 }
 
-function classify(korvel, names, language) {
+// The files are judged where they were given, so that one that is not taken changes no file in use.
+function judge(korvel, names, request) {
   korvel.FS.chdir(kDrop);
   try {
-    return korvel.classifyDrop(names, language);
+    return korvel.takeDrop(names, request, kFiles);
   } finally {
     korvel.FS.chdir(kFiles);
   }
@@ -51,19 +49,22 @@ function whileConverting(korvel, request, progress, work) {
 
 const calls = {
   texts: (korvel, { language }) => ({ texts: korvel.pageTexts(language), defaults: korvel.defaultPositions() }),
-  position: (korvel, { text, separator }) => korvel.enterPosition(text, separator),
-  // Dropped or picked files, each told apart by its content as the window's drop does.
-  files: (korvel, { files, language }) => {
+  language: (korvel, { kept, tags }) => korvel.pageLanguage(kept, tags),
+  position: (korvel, { text, separator, language }) => korvel.enterPosition(text, separator, language),
+  hexPosition: (korvel, { text, language }) => korvel.enterHexPosition(text, language),
+  // Dropped, pasted or picked files, each told apart by its content as the window's drop does.
+  files: (korvel, { files, request }, progress) => {
     clearDrop(korvel);
     stage(korvel, kDrop, files);
-    const names = files.map((file) => file.name);
-    const classified = classify(korvel, names, language);
-    if (classified.refused) {
+    progress(true);
+    try {
+      const answer = judge(korvel, files.map((file) => file.name), request);
+      takeIn(korvel, answer.taken.map((file) => file.name));
       clearDrop(korvel);
-      return { refused: classified.refused };
+      return answer;
+    } finally {
+      progress(false);
     }
-    takeIn(korvel, names);
-    return { assigned: names.map((name, i) => ({ name, kind: classified.kinds[i] })) };
   },
   screen: (korvel, { request }, progress) => whileConverting(korvel, request, progress, () => korvel.screen(request)),
   patch: (korvel, { request }, progress) => whileConverting(korvel, request, progress, () => korvel.patch(request)),
