@@ -19,7 +19,7 @@
 #include <string>
 
 #include "tests/support/fake_window.h"
-#include "frontend/core/position.h"
+#include "ui/position.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frontend/win32/layout.h"
-#include "frontend/core/texts.h"
+#include "ui/texts.h"
 
 namespace quenbar::win32 {
 

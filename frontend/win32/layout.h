@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "frontend/core/controls.h"
+#include "ui/controls.h"
 
 namespace quenbar::win32 {
 

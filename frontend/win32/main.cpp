@@ -12,7 +12,7 @@
 
 #include "frontend/win32/font.h"
 #include "frontend/win32/layout.h"
-#include "frontend/core/main_window.h"
+#include "ui/main_window.h"
 #include "frontend/win32/system_services.h"
 #include "frontend/win32/tool_run.h"
 #include "frontend/win32/window_class.h"

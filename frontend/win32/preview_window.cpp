@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frontend/core/controls.h"
+#include "ui/controls.h"
 #include "frontend/win32/window_class.h"
 #include "rules/elf_map.h"
 #include "preview/screen_view.h"

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "frontend/core/services.h"
+#include "ui/services.h"
 
 namespace quenbar::win32 {
 

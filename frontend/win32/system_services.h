@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "frontend/win32/preview_window.h"
-#include "frontend/core/services.h"
+#include "ui/services.h"
 #include "frontend/win32/tool_run.h"
 
 namespace quenbar::win32 {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "frontend/core/command.h"
-#include "frontend/core/conversions.h"
+#include "ui/command.h"
+#include "ui/conversions.h"
 
 namespace quenbar::win32 {
 

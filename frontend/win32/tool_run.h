@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "frontend/core/patch_request.h"
-#include "frontend/core/report.h"
+#include "ui/patch_request.h"
+#include "ui/report.h"
 
 namespace quenbar::win32 {
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "frontend/core/controls.h"
+#include "ui/controls.h"
 
 namespace quenbar::win32 {
 

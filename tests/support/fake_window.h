@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "frontend/core/command.h"
-#include "frontend/core/controls.h"
-#include "frontend/core/main_window.h"
-#include "frontend/core/services.h"
+#include "ui/command.h"
+#include "ui/controls.h"
+#include "ui/main_window.h"
+#include "ui/services.h"
 
 namespace quenbar::testing {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "frontend/core/controls.h"
+#include "ui/controls.h"
 
 namespace e2e {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/core/controls.h"
+#include "ui/controls.h"
 
 namespace e2e {
 

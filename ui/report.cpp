@@ -1,0 +1,94 @@
+#include "ui/report.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace quenbar {
+
+namespace {
+
+constexpr const wchar_t* kBoxLineBreak = L"\r\n";
+constexpr const wchar_t* kParagraphBreak = L"\r\n\r\n";
+
+// The tool's lines without their line ends; on Windows its text-mode output ends each in CR LF.
+std::vector<std::wstring> splitLines(const std::wstring& output) {
+    std::vector<std::wstring> lines;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        std::size_t end = output.find(L'\n', start);
+        if (end == std::wstring::npos) end = output.size();
+        std::wstring line = output.substr(start, end - start);
+        if (!line.empty() && line.back() == L'\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::wstring replaced(std::wstring text, const std::wstring& placeholder, const std::wstring& value) {
+    const std::size_t at = text.find(placeholder);
+    if (at != std::wstring::npos) text.replace(at, placeholder.size(), value);
+    return text;
+}
+
+// The tool's own lines as the box shows them: the empty lines around them dropped, those between them kept.
+std::wstring toolLinesForBox(const std::vector<std::wstring>& lines) {
+    const auto notEmpty = [](const std::wstring& line) { return !line.empty(); };
+    const auto first = std::find_if(lines.begin(), lines.end(), notEmpty);
+    const auto last = std::find_if(lines.rbegin(), lines.rend(), notEmpty).base();
+    std::wstring text;
+    for (auto line = first; line < last; ++line) text += (line == first ? L"" : kBoxLineBreak) + *line;
+    return text;
+}
+
+Report boxReport(ReportKind kind, bool written, const std::vector<std::wstring>& lines, const std::wstring& fallback,
+                 const RunFiles& files, Language language) {
+    std::vector<std::wstring> explanations;
+    for (const std::wstring& line : lines) {
+        const auto explanation = explainLine(line, files, language);
+        if (explanation && std::find(explanations.begin(), explanations.end(), *explanation) == explanations.end())
+            explanations.push_back(*explanation);
+    }
+    if (explanations.empty()) explanations.push_back(fallback);
+    std::wstring text;
+    for (const std::wstring& explanation : explanations) text += (text.empty() ? L"" : kParagraphBreak) + explanation;
+    const std::wstring toolSaid = toolLinesForBox(lines);
+    Report report{kind, written, text, text, toolSaid};
+    if (!toolSaid.empty())
+        report.boxText += kParagraphBreak + std::wstring(runTexts.toolSaid.in(language)) + kBoxLineBreak + toolSaid;
+    return report;
+}
+
+}  // namespace
+
+Report reportRun(const RunEnding& ending, const RunFiles& files, Language language) {
+    if (ending.kind == RunEnding::Kind::kNotConverted) {
+        const Bilingual& explanation = ending.font ? runTexts.fontNotConverted : runTexts.pictureNotConverted;
+        const std::wstring file = ending.font ? files.font : files.picture;
+        const std::wstring said = replaced(explanation.in(language), L"{file}", file);
+        return {ReportKind::kStopBox, false, said + kParagraphBreak + ending.output, said, ending.output};
+    }
+    if (ending.status == kToolDone) return {ReportKind::kStatusBarOnly, true, {}};
+    const std::vector<std::wstring> lines = splitLines(ending.output);
+    if (ending.status == kToolRefusedPictureOrFont)
+        return boxReport(ReportKind::kWarningBox, true, lines, runTexts.notAllUsed.in(language), files, language);
+    const std::wstring fallback =
+        replaced(runTexts.endedWith.in(language), L"{status}", std::to_wstring(ending.status));
+    return boxReport(ReportKind::kStopBox, false, lines, fallback, files, language);
+}
+
+std::wstring statusBarText(const StatusBar& bar, Language language) {
+    switch (bar.state) {
+        case StatusBar::State::kRunning: return runTexts.running.in(language);
+        case StatusBar::State::kWritten: {
+            const std::size_t folderEnd = bar.destination.find_last_of(L"\\/");
+            const std::wstring file =
+                folderEnd == std::wstring::npos ? bar.destination : bar.destination.substr(folderEnd + 1);
+            return replaced(runTexts.written.in(language), L"{file}", file);
+        }
+        case StatusBar::State::kEmpty: break;
+    }
+    return {};
+}
+
+}  // namespace quenbar

@@ -1,0 +1,81 @@
+#include "ui/screen_preview.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "ui/conversions.h"
+#include "ui/language.h"
+#include "preview/screen_inputs.h"
+#include "ui/tool_lines.h"
+
+namespace quenbar {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::wstring filledIn(std::wstring text, const std::wstring& placeholder, const std::wstring& value) {
+    const std::size_t at = text.find(placeholder);
+    if (at != std::wstring::npos) text.replace(at, placeholder.size(), value);
+    return text;
+}
+
+std::optional<fs::path> chosen(const std::wstring& path) {
+    return path.empty() ? std::nullopt : std::optional<fs::path>(path);
+}
+
+}  // namespace
+
+ScreenPreview screenPreview(const Controls& controls, Language language) {
+    const std::wstring picture = controls.text(Control::txtbmp);
+    const std::wstring font = controls.text(Control::txtfont);
+    ScreenPreview preview{screenTexts.previewTitle.in(language), std::nullopt, {}};
+
+    PatchRequest request{};
+    request.bmp = !picture.empty();
+    request.bmpPath = picture;
+    request.font = !font.empty();
+    request.fontPath = font;
+    const PreparedRun prepared = prepareRun(request);  // its folder of converted files lives to the end of this
+    if (prepared.failure) {
+        const bool failedFont = prepared.failure->font;
+        preview.note = notConvertedNote(failedFont, failedFont ? font : picture, prepared.failure->output, language);
+        return preview;
+    }
+
+    korvel::preview::InputsView view =
+        korvel::preview::screenFromInputs(chosen(prepared.request.bmpPath), chosen(prepared.request.fontPath));
+    if (!view.screen) {
+        preview.note = refusedInputNote(fs::u8path(view.toolLine).wstring(), picture, font, language);
+        return preview;
+    }
+    preview.screen = std::move(view.screen);
+    preview.note = (picture.empty() && font.empty() ? screenTexts.nothingChosen : screenTexts.shown).in(language);
+    if (!view.hardToRead.empty()) preview.note += L" " + hardToReadNote(view, language);
+    return preview;
+}
+
+std::wstring notConvertedNote(bool font, const std::wstring& file, const std::wstring& converterLine,
+                              Language language) {
+    const Bilingual& text = font ? screenTexts.fontNotConverted : screenTexts.pictureNotConverted;
+    return filledIn(filledIn(text.in(language), L"{file}", file), L"{line}", converterLine);
+}
+
+std::wstring refusedInputNote(const std::wstring& toolLine, const std::wstring& picture, const std::wstring& font,
+                              Language language) {
+    return explainLine(toolLine, {picture, font, {}}, language).value_or(toolLine);
+}
+
+std::wstring hardToReadNote(const korvel::preview::InputsView& view, Language language) {
+    return view.hardToRead.empty() ? std::wstring() : screenTexts.hardToRead.in(language);
+}
+
+void previewClicked(const Controls& controls, Services& services, std::wstring& language) {
+    services.showPreview(screenPreview(controls, resolveLanguage(language)));
+}
+
+void refreshOpenPreview(const Controls& controls, Services& services, std::wstring& language) {
+    if (services.previewShown()) previewClicked(controls, services, language);
+}
+
+}  // namespace quenbar
