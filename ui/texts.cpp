@@ -143,6 +143,13 @@ const PageNotes pageNotes = {
     {L"Dell'ELF patchato \"{file}\"", L"Of the patched ELF \"{file}\""},
     {L"Dettagli", L"Details"},
     {L"Cambia il font nel DMS Explorer", L"Change font in DMS Explorer"},
+    {L"Caricamento...", L"Loading..."},
+    {L"Questo browser non esegue WebAssembly, che serve alla pagina: aprila in un Chrome, Firefox, Safari o Edge "
+     L"recente.",
+     L"This browser does not run WebAssembly, which the page needs: open it in a recent Chrome, Firefox, Safari or "
+     L"Edge."},
+    {L"Non \u00E8 stato possibile caricare il modulo della pagina: ricarica la pagina.",
+     L"The page's module could not be loaded: reload the page."},
 };
 
 }  // namespace quenbar

@@ -105,6 +105,9 @@ struct PageNotes {
     Bilingual viewOfPatched;
     Bilingual details;     // heads the tool's own lines
     Bilingual changeFont;  // the font change's caption, which names DMS Explorer as every other text does
+    Bilingual loading;     // while the page's module loads
+    Bilingual noWebAssembly;
+    Bilingual moduleFailed;
 };
 
 extern const PageNotes pageNotes;

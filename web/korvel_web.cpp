@@ -437,6 +437,9 @@ val pageTexts(const std::string& languageCode) {
     result.set("showPatched", text(quenbar::pageNotes.showPatched.in(language)));
     result.set("viewOfSource", text(quenbar::pageNotes.viewOfSource.in(language)));
     result.set("viewOfPatched", text(quenbar::pageNotes.viewOfPatched.in(language)));
+    result.set("loading", text(quenbar::pageNotes.loading.in(language)));
+    result.set("noWebAssembly", text(quenbar::pageNotes.noWebAssembly.in(language)));
+    result.set("moduleFailed", text(quenbar::pageNotes.moduleFailed.in(language)));
     result.set("versionNumber", val(KORVEL_VERSION));
     return result;
 }

@@ -1,7 +1,9 @@
 // The page: it draws what the worker answers and wires the controls to it. What a file is, what a typed position
 // comes to, which language the page speaks, what the TV shows and what the tool writes are all decided by the
-// C++ in the worker.
-const worker = new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
+// C++ in the worker; its words, written from the same C++ table, are here before the worker's module loads.
+import { words } from './words.js';
+
+let worker;
 const pending = new Map();
 let nextCall = 0;
 
@@ -32,8 +34,12 @@ const page = {
   showPatched: false,
 };
 
-worker.onmessage = (event) => {
-  const { id, result, error, progress } = event.data;
+function answered(event) {
+  const { id, result, error, progress, failed } = event.data;
+  if (failed) {
+    stopped('moduleFailed');
+    return;
+  }
   if (progress !== undefined) {
     $('progress').hidden = !progress;
     $('progress-text').hidden = !progress;
@@ -43,7 +49,7 @@ worker.onmessage = (event) => {
   pending.delete(id);
   if (error) call.reject(new Error(error));
   else call.resolve(result);
-};
+}
 
 // The separator the user's locale writes in a decimal number, whatever the page's language, as the window takes
 // it from the system. A browser may give a language tag that Intl does not take: then its own default locale.
@@ -95,6 +101,7 @@ function request() {
 
 function showTexts() {
   document.documentElement.lang = page.language;
+  document.documentElement.dataset.words = '';
   for (const element of document.querySelectorAll('[data-text]')) {
     const text = page.texts[element.dataset.text];
     if (text !== undefined) element.textContent = text;
@@ -109,12 +116,28 @@ function showTexts() {
   showWhichElf();
 }
 
-async function setLanguage(language) {
+function setLanguage(language) {
   page.language = language;
-  const { texts, defaults } = await call('texts', { language });
-  page.texts = texts;
-  page.defaults = defaults;
+  page.texts = words[language];
   showTexts();
+}
+
+// The language for the words shown while the module loads: the kept choice, else the first of the browser's
+// languages that the page speaks. The module's rule, the same, decides once it has loaded.
+function languageBeforeModule() {
+  const kept = keptLanguage();
+  if (words[kept]) return kept;
+  const primary = (tag) => String(tag).split(/[-_]/)[0].toLowerCase();
+  return [...(navigator.languages ?? [])].map(primary).find((language) => words[language]) ?? 'en';
+}
+
+// The page cannot start: said in words where the loading state was.
+function stopped(reason) {
+  $('loading').hidden = true;
+  $('loading-text').textContent = page.texts[reason];
+  $('loading-text').dataset.text = reason;
+  document.body.removeAttribute('aria-busy');
+  document.body.dataset.ready = 'failed';
 }
 
 // Counts each time the page has finished answering the user: the view drawn or the files refused.
@@ -214,7 +237,8 @@ async function takeFiles(fileList) {
 }
 
 // Each box of an axis takes what the user types by the page's rule: a good value moves the other box and the
-// slider; a text that is no position is marked with its reason, and the last good value stays in force.
+// slider; a text that is no position is marked with its reason, and the last good value stays in force. The
+// worker answers in turn, so the answer to the newest text is the one that stays.
 async function positionTyped(axis, box) {
   const element = $(`txt${axis}${box}`);
   const typed = element.value;
@@ -222,7 +246,6 @@ async function positionTyped(axis, box) {
     box === 'dec'
       ? await call('position', { text: typed, separator: decimalSeparator(), language: page.language })
       : await call('hexPosition', { text: typed, language: page.language });
-  if (element.value !== typed) return;  // typed on meanwhile: the newer text has its own answer coming
   const good = entry.value !== null;
   if (good) element.removeAttribute('aria-invalid');
   else element.setAttribute('aria-invalid', 'true');
@@ -294,7 +317,7 @@ function wire() {
   $('cmdLang').addEventListener('click', async () => {
     const language = page.language === 'en' ? 'it' : 'en';
     keepLanguage(language);
-    await setLanguage(language);
+    setLanguage(language);
     await positionsAgain();
     await refreshView();
   });
@@ -337,12 +360,20 @@ function wire() {
 }
 
 async function start() {
+  setLanguage(languageBeforeModule());
+  if (typeof WebAssembly !== 'object') {
+    stopped('noWebAssembly');
+    return;
+  }
+  worker = new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
+  worker.onmessage = answered;
+  worker.onerror = () => stopped('moduleFailed');
   wire();
-  const language = await call('language', { kept: keptLanguage(), tags: [...(navigator.languages ?? [])].map(String) });
-  await setLanguage(language);
+  setLanguage(await call('language', { kept: keptLanguage(), tags: [...(navigator.languages ?? [])].map(String) }));
+  page.defaults = await call('defaults');
   await applyDefault(page.defaults.pal);
   await refreshView();
-  $('loading').hidden = true;
+  $('start').hidden = true;
   $('cmdLang').disabled = false;
   document.body.removeAttribute('aria-busy');
   document.body.dataset.ready = 'true';

@@ -11,6 +11,8 @@ const ready = createKorvel().then((korvel) => {
   korvel.FS.chdir(kFiles);
   return korvel;
 });
+// A module that does not load is told to the page, which says so in words.
+ready.catch(() => self.postMessage({ failed: true }));
 
 // A drop's files are classified in a folder of their own, so that a refused drop changes no file in use.
 function stage(korvel, folder, files) {
@@ -48,7 +50,7 @@ function whileConverting(korvel, request, progress, work) {
 }
 
 const calls = {
-  texts: (korvel, { language }) => ({ texts: korvel.pageTexts(language), defaults: korvel.defaultPositions() }),
+  defaults: (korvel) => korvel.defaultPositions(),
   language: (korvel, { kept, tags }) => korvel.pageLanguage(kept, tags),
   position: (korvel, { text, separator, language }) => korvel.enterPosition(text, separator, language),
   hexPosition: (korvel, { text, language }) => korvel.enterHexPosition(text, language),

@@ -29,10 +29,16 @@ async function expectAxis(axis, box, expected, message) {
   assert.deepEqual(await session.page.evaluate(readAxis, axis, box), expected, message);
 }
 
+// The box's whole text replaced at once, as a paste into it does; typed key by key, each text on the way counts.
 async function type(selector, text) {
-  await session.page.click(selector, { clickCount: 3 });
-  await session.page.keyboard.press('Backspace');
-  await session.page.keyboard.type(text);
+  await session.page.$eval(
+    selector,
+    (box, typed) => {
+      box.value = typed;
+      box.dispatchEvent(new Event('input', { bubbles: true }));
+    },
+    text,
+  );
 }
 
 const good = (decimal, hex) => ({ decimal, hex, slider: String(Number.parseInt(hex, 16)), invalid: false, reason: '' });

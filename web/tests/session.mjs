@@ -44,10 +44,12 @@ const axeFile = path.join(path.dirname(new URL(import.meta.url).pathname), 'node
 
 export class Session {
   // languages: what the browser says of its user's languages (navigator.languages), as a browser set up for
-  // them would; left as Chromium's own when not given.
-  static async open({ viewport = { width: 1280, height: 900 }, languages } = {}) {
+  // them would; left as Chromium's own when not given. served: files served in place of the site's, by path.
+  // beforeStart: run in the page before its own scripts. ready: the page's data-ready it waits for ("failed"
+  // for a page that cannot start).
+  static async open({ viewport = { width: 1280, height: 900 }, languages, served = {}, beforeStart, ready = 'true' } = {}) {
     const session = new Session();
-    session.server = await serve(site, 0, { [axeScript]: axeFile });
+    session.server = await serve(site, 0, { [axeScript]: axeFile, ...served });
     session.origin = `http://127.0.0.1:${session.server.address().port}`;
     session.profile = temporaryFolder();
     session.downloads = temporaryFolder();
@@ -82,10 +84,11 @@ export class Session {
         Object.defineProperty(Navigator.prototype, 'language', { get: () => tags[0] });
       }, languages);
     }
+    if (beforeStart) await session.page.evaluateOnNewDocument(beforeStart);
     const cdp = await session.page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: session.downloads });
     await session.page.goto(`${session.origin}/`);
-    await session.page.waitForSelector('body[data-ready="true"]', { timeout: 120000 });
+    await session.page.waitForSelector(`body[data-ready="${ready}"]`, { timeout: 120000 });
     return session;
   }
 
