@@ -143,6 +143,11 @@ const PageNotes pageNotes = {
     {L"Dell'ELF patchato \"{file}\"", L"Of the patched ELF \"{file}\""},
     {L"Dettagli", L"Details"},
     {L"Cambia il font nel DMS Explorer", L"Change font in DMS Explorer"},
+    {L"Il font \"{file}\" non entra nelle caselle delle lettere alla dimensione {size}: la pi\u00F9 grande che entra "
+     L"\u00E8 {largest}. Imposta la dimensione del font a {largest} o meno.",
+     L"The font \"{file}\" does not fit the letters' cells at size {size}: the largest size that fits is {largest}. "
+     L"Set "
+     L"the font size to {largest} or less."},
     {L"Caricamento...", L"Loading..."},
     {L"Questo browser non esegue WebAssembly, che serve alla pagina: aprila in un Chrome, Firefox, Safari o Edge "
      L"recente.",

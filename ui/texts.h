@@ -103,9 +103,10 @@ struct PageNotes {
     Bilingual showPatched;  // the switch between the source's view and the patched ELF's
     Bilingual viewOfSource;
     Bilingual viewOfPatched;
-    Bilingual details;     // heads the tool's own lines
-    Bilingual changeFont;  // the font change's caption, which names DMS Explorer as every other text does
-    Bilingual loading;     // while the page's module loads
+    Bilingual details;       // heads the tool's own lines
+    Bilingual changeFont;    // the font change's caption, which names DMS Explorer as every other text does
+    Bilingual fontTooLarge;  // "{size}" the size asked for, "{largest}" the largest that fits
+    Bilingual loading;       // while the page's module loads
     Bilingual noWebAssembly;
     Bilingual moduleFailed;
 };

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "files/read_file.h"
+#include "font/font_file.h"
 #include "ui/command.h"
 #include "ui/conversions.h"
 #include "ui/file_drop.h"
@@ -223,6 +224,18 @@ private:
 };
 
 ConversionCache cache;
+
+// The page's sentence for a font asked for at a size too large for its cells, naming the largest that fits as the
+// size box takes it; nothing when the font failed for another reason.
+std::optional<std::wstring> fontTooLarge(const PageRequest& r) {
+    if (r.fontOptions.size <= 0) return std::nullopt;
+    const int largest = korvel::font::largestFittingSize(r.font, r.fontOptions);
+    if (largest <= 0 || largest >= r.fontOptions.size) return std::nullopt;
+    std::wstring said = replaced(quenbar::pageNotes.fontTooLarge.in(r.language), L"{file}", wide(r.font));
+    said = replaced(said, L"{size}", std::to_wstring(r.fontOptions.size));
+    for (int twice = 0; twice < 2; ++twice) said = replaced(said, L"{largest}", std::to_wstring(largest));
+    return said;
+}
 
 // The ticked picture and font on their way to the tool, or the note of the first that failed.
 struct PreparedInputs {
@@ -466,8 +479,12 @@ val screen(const val& request) {
         picture.reset();
     }
     if (inputs.failure) {
-        note = quenbar::notConvertedNote(inputs.failure->font, wide(inputs.failure->font ? r.font : r.picture),
-                                         inputs.failure->output, r.language);
+        const std::optional<std::wstring> tooLarge = inputs.failure->font ? fontTooLarge(r) : std::nullopt;
+        note = tooLarge
+                   ? *tooLarge
+                   : quenbar::notConvertedNote(inputs.failure->font, wide(inputs.failure->font ? r.font : r.picture),
+                                               inputs.failure->output, r.language);
+        if (tooLarge) result.set("noteDetails", text(inputs.failure->output));
         if (!inputs.failure->font) picture.reset();
     }
 
@@ -508,8 +525,13 @@ val patch(const val& request) {
         const quenbar::RunFiles files{wide(r.picture), wide(r.font), wide(destination)};
         const quenbar::Report told = quenbar::reportRun(ending, files, r.language);
         result.set("warning", told.kind == quenbar::ReportKind::kWarningBox);
-        result.set("report",
-                   inBoth([&](Language language) { return quenbar::reportRun(ending, files, language).explanation; }));
+        const bool tooLarge = ending.kind == quenbar::RunEnding::Kind::kNotConverted && ending.font && fontTooLarge(r);
+        result.set("report", inBoth([&](Language language) {
+                       if (!tooLarge) return quenbar::reportRun(ending, files, language).explanation;
+                       PageRequest said = r;
+                       said.language = language;
+                       return *fontTooLarge(said);
+                   }));
         result.set("details", text(told.ownLines));
         if (told.destinationWritten)
             result.set(

@@ -170,6 +170,8 @@ function drawView(view) {
     context.clearRect(0, 0, canvas.width, canvas.height);
   }
   $('note').textContent = view.note;
+  $('note-details').hidden = !view.noteDetails;
+  $('note-lines').textContent = view.noteDetails ?? '';
   const report = view.elfReport;
   $('elf-holds').hidden = !report;
   $('elf-report').hidden = !report;

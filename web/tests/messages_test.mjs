@@ -112,3 +112,27 @@ test('a Patch that cannot start says why in a sentence of the page, said again i
     await toLanguage('en');
   }
 });
+
+test('a font too large says the largest size that fits as the size box takes it, the converter\'s line apart', async () => {
+  await session.reload();
+  await toLanguage('en');
+  await session.drop([files.elf, '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf']);
+  await session.redrawnAfter(async () => {
+    await session.page.$eval('#size', (size) => {
+      size.value = '40';
+      size.dispatchEvent(new Event('change', { bubbles: true }));
+    });
+  });
+  const english =
+    'The font "DejaVuSans.ttf" does not fit the letters\' cells at size 40: the largest size that fits is 12. Set the font size to 12 or less.';
+  assert.equal(await session.text('#note'), english);
+  assert.match(await session.text('#note-lines'), /--size 12/, 'the converter\'s own line, under "details"');
+  const patched = await session.patch();
+  assert.equal(patched.kind, 'stop');
+  assert.equal(await session.text('#report-text'), english);
+  await toLanguage('it');
+  const italian =
+    'Il font "DejaVuSans.ttf" non entra nelle caselle delle lettere alla dimensione 40: la più grande che entra è 12. Imposta la dimensione del font a 12 o meno.';
+  assert.equal(await session.text('#note'), italian);
+  assert.equal(await session.text('#report-text'), italian);
+});
