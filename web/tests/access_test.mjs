@@ -45,6 +45,16 @@ async function violations(session) {
   });
 }
 
+// What a screen reader announces for each "Choose..." button.
+async function chooseNames(session) {
+  const names = [];
+  for (const slot of ['elf', 'picture', 'font']) {
+    const button = await session.page.$(`#choose-${slot}`);
+    names.push((await session.page.accessibility.snapshot({ root: button })).name);
+  }
+  return names;
+}
+
 const sideways = (session) =>
   session.page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
 
@@ -69,6 +79,7 @@ for (const viewport of [
         }),
     );
     assert.ok(shift < 0.1, `the start shifts the layout by ${shift}`);
+    assert.deepEqual(await chooseNames(session), ['Choose... Unpacked ELF:', 'Choose... Picture:', 'Choose... Font:']);
     for (const state of states) {
       await state.reach(session);
       assert.deepEqual(await violations(session), [], state.name);
