@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -316,7 +317,7 @@ bool isBmpFont(const std::string& name) {
 // One drop, paste or pick: each file told apart by its content, as the window's drop does, and each picture and
 // font converted before it is taken. Every file that can be used is taken; every other one is named with its
 // reason, and a picture or font that cannot be used leaves the one in use in place. A BMP font's width file
-// comes with it; a BMP font without one is not taken. The calls runs in the folder the files were given to;
+// comes with it; a BMP font without one is not taken. The call runs in the folder the files were given to;
 // workFolder holds those in use.
 val takeDrop(const val& names, const val& request, const std::string& workFolder) {
     const PageRequest r = readRequest(request);
@@ -369,7 +370,7 @@ val takeDrop(const val& names, const val& request, const std::string& workFolder
                             isFont ? quenbar::pageNotes.fontNotTaken : quenbar::pageNotes.pictureNotTaken;
                         std::wstring said =
                             replaced(replaced(note.in(language), L"{file}", wide(name)), L"{line}", *reason);
-                        if (!earlier.empty() && earlier != name)
+                        if (!earlier.empty())
                             said +=
                                 L" " + replaced(quenbar::pageNotes.stillInUse.in(language), L"{file}", wide(earlier));
                         return said;
