@@ -1,7 +1,7 @@
 #include "preview/elf_summary.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cwchar>
 #include <iterator>
 
 #include "rules/elf_map.h"
@@ -18,17 +18,22 @@ bool sameBytes(const ElfBytes& elf, std::size_t offsetA, std::size_t offsetB, st
     return std::equal(elf.begin() + offsetA, elf.begin() + offsetA + count, elf.begin() + offsetB);
 }
 
+using quenbar::Bilingual;
+using quenbar::elfReportTexts;
+
+// The table's pattern in the language, with the numbers put in, as UTF-8.
 template <typename... Numbers>
-std::string format(const char* pattern, Numbers... numbers) {
-    char text[160];
-    std::snprintf(text, sizeof text, pattern, unsigned(numbers)...);
-    return text;
+std::string format(const Bilingual& pattern, quenbar::Language language, Numbers... numbers) {
+    wchar_t text[160];
+    std::swprintf(text, sizeof text / sizeof *text, pattern.in(language), unsigned(numbers)...);
+    return quenbar::utf8(text);
 }
 
-std::string positionLine(const char* label, const std::uint8_t (&values)[2], const PatchSite (&sites)[2]) {
-    std::string line = label + format("0x%02X (%u) at 0x%05X, 0x%02X (%u) at 0x%05X", values[0], values[0],
-                                      sites[0].offset, values[1], values[1], sites[1].offset);
-    if (values[0] != values[1]) line += " - the two places disagree";
+std::string positionLine(const Bilingual& label, const std::uint8_t (&values)[2], const PatchSite (&sites)[2],
+                         quenbar::Language language) {
+    std::string line = format(label, language) + format(elfReportTexts.positionPlaces, language, values[0], values[0],
+                                                        sites[0].offset, values[1], values[1], sites[1].offset);
+    if (values[0] != values[1]) line += format(elfReportTexts.placesDisagree, language);
     return line;
 }
 
@@ -48,28 +53,33 @@ ElfSummary summarize(const ElfBytes& elf) {
     return s;
 }
 
-std::vector<std::string> reportLines(const ElfSummary& s) {
+std::vector<std::string> reportLines(const ElfSummary& s, quenbar::Language language, ReportPlace place) {
+    const quenbar::ElfReportTexts& t = elfReportTexts;
     std::vector<std::string> lines;
-    lines.push_back(
-        format(s.forcedNtscByte == 0 ? "Forced NTSC:   on (0x%02X at 0x%05X)" : "Forced NTSC:   off (0x%02X at 0x%05X)",
-               s.forcedNtscByte, kForcedNtscSite.offset));
-    lines.push_back(positionLine("Screen X:      ", s.screenX, kScreenXSites));
-    lines.push_back(positionLine("Screen Y:      ", s.screenY, kScreenYSites));
+    lines.push_back(format(s.forcedNtscByte == 0 ? t.forcedNtscOn : t.forcedNtscOff, language, s.forcedNtscByte,
+                           kForcedNtscSite.offset));
+    lines.push_back(positionLine(t.screenX, s.screenX, kScreenXSites, language));
+    lines.push_back(positionLine(t.screenY, s.screenY, kScreenYSites, language));
 
     const bool removed =
         std::all_of(std::begin(s.launchDelayRunZero), std::end(s.launchDelayRunZero), [](bool zero) { return zero; });
-    std::string delay = removed ? "Launch delay:  removed (" : "Launch delay:  not removed (";
+    std::string delay = format(removed ? t.delayRemoved : t.delayNotRemoved, language);
     for (int i = 0; i < 3; ++i) {
         if (i > 0) delay += ", ";
-        delay += format("0x%05X ", kLaunchDelaySites[i].offset);
-        delay += s.launchDelayRunZero[i] ? "zero" : "not zero";
+        delay += format(t.delayPlace, language, kLaunchDelaySites[i].offset);
+        delay += format(s.launchDelayRunZero[i] ? t.zero : t.notZero, language);
     }
     lines.push_back(delay + ")");
 
-    lines.push_back(s.fontTexturesIdentical ? "Font textures: identical"
-                                            : "Font textures: different (font.png shows the first)");
-    lines.push_back(s.fontWidthsIdentical ? "Font widths:   identical"
-                                          : "Font widths:   different (font-widths.txt lists the first)");
+    const bool inView = place == ReportPlace::kUnderView;
+    lines.push_back(format(s.fontTexturesIdentical ? t.texturesIdentical
+                           : inView                ? t.texturesDifferentInView
+                                                   : t.texturesDifferent,
+                           language));
+    lines.push_back(format(s.fontWidthsIdentical ? t.widthsIdentical
+                           : inView              ? t.widthsDifferentInView
+                                                 : t.widthsDifferent,
+                           language));
     return lines;
 }
 

@@ -1,5 +1,5 @@
 // What an unpacked DMS Explorer ELF holds at every place the patch tool writes, and the report lines that
-// tell the user about it.
+// tell the user about it in either language (the terminal's in English), worded by the front-ends' table.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "preview/elf_bytes.h"
+#include "ui/texts.h"
 
 namespace korvel::preview {
 
@@ -21,6 +22,13 @@ struct ElfSummary {
 
 ElfSummary summarize(const ElfBytes& elf);
 
-std::vector<std::string> reportLines(const ElfSummary& summary);
+// Where the report is read: beside the files korvel_preview writes, which it names, or under a view of the
+// screen with no such files.
+enum class ReportPlace { kBesideFiles, kUnderView };
+
+// UTF-8.
+std::vector<std::string> reportLines(const ElfSummary& summary,
+                                     quenbar::Language language = quenbar::Language::kEnglish,
+                                     ReportPlace place = ReportPlace::kBesideFiles);
 
 }  // namespace korvel::preview

@@ -9,8 +9,6 @@
 #include "cli/command_line.h"
 #include "cli/output_rules.h"
 #include "files/private_folder.h"
-#include "font/font_file.h"
-#include "picture/picture_file.h"
 #include "preview/elf_pictures.h"
 #include "preview/elf_summary.h"
 #include "preview/png_encoding.h"
@@ -19,6 +17,7 @@
 #include "preview/screen_view.h"
 #include "rules/elf_map.h"
 #include "rules/input_rules.h"
+#include "ui/input_route.h"
 
 namespace korvel::preview {
 namespace {
@@ -106,12 +105,12 @@ std::string hardToReadLines(const std::vector<HardToRead>& stretches) {
     return lines + "               A darker or calmer picture behind those lines makes them readable on a TV.\n";
 }
 
-// The inputs as the tool will be given them: a picture or a font the tool does not take as it is goes through
-// korvel_picture's or korvel_font's own entry point with their defaults, as it would before patching, into a
-// folder of this run's own that goes when the run ends.
+// The inputs as the tool will be given them: each takes the front-ends' route, converted with korvel_picture's or
+// korvel_font's defaults where the tool does not take it as it is, as before patching, into a folder of this
+// run's own that goes when the run ends.
 struct ToolInputs {
     std::optional<fs::path> background, font;
-    std::string lines;  // one for each input converted
+    std::string lines;  // for each input converted: that it was, and what its converter noted
     std::optional<Report> failure;
     std::unique_ptr<files::PrivateFolder> folder;
 };
@@ -120,9 +119,8 @@ ToolInputs toolInputs(const std::optional<std::string>& background, const std::o
     ToolInputs inputs;
     if (background) inputs.background = fs::u8path(*background);
     if (font) inputs.font = fs::u8path(*font);
-    const bool convertPicture =
-        background && picture::classifyPicture(*background) == picture::PictureKind::kConvertible;
-    const bool convertFont = font && font::isFontFile(*font);
+    const bool convertPicture = background && !quenbar::goesAsItIs(quenbar::InputKind::kPicture, *inputs.background);
+    const bool convertFont = font && !quenbar::goesAsItIs(quenbar::InputKind::kFont, *inputs.font);
     if (!convertPicture && !convertFont) return inputs;
     inputs.folder = files::PrivateFolder::create("korvel-preview-");
     if (!inputs.folder) {
@@ -131,27 +129,30 @@ ToolInputs toolInputs(const std::optional<std::string>& background, const std::o
                                 "no folder for the converted files could be made there"};
         return inputs;
     }
-    const auto name = [](const std::string& file) { return fs::u8path(file).filename().u8string(); };
-    if (convertPicture) {
-        const fs::path converted = inputs.folder->path() / "background.bmp";
-        const Report report = picture::convertPicture(*background, converted.u8string(), {});
-        if (report.outcome != Outcome::kDone) {
-            inputs.failure = report;
-            return inputs;
+    const auto name = [](const fs::path& file) { return file.filename().u8string(); };
+    const auto take = [&](std::optional<fs::path>& input, const quenbar::RoutedInput& routed, const std::string& line) {
+        if (routed.way == quenbar::RoutedInput::Way::kRefused) {
+            inputs.failure = routed.converter;
+            return false;
         }
-        inputs.background = converted;
-        inputs.lines += "Background:    " + name(*background) + " converted as korvel_picture does (cover, dithered)\n";
+        inputs.lines += line + "\n";
+        for (const std::string& note : quenbar::converterNotes(routed))
+            inputs.lines += "               " + name(*input) + ": " + note + "\n";
+        input = routed.toolFile;
+        return true;
+    };
+    if (convertPicture) {
+        const std::string line =
+            "Background:    " + name(*inputs.background) + " converted as korvel_picture does (cover, dithered)";
+        if (!take(inputs.background,
+                  quenbar::routePicture(*inputs.background, inputs.folder->path() / "background.bmp", {}), line))
+            return inputs;
     }
     if (convertFont) {
-        const fs::path converted = inputs.folder->path() / "font.bmp";
-        const Report report = font::makeFont(*font, converted.u8string(), {});
-        if (report.outcome != Outcome::kDone) {
-            inputs.failure = report;
+        const std::string line =
+            "Font:          " + name(*inputs.font) + " converted as korvel_font does (the largest size that fits)";
+        if (!take(inputs.font, quenbar::routeFont(*inputs.font, inputs.folder->path() / "font.bmp", {}), line))
             return inputs;
-        }
-        inputs.font = converted;
-        inputs.lines +=
-            "Font:          " + name(*font) + " converted as korvel_font does (the largest size that fits)\n";
     }
     return inputs;
 }

@@ -53,9 +53,10 @@ void runEnded(const RunEnding& ending, Controls& controls, Services& services, s
     setStatusBar(controls, run,
                  report.destinationWritten ? StatusBar{StatusBar::State::kWritten, run.files.destination} : StatusBar{},
                  chosen);
-    if (report.kind != ReportKind::kStatusBarOnly)
-        services.showMessage(report.boxText,
-                             report.kind == ReportKind::kWarningBox ? MessageIcon::kWarning : MessageIcon::kStop);
+    const MessageIcon icon = report.kind == ReportKind::kNoteBox      ? MessageIcon::kInformation
+                             : report.kind == ReportKind::kWarningBox ? MessageIcon::kWarning
+                                                                      : MessageIcon::kStop;
+    if (report.kind != ReportKind::kStatusBarOnly) services.showMessage(report.boxText, icon);
 }
 
 void showStatusBar(Controls& controls, const RunState& run, Language language) {

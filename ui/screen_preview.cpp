@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "ui/conversions.h"
-#include "ui/language.h"
 #include "preview/screen_inputs.h"
+#include "ui/conversions.h"
+#include "ui/converter_words.h"
+#include "ui/language.h"
 #include "ui/tool_lines.h"
 
 namespace quenbar {
@@ -39,7 +40,7 @@ ScreenPreview screenPreview(const Controls& controls, Language language) {
     const PreparedRun prepared = prepareRun(request);  // its folder of converted files lives to the end of this
     if (prepared.failure) {
         const bool failedFont = prepared.failure->font;
-        preview.note = notConvertedNote(failedFont, failedFont ? font : picture, prepared.failure->output, language);
+        preview.note = notConvertedNote(failedFont, failedFont ? font : picture, prepared.failure->refusal, language);
         return preview;
     }
 
@@ -52,13 +53,14 @@ ScreenPreview screenPreview(const Controls& controls, Language language) {
     preview.screen = std::move(view.screen);
     preview.note = (picture.empty() && font.empty() ? screenTexts.nothingChosen : screenTexts.shown).in(language);
     if (!view.hardToRead.empty()) preview.note += L" " + hardToReadNote(view, language);
+    const std::wstring notes = notesText(prepared.notes, {picture, font, {}}, language);
+    if (!notes.empty()) preview.note += L"\r\n" + notes;
     return preview;
 }
 
-std::wstring notConvertedNote(bool font, const std::wstring& file, const std::wstring& converterLine,
-                              Language language) {
+std::wstring notConvertedNote(bool font, const std::wstring& file, const korvel::Report& refusal, Language language) {
     const Bilingual& text = font ? screenTexts.fontNotConverted : screenTexts.pictureNotConverted;
-    return filledIn(filledIn(text.in(language), L"{file}", file), L"{line}", converterLine);
+    return filledIn(filledIn(text.in(language), L"{file}", file), L"{line}", refusalLine(refusal, language));
 }
 
 std::wstring refusedInputNote(const std::wstring& toolLine, const std::wstring& picture, const std::wstring& font,

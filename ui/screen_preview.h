@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "outcome/outcome.h"
 #include "ui/controls.h"
 #include "ui/services.h"
 #include "ui/texts.h"
@@ -15,10 +16,9 @@ namespace quenbar {
 
 ScreenPreview screenPreview(const Controls& controls, Language language);
 
-// The line in place of a view that cannot be made: a picture or font whose conversion failed, with the
-// converter's own line; or an input the tool refuses, by the tool's line explained.
-std::wstring notConvertedNote(bool font, const std::wstring& file, const std::wstring& converterLine,
-                              Language language);
+// The line in place of a view that cannot be made: a picture or font its converter refused, with the
+// converter's own reason; or an input the tool refuses, by the tool's line explained.
+std::wstring notConvertedNote(bool font, const std::wstring& file, const korvel::Report& refusal, Language language);
 std::wstring refusedInputNote(const std::wstring& toolLine, const std::wstring& picture, const std::wstring& font,
                               Language language);
 // What the outlines a view draws around hard-to-read text mean; empty when the view has none.

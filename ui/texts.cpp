@@ -2,6 +2,25 @@
 
 namespace quenbar {
 
+std::string utf8(const std::wstring& text) {
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = char32_t(text[i]);
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            bytes += char(c);
+        } else if (c < 0x800) {
+            bytes += {char(0xC0 | c >> 6), char(0x80 | (c & 0x3F))};
+        } else if (c < 0x10000) {
+            bytes += {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
+        } else {
+            bytes += {char(0xF0 | c >> 18), char(0x80 | (c >> 12 & 0x3F)), char(0x80 | (c >> 6 & 0x3F)),
+                      char(0x80 | (c & 0x3F))};
+        }
+    }
+    return bytes;
+}
+
 namespace {
 constexpr unsigned kOpenFlags = 0x1004;  // OFN_FILEMUSTEXIST | OFN_HIDEREADONLY
 constexpr unsigned kSaveFlags = 0x802;   // OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT
@@ -92,6 +111,8 @@ const RunTexts runTexts = {
     {L"Non \u00E8 stato possibile trasformare il font \"{file}\" nel font BMP accettato da korvel_0.1; non \u00E8 "
      L"stato avviato nulla.",
      L"The font \"{file}\" could not be made into the font BMP that korvel_0.1 takes; nothing was started."},
+    {L"Note di korvel_picture:", L"What korvel_picture noted:"},
+    {L"Note di korvel_font:", L"What korvel_font noted:"},
 };
 
 const ScreenTexts screenTexts = {
@@ -138,23 +159,141 @@ const PageNotes pageNotes = {
      L"Choose a picture for \"Change image in DMS Explorer\", or untick it."},
     {L"Scegli un font per \"Cambia il font nel DMS Explorer\", o togli la spunta.",
      L"Choose a font for \"Change font in DMS Explorer\", or untick it."},
-    {L"Mostra l'ELF patchato", L"Show the patched ELF"},
-    {L"Dell'ELF di partenza \"{file}\"", L"Of the source ELF \"{file}\""},
-    {L"Dell'ELF patchato \"{file}\"", L"Of the patched ELF \"{file}\""},
-    {L"Dettagli", L"Details"},
-    {L"Cambia il font nel DMS Explorer", L"Change font in DMS Explorer"},
     {L"Il font \"{file}\" non entra nelle caselle delle lettere alla dimensione {size}: la pi\u00F9 grande che entra "
      L"\u00E8 {largest}. Imposta la dimensione del font a {largest} o meno.",
      L"The font \"{file}\" does not fit the letters' cells at size {size}: the largest size that fits is {largest}. "
      L"Set "
      L"the font size to {largest} or less."},
-    {L"Caricamento...", L"Loading..."},
-    {L"Questo browser non esegue WebAssembly, che serve alla pagina: aprila in un Chrome, Firefox, Safari o Edge "
-     L"recente.",
-     L"This browser does not run WebAssembly, which the page needs: open it in a recent Chrome, Firefox, Safari or "
-     L"Edge."},
-    {L"Non \u00E8 stato possibile caricare il modulo della pagina: ricarica la pagina.",
-     L"The page's module could not be loaded: reload the page."},
+};
+
+const std::vector<PageText> pageTexts = {
+    {"title", {L"Korvel: patcha il DMS Explorer nel browser", L"Korvel: patch DMS Explorer in your browser"}},
+    {"intro",
+     {L"Trascina sulla pagina l'ELF non compresso, un'immagine e un font, o sceglili qui sotto. I file non lasciano "
+      L"mai questo computer.",
+      L"Drop the unpacked ELF, a picture and a font anywhere on this page, or choose them below. Your files never "
+      L"leave this machine."}},
+    {"picture", {L"Immagine:", L"Picture:"}},
+    {"font", {L"Font:", L"Font:"}},
+    {"choose", {L"Scegli...", L"Choose..."}},
+    {"none", {L"nessun file", L"no file"}},
+    {"fit", {L"Adattamento:", L"Fit:"}},
+    {"cover", {L"riempi (taglia a 4:3)", L"cover (cut to 4:3)"}},
+    {"contain", {L"intera (bande nere)", L"contain (black bars)"}},
+    {"stretch", {L"stira", L"stretch"}},
+    {"dither", {L"Retinatura", L"Dither"}},
+    {"size",
+     {L"Dimensione del font (pixel, 0: la pi\u00F9 grande che entra):",
+      L"Font size (pixels, 0: the largest that fits):"}},
+    {"decimal", {L"decimale", L"decimal"}},
+    {"hex", {L"esadecimale", L"hexadecimal"}},
+    {"pal", {L"PAL", L"PAL"}},
+    {"ntsc", {L"NTSC", L"NTSC"}},
+    {"patch", {L"Patch", L"Patch"}},
+    {"tv", {L"Ci\u00F2 che mostra un televisore 4:3", L"What a 4:3 TV shows"}},
+    {"unchanged",
+     {L"La posizione dello schermo e PAL o NTSC non cambiano questa immagine.",
+      L"The screen position and PAL or NTSC do not change this picture."}},
+    {"converting", {L"Conversione in corso...", L"Converting..."}},
+    {"elfHolds", {L"Cosa contiene l'ELF", L"What the ELF holds"}},
+    {"version", {L"Versione", L"Version"}},
+    // The font change's caption, which names DMS Explorer as every other text of the page does.
+    {"chkfont", {L"Cambia il font nel DMS Explorer", L"Change font in DMS Explorer"}},
+    {"details", {L"Dettagli", L"Details"}},
+    // The switch between the view of the source and that of the patched ELF, and which one is shown.
+    {"showPatched", {L"Mostra l'ELF patchato", L"Show the patched ELF"}},
+    {"viewOfSource", {L"Dell'ELF di partenza \"{file}\"", L"Of the source ELF \"{file}\""}},
+    {"viewOfPatched", {L"Dell'ELF patchato \"{file}\"", L"Of the patched ELF \"{file}\""}},
+    // While the page's module loads, and when it cannot.
+    {"loading", {L"Caricamento...", L"Loading..."}},
+    {"noWebAssembly",
+     {L"Questo browser non esegue WebAssembly, che serve alla pagina: aprila in un Chrome, Firefox, Safari o Edge "
+      L"recente.",
+      L"This browser does not run WebAssembly, which the page needs: open it in a recent Chrome, Firefox, Safari "
+      L"or Edge."}},
+    {"moduleFailed",
+     {L"Non \u00E8 stato possibile caricare il modulo della pagina: ricarica la pagina.",
+      L"The page's module could not be loaded: reload the page."}},
+};
+
+// The labels are padded to one width in each language, so that the values stand in a column.
+const ElfReportTexts elfReportTexts = {
+    {L"NTSC forzato:  s\u00EC (0x%02X a 0x%05X)", L"Forced NTSC:   on (0x%02X at 0x%05X)"},
+    {L"NTSC forzato:  no (0x%02X a 0x%05X)", L"Forced NTSC:   off (0x%02X at 0x%05X)"},
+    {L"Schermo X:     ", L"Screen X:      "},
+    {L"Schermo Y:     ", L"Screen Y:      "},
+    {L"0x%02X (%u) a 0x%05X, 0x%02X (%u) a 0x%05X", L"0x%02X (%u) at 0x%05X, 0x%02X (%u) at 0x%05X"},
+    {L" - i due punti non concordano", L" - the two places disagree"},
+    {L"Attesa:        rimossa (", L"Launch delay:  removed ("},
+    {L"Attesa:        non rimossa (", L"Launch delay:  not removed ("},
+    {L"0x%05X ", L"0x%05X "},
+    {L"zero", L"zero"},
+    {L"non zero", L"not zero"},
+    {L"Texture font:  identiche", L"Font textures: identical"},
+    {L"Texture font:  diverse (font.png mostra la prima)", L"Font textures: different (font.png shows the first)"},
+    {L"Larghezze:     identiche", L"Font widths:   identical"},
+    {L"Larghezze:     diverse (font-widths.txt elenca la prima)",
+     L"Font widths:   different (font-widths.txt lists the first)"},
+    {L"Texture font:  diverse (la vista mostra la prima)", L"Font textures: different (the view shows the first)"},
+    {L"Larghezze:     diverse (la vista usa la prima)", L"Font widths:   different (the view uses the first)"},
+};
+
+// Italian first as everywhere in this table; the English is the converter's own text with "{}" for what varies.
+// An entry that holds another's words comes before it.
+const std::vector<Bilingual> converterPhrases = {
+    // The outcome's words before a file.
+    {L"impossibile leggere {}: {}", L"cannot read {}: {}"},
+    {L"impossibile scrivere {}: {}", L"cannot write {}: {}"},
+    {L"non \u00E8 stato possibile creare l\u00EC una cartella per i file convertiti",
+     L"no folder for the converted files could be made there"},
+    // Refusals, going on from the file's name.
+    {L"\u00E8 un {} danneggiato o incompleto ({})", L"is a damaged or incomplete {} ({})"},
+    {L"\u00E8 un {} di un tipo che korvel_picture non supporta ({})",
+     L"is a {} of a kind korvel_picture does not support ({})"},
+    {L"\u00E8 troppo grande: {}x{} pixel (al massimo {} per lato e {} megapixel)",
+     L"is too large: {}x{} pixels (at most {} a side and {} megapixels)"},
+    {L"\u00E8 troppo grande: pi\u00F9 di {}", L"is too large: more than {}"},
+    {L"dichiara una dimensione di {}x{} pixel", L"claims a size of {}x{} pixels"},
+    {L"\u00E8 vuoto", L"is empty"},
+    {L"non \u00E8 un'immagine che korvel_picture legge (PNG, JPEG, BMP, GIF o TGA)",
+     L"is not a picture korvel_picture reads (PNG, JPEG, BMP, GIF or TGA)"},
+    {L"non pu\u00F2 essere convertito: memoria insufficiente per {} {}",
+     L"cannot be converted: not enough memory for {} {}"},
+    {L"non \u00E8 un font TrueType o OpenType", L"is not a TrueType or OpenType font"},
+    {L"non ha la faccia {}: contiene le facce da 0 a {}", L"has no face {}: it holds faces 0 to {}"},
+    {L"non ha glifi vettoriali con codici Unicode da disegnare", L"has no outline glyphs with Unicode codes to draw"},
+    {L"\u00E8 danneggiato: ascendente e discendente non danno altezza alle sue righe",
+     L"is damaged: its ascent and descent give its lines no height"},
+    {L"non ha glifi per i caratteri ASCII stampabili (da ! a ~)",
+     L"has no glyphs for the printable ASCII characters (! to ~)"},
+    // What a damaged picture's reason names.
+    {L"i dati dell'immagine finiscono prima del previsto", L"the picture's data ends early"},
+    {L"il file finisce prima del previsto", L"the file ends early"},
+    {L"non contiene alcuna immagine", L"no picture in it"},
+    // Damage read past, as the decoder's library words it.
+    {L"{} (e altri {} avvisi simili)", L"{} (and {} more such warnings)"},
+    {L"Dati JPEG corrotti: {} byte estranei prima del marcatore {}",
+     L"Corrupt JPEG data: {} extraneous bytes before marker {}"},
+    {L"Dati JPEG corrotti: segmento di dati finito prima del previsto",
+     L"Corrupt JPEG data: premature end of data segment"},
+    // What the screen made of a picture.
+    {L"Il riempimento ha tagliato il {}% della larghezza dell'immagine per riempire lo schermo 4:3; --fit contain "
+     L"la mostra tutta.",
+     L"Cover cut {}% of the picture's width to fill the 4:3 screen; --fit contain shows all of it."},
+    {L"Il riempimento ha tagliato il {}% dell'altezza dell'immagine per riempire lo schermo 4:3; --fit contain la "
+     L"mostra tutta.",
+     L"Cover cut {}% of the picture's height to fill the 4:3 screen; --fit contain shows all of it."},
+    {L"Le aree trasparenti sono state poste sul nero.", L"Transparent areas were laid over black."},
+    {L"raddrizzata come dice il suo orientamento Exif", L"turned upright as its Exif orientation says"},
+    // A font that will not show the launcher's names as letters.
+    {L"\u00E8 un font di simboli: i nomi del launcher mostreranno i suoi simboli al posto delle lettere; per nomi "
+     L"leggibili usa un font di testo, come DejaVu Sans",
+     L"is a symbol font: the launcher's names will show its symbols in place of their letters; for readable names "
+     L"draw a text font, such as DejaVu Sans"},
+    {L"non ha lettere latine (dalla A alla Z, dalla a alla z): le lettere dei nomi del launcher saranno vuote, si "
+     L"vedono solo le cifre e i segni; per nomi leggibili usa un font con lettere latine",
+     L"has no Latin letters (A to Z, a to z): the letters of the launcher's names will be blank, only their digits "
+     L"and signs show; for readable names draw a font with Latin letters"},
 };
 
 }  // namespace quenbar

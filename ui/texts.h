@@ -1,8 +1,12 @@
-// Every text the window shows in either language, and the fixed texts of its message boxes.
+// Every text a front-end shows, in both languages: the window's captions and messages, the page's own captions,
+// the reports of a run and of the screen view, what an ELF holds as korvel_preview tells it, and the converters'
+// words. korvel_preview prints the English ones on the terminal.
 #pragma once
 
 #include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "ui/controls.h"
 
@@ -15,6 +19,10 @@ struct Bilingual {
     const wchar_t* english;
     const wchar_t* in(Language language) const { return language == Language::kItalian ? italian : english; }
 };
+
+// A text in UTF-8, as the terminal and the page take it, whatever the system's locale: UTF-16 on Windows,
+// UTF-32 elsewhere.
+std::string utf8(const std::wstring& text);
 
 // A caption that follows the language; no control stands for the window's own caption.
 struct CaptionText {
@@ -59,6 +67,9 @@ struct RunTexts {
     Bilingual endedWith;   // a failure that no line of the tool explains
     Bilingual pictureNotConverted;
     Bilingual fontNotConverted;
+    // Heads the converters' notes on the files they converted, each note "{file}: " and the note.
+    Bilingual pictureNotes;
+    Bilingual fontNotes;
 };
 
 extern const RunTexts runTexts;
@@ -88,9 +99,8 @@ struct PositionTexts {
 
 extern const PositionTexts positionTexts;
 
-// The page's own sentences: what became of the files given to it, what stops a patch before the tool runs, the
-// view of the patched ELF and the page's start. "{file}" stands for the file named, "{line}" for the
-// converter's own line, "{widths}" for a width file's name.
+// The page's own sentences: what became of the files given to it and what stops a patch before the tool runs.
+// "{file}" stands for the file named, "{line}" for the converter's own line, "{widths}" for a width file's name.
 struct PageNotes {
     Bilingual leftOut;          // a file of no kind the page reads, in a drop, paste or pick
     Bilingual pictureNotTaken;  // a picture the converter cannot use
@@ -100,17 +110,47 @@ struct PageNotes {
     Bilingual nothingTicked;
     Bilingual noPicture;  // "Change image" ticked without a picture
     Bilingual noFont;
-    Bilingual showPatched;  // the switch between the source's view and the patched ELF's
-    Bilingual viewOfSource;
-    Bilingual viewOfPatched;
-    Bilingual details;       // heads the tool's own lines
-    Bilingual changeFont;    // the font change's caption, which names DMS Explorer as every other text does
     Bilingual fontTooLarge;  // "{size}" the size asked for, "{largest}" the largest that fits
-    Bilingual loading;       // while the page's module loads
-    Bilingual noWebAssembly;
-    Bilingual moduleFailed;
 };
 
 extern const PageNotes pageNotes;
+
+// The page's own captions, under the names its elements carry in data-text.
+struct PageText {
+    const char* key;
+    Bilingual text;
+};
+
+extern const std::vector<PageText> pageTexts;
+
+// The lines that tell what an unpacked ELF holds at the places the tool writes: korvel_preview's report, and
+// the page's and the window's under their screen view. printf patterns: "%02X" a byte, "%05X" its offset.
+struct ElfReportTexts {
+    Bilingual forcedNtscOn;
+    Bilingual forcedNtscOff;
+    Bilingual screenX;  // the label before the two places
+    Bilingual screenY;
+    Bilingual positionPlaces;  // each place's value in hexadecimal and decimal, and its offset
+    Bilingual placesDisagree;  // after the places, when they hold different values
+    Bilingual delayRemoved;    // before the three places of the launch delay
+    Bilingual delayNotRemoved;
+    Bilingual delayPlace;  // one of those places: its offset, then zero or notZero
+    Bilingual zero;
+    Bilingual notZero;
+    Bilingual texturesIdentical;
+    Bilingual texturesDifferent;
+    Bilingual widthsIdentical;
+    Bilingual widthsDifferent;
+    // The same two under a view, where no file shows the first.
+    Bilingual texturesDifferentInView;
+    Bilingual widthsDifferentInView;
+};
+
+extern const ElfReportTexts elfReportTexts;
+
+// What korvel_picture, korvel_font and their outcome say, as their programs print it (English), with its
+// Italian. "{}" stands for any text: a name, a number, or a phrase of this table again, which is put into
+// its language too. Words no entry matches are shown as the converter gave them.
+extern const std::vector<Bilingual> converterPhrases;
 
 }  // namespace quenbar

@@ -20,8 +20,9 @@
 #include "files/read_file.h"
 #include "font/font_file.h"
 #include "ui/command.h"
-#include "ui/conversions.h"
+#include "ui/converter_words.h"
 #include "ui/file_drop.h"
+#include "ui/input_route.h"
 #include "ui/language.h"
 #include "ui/position.h"
 #include "ui/report.h"
@@ -41,46 +42,6 @@ namespace {
 using emscripten::val;
 using quenbar::Language;
 namespace fs = std::filesystem;
-
-// The page's own texts, beside the window's captions that it shares.
-struct PageText {
-    const char* key;
-    quenbar::Bilingual text;
-};
-
-const PageText kPageTexts[] = {
-    {"title", {L"Korvel: patcha il DMS Explorer nel browser", L"Korvel: patch DMS Explorer in your browser"}},
-    {"intro",
-     {L"Trascina sulla pagina l'ELF non compresso, un'immagine e un font, o sceglili qui sotto. I file non lasciano "
-      L"mai "
-      L"questo computer.",
-      L"Drop the unpacked ELF, a picture and a font anywhere on this page, or choose them below. Your files never "
-      L"leave this machine."}},
-    {"picture", {L"Immagine:", L"Picture:"}},
-    {"font", {L"Font:", L"Font:"}},
-    {"choose", {L"Scegli...", L"Choose..."}},
-    {"none", {L"nessun file", L"no file"}},
-    {"fit", {L"Adattamento:", L"Fit:"}},
-    {"cover", {L"riempi (taglia a 4:3)", L"cover (cut to 4:3)"}},
-    {"contain", {L"intera (bande nere)", L"contain (black bars)"}},
-    {"stretch", {L"stira", L"stretch"}},
-    {"dither", {L"Retinatura", L"Dither"}},
-    {"size",
-     {L"Dimensione del font (pixel, 0: la pi\u00F9 grande che entra):",
-      L"Font size (pixels, 0: the largest that fits):"}},
-    {"decimal", {L"decimale", L"decimal"}},
-    {"hex", {L"esadecimale", L"hexadecimal"}},
-    {"pal", {L"PAL", L"PAL"}},
-    {"ntsc", {L"NTSC", L"NTSC"}},
-    {"patch", {L"Patch", L"Patch"}},
-    {"tv", {L"Ci\u00F2 che mostra un televisore 4:3", L"What a 4:3 TV shows"}},
-    {"unchanged",
-     {L"La posizione dello schermo e PAL o NTSC non cambiano questa immagine.",
-      L"The screen position and PAL or NTSC do not change this picture."}},
-    {"converting", {L"Conversione in corso...", L"Converting..."}},
-    {"elfHolds", {L"Cosa contiene l'ELF", L"What the ELF holds"}},
-    {"version", {L"Versione", L"Version"}},
-};
 
 // The window's controls whose captions the page shows, by the names the page gives its elements.
 const char* controlName(quenbar::Control control) {
@@ -162,40 +123,39 @@ PageRequest readRequest(const val& request) {
     return r;
 }
 
-// Each picture and font converted once for each set of options, until the page replaces its file.
+// Each picture and font routed once for each set of options, until the page replaces its file.
 class ConversionCache {
 public:
-    quenbar::PreparedFile picture(const std::string& name, const korvel::picture::Options& options) {
+    quenbar::RoutedInput picture(const std::string& name, const korvel::picture::Options& options) {
         return lookUp(pictureKey(name, options), name,
-                      [&](const fs::path& output) { return quenbar::preparePicture(wide(name), output, options); });
+                      [&](const fs::path& output) { return quenbar::routePicture(fs::u8path(name), output, options); });
     }
-    quenbar::PreparedFile font(const std::string& name, const korvel::font::Options& options) {
+    quenbar::RoutedInput font(const std::string& name, const korvel::font::Options& options) {
         return lookUp(fontKey(name, options), name,
-                      [&](const fs::path& output) { return quenbar::prepareFont(wide(name), output, options); });
+                      [&](const fs::path& output) { return quenbar::routeFont(fs::u8path(name), output, options); });
     }
     bool holds(const PageRequest& r) const {
-        const bool picture = r.picture.empty() || !r.image || prepared_.count(pictureKey(r.picture, r.pictureOptions));
-        const bool font = r.font.empty() || !r.fontChange || prepared_.count(fontKey(r.font, r.fontOptions));
+        const bool picture = r.picture.empty() || !r.image || routed_.count(pictureKey(r.picture, r.pictureOptions));
+        const bool font = r.font.empty() || !r.fontChange || routed_.count(fontKey(r.font, r.fontOptions));
         return picture && font;
     }
     // A picture or font given anew, converted before it replaces the file of its name: the converter's line
     // when it cannot be used, and then the earlier file and its conversions stay. A font is tried at the size
     // that always fits, so that a size the user set is never taken for a fault of the font.
-    std::optional<std::wstring> trial(bool isFont, const std::string& name, const korvel::picture::Options& options) {
+    std::optional<korvel::Report> trial(bool isFont, const std::string& name, const korvel::picture::Options& options) {
         const korvel::font::Options fontOptions{};
         const std::string key = isFont ? fontKey(name, fontOptions) : pictureKey(name, options);
         const fs::path output = nextOutput();
-        const quenbar::PreparedFile file = isFont ? quenbar::prepareFont(wide(name), output, fontOptions)
-                                                  : quenbar::preparePicture(wide(name), output, options);
-        if (file.failure) return file.failure->output;
-        if (!file.refusal.empty()) return file.refusal;
+        const quenbar::RoutedInput routed = isFont ? quenbar::routeFont(fs::u8path(name), output, fontOptions)
+                                                   : quenbar::routePicture(fs::u8path(name), output, options);
+        if (routed.way == quenbar::RoutedInput::Way::kRefused) return routed.converter;
         forget(name);
-        prepared_.insert({key, {name, file}});
+        routed_.insert({key, {name, routed}});
         return std::nullopt;
     }
     void forget(const std::string& name) {
-        for (auto entry = prepared_.begin(); entry != prepared_.end();)
-            entry = entry->second.input == name ? prepared_.erase(entry) : std::next(entry);
+        for (auto entry = routed_.begin(); entry != routed_.end();)
+            entry = entry->second.input == name ? routed_.erase(entry) : std::next(entry);
     }
 
 private:
@@ -207,20 +167,20 @@ private:
     }
     struct Entry {
         std::string input;
-        quenbar::PreparedFile file;
+        quenbar::RoutedInput routed;
     };
-    template <typename Convert>
-    quenbar::PreparedFile lookUp(const std::string& key, const std::string& name, Convert convert) {
-        const auto found = prepared_.find(key);
-        if (found != prepared_.end()) return found->second.file;
-        return prepared_.insert({key, {name, convert(nextOutput())}}).first->second.file;
+    template <typename Route>
+    quenbar::RoutedInput lookUp(const std::string& key, const std::string& name, Route route) {
+        const auto found = routed_.find(key);
+        if (found != routed_.end()) return found->second.routed;
+        return routed_.insert({key, {name, route(nextOutput())}}).first->second.routed;
     }
     fs::path nextOutput() {
         std::error_code ignored;
         fs::create_directories(kConvertedFolder, ignored);
         return kConvertedFolder / (std::to_string(++made_) + ".bmp");
     }
-    std::map<std::string, Entry> prepared_;
+    std::map<std::string, Entry> routed_;
     int made_ = 0;
 };
 
@@ -238,26 +198,30 @@ std::optional<std::wstring> fontTooLarge(const PageRequest& r) {
     return said;
 }
 
-// The ticked picture and font on their way to the tool, or the note of the first that failed.
+// The ticked picture and font on their way to the tool, the first that its converter refused, and what the
+// converters noted of the others.
 struct PreparedInputs {
     std::optional<fs::path> picture, font;
     std::optional<quenbar::RunEnding> failure;
-    std::wstring pictureRefusal;  // the converter's line for a picture it refused
+    quenbar::ConverterNotes notes;
 };
 
 PreparedInputs prepareInputs(const PageRequest& r) {
     PreparedInputs inputs;
-    if (r.image && !r.picture.empty()) {
-        const quenbar::PreparedFile file = cache.picture(r.picture, r.pictureOptions);
-        inputs.failure = file.failure;
-        inputs.picture = fs::path(file.path);
-        inputs.pictureRefusal = file.refusal;
+    for (const bool isFont : {false, true}) {
+        if (!(isFont ? r.fontChange && !r.font.empty() : r.image && !r.picture.empty())) continue;
+        const quenbar::RoutedInput routed =
+            isFont ? cache.font(r.font, r.fontOptions) : cache.picture(r.picture, r.pictureOptions);
+        if (routed.way == quenbar::RoutedInput::Way::kRefused) {
+            if (!inputs.failure)
+                inputs.failure =
+                    quenbar::RunEnding{quenbar::RunEnding::Kind::kNotConverted, 0, {}, isFont, routed.converter};
+            continue;
+        }
+        (isFont ? inputs.font : inputs.picture) = routed.toolFile;
+        (isFont ? inputs.notes.font : inputs.notes.picture) = quenbar::converterNotes(routed);
     }
-    if (r.fontChange && !r.font.empty()) {
-        const quenbar::PreparedFile file = cache.font(r.font, r.fontOptions);
-        if (!inputs.failure) inputs.failure = file.failure;
-        inputs.font = file.failure ? std::nullopt : std::optional<fs::path>(file.path);
-    }
+    if (inputs.failure) inputs.failure->notes = inputs.notes;
     return inputs;
 }
 
@@ -311,7 +275,7 @@ std::pair<int, std::string> runTool(const std::vector<std::wstring>& arguments) 
 
 // A font the tool takes as it is: a BMP font, which needs its width file.
 bool isBmpFont(const std::string& name) {
-    return quenbar::fontRoute(wide(name)) == quenbar::Route::kAsIs;
+    return quenbar::goesAsItIs(quenbar::InputKind::kFont, fs::u8path(name));
 }
 
 // One drop, paste or pick: each file told apart by its content, as the window's drop does, and each picture and
@@ -364,12 +328,12 @@ val takeDrop(const val& names, const val& request, const std::string& workFolder
                     });
                     break;
                 }
-                if (const auto reason = cache.trial(isFont, name, r.pictureOptions)) {
+                if (const auto refusal = cache.trial(isFont, name, r.pictureOptions)) {
                     notes.push_back([=](Language language) {
                         const quenbar::Bilingual& note =
                             isFont ? quenbar::pageNotes.fontNotTaken : quenbar::pageNotes.pictureNotTaken;
-                        std::wstring said =
-                            replaced(replaced(note.in(language), L"{file}", wide(name)), L"{line}", *reason);
+                        std::wstring said = replaced(replaced(note.in(language), L"{file}", wide(name)), L"{line}",
+                                                     quenbar::refusalLine(*refusal, language));
                         if (!earlier.empty())
                             said +=
                                 L" " + replaced(quenbar::pageNotes.stillInUse.in(language), L"{file}", wide(earlier));
@@ -445,15 +409,7 @@ val pageTexts(const std::string& languageCode) {
     for (const quenbar::CaptionText& caption : quenbar::texts.captions)
         if (caption.target && controlName(*caption.target))
             result.set(controlName(*caption.target), text(caption.text.in(language)));
-    for (const PageText& entry : kPageTexts) result.set(entry.key, text(entry.text.in(language)));
-    result.set("chkfont", text(quenbar::pageNotes.changeFont.in(language)));
-    result.set("details", text(quenbar::pageNotes.details.in(language)));
-    result.set("showPatched", text(quenbar::pageNotes.showPatched.in(language)));
-    result.set("viewOfSource", text(quenbar::pageNotes.viewOfSource.in(language)));
-    result.set("viewOfPatched", text(quenbar::pageNotes.viewOfPatched.in(language)));
-    result.set("loading", text(quenbar::pageNotes.loading.in(language)));
-    result.set("noWebAssembly", text(quenbar::pageNotes.noWebAssembly.in(language)));
-    result.set("moduleFailed", text(quenbar::pageNotes.moduleFailed.in(language)));
+    for (const quenbar::PageText& entry : quenbar::pageTexts) result.set(entry.key, text(entry.text.in(language)));
     result.set("versionNumber", val(KORVEL_VERSION));
     return result;
 }
@@ -474,27 +430,24 @@ val screen(const val& request) {
     const PreparedInputs inputs = patchedView ? PreparedInputs{} : prepareInputs(r);
     // A picture or font that cannot be used is told of, and the view shows what the rest comes to.
     std::wstring note;
-    std::optional<fs::path> picture = inputs.picture, font = inputs.font;
-    if (!inputs.pictureRefusal.empty()) {
-        note = quenbar::notConvertedNote(false, wide(r.picture), inputs.pictureRefusal, r.language);
-        picture.reset();
-    }
     if (inputs.failure) {
         const std::optional<std::wstring> tooLarge = inputs.failure->font ? fontTooLarge(r) : std::nullopt;
         note = tooLarge
                    ? *tooLarge
                    : quenbar::notConvertedNote(inputs.failure->font, wide(inputs.failure->font ? r.font : r.picture),
-                                               inputs.failure->output, r.language);
-        if (tooLarge) result.set("noteDetails", text(inputs.failure->output));
-        if (!inputs.failure->font) picture.reset();
+                                               inputs.failure->refusal, r.language);
+        if (tooLarge) result.set("noteDetails", text(quenbar::refusalLine(inputs.failure->refusal, r.language)));
     }
+    const std::optional<fs::path>& picture = inputs.picture;
+    const std::optional<fs::path>& font = inputs.font;
 
     std::optional<korvel::preview::ElfBytes> elf;
     if (!elfPath.empty()) {
         korvel::files::FileContents read = korvel::preview::readElf(elfPath);
         if (read.failure == korvel::files::ReadFailure::kNone && korvel::passesIdentityTest(read.bytes.data())) {
             val lines = val::array();
-            for (const std::string& line : korvel::preview::reportLines(korvel::preview::summarize(read.bytes)))
+            for (const std::string& line : korvel::preview::reportLines(
+                     korvel::preview::summarize(read.bytes), r.language, korvel::preview::ReportPlace::kUnderView))
                 lines.call<void>("push", val(line));
             result.set("elfReport", lines);
             elf = std::move(read.bytes);
@@ -512,6 +465,8 @@ val screen(const val& request) {
         note = quenbar::refusedInputNote(wide(view.toolLine), wide(r.picture), wide(r.font), r.language);
     }
     if (view.screen && note.empty()) note = quenbar::hardToReadNote(view, r.language);
+    const std::wstring notes = quenbar::notesText(inputs.notes, {wide(r.picture), wide(r.font), {}}, r.language);
+    if (!notes.empty()) note += (note.empty() ? L"" : L"\n\n") + notes;
     result.set("note", text(note));
     return result;
 }
@@ -533,7 +488,8 @@ val patch(const val& request) {
                        said.language = language;
                        return *fontTooLarge(said);
                    }));
-        result.set("details", text(told.ownLines));
+        result.set("details",
+                   inBoth([&](Language language) { return quenbar::reportRun(ending, files, language).ownLines; }));
         if (told.destinationWritten)
             result.set(
                 "status", inBoth([&](Language language) {
@@ -576,7 +532,9 @@ val patch(const val& request) {
     std::vector<std::wstring> words;
     for (const quenbar::ToolArgument& argument : arguments.arguments) words.push_back(argument.text);
     const auto [status, output] = runTool(words);
-    if (report({quenbar::RunEnding::Kind::kFinished, status, wide(output)}, name)) {
+    quenbar::RunEnding ending{quenbar::RunEnding::Kind::kFinished, status, wide(output)};
+    ending.notes = inputs.notes;
+    if (report(ending, name)) {
         const korvel::files::FileContents written = korvel::files::readFile(destination, korvel::kTargetImageSize);
         result.set("name", val(name));
         result.set("bytes", bytesOf(written.bytes));

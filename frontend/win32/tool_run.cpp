@@ -104,7 +104,9 @@ RunEnding runTool(const std::wstring& commandLine) {
 RunEnding prepareAndRun(const PatchRequest& request) {
     const PreparedRun prepared = prepareRun(request);
     if (prepared.failure) return *prepared.failure;
-    return runTool(composeCommand(prepared.request).commandLine);
+    RunEnding ending = runTool(composeCommand(prepared.request).commandLine);
+    ending.notes = prepared.notes;
+    return ending;
 }
 
 DWORD WINAPI work(void* parameter) {

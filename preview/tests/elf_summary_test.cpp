@@ -90,5 +90,58 @@ TEST_P(ReportLines, SayWhatTheElfHolds) {
 INSTANTIATE_TEST_SUITE_P(Elf, ReportLines, ::testing::ValuesIn(kReportCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The same report in Italian, for the page and the window: every sentence of it, with the values in place.
+TEST(ReportLines, SayWhatTheElfHoldsInItalian) {
+    const struct {
+        const char* name;
+        std::function<void(ElfBytes&)> edit;
+        Lines expected;
+    } cases[] = {
+        {"Unpatched",
+         [](ElfBytes&) {},
+         {"NTSC forzato:  no (0x01 a 0x09B88)", "Schermo X:     0x7F (127) a 0x0275C, 0x7F (127) a 0x02774",
+          "Schermo Y:     0x24 (36) a 0x02760, 0x24 (36) a 0x02778",
+          "Attesa:        non rimossa (0x025D0 non zero, 0x025F8 non zero, 0x0261C non zero)",
+          "Texture font:  identiche", "Larghezze:     identiche"}},
+        {"PatchedNRPThenDisagreeing",
+         [](ElfBytes& e) {
+             patchAsTheToolDoes(e);
+             e[kScreenYSites[0].offset] = 0x00;
+             e[kFontBlockOffsets[1] + kFontTextureSize - 1] ^= 0x01;
+             e[kFontBlockOffsets[1] + kFontTextureSize + kWidthTableSize - 1] ^= 0x01;
+         },
+         {"NTSC forzato:  s\u00ec (0x00 a 0x09B88)", "Schermo X:     0x82 (130) a 0x0275C, 0x82 (130) a 0x02774",
+          "Schermo Y:     0x00 (0) a 0x02760, 0x5A (90) a 0x02778 - i due punti non concordano",
+          "Attesa:        rimossa (0x025D0 zero, 0x025F8 zero, 0x0261C zero)",
+          "Texture font:  diverse (font.png mostra la prima)",
+          "Larghezze:     diverse (font-widths.txt elenca la prima)"}},
+    };
+    for (const auto& c : cases) {
+        ElfBytes elf = test::standInElf();
+        c.edit(elf);
+        EXPECT_EQ(reportLines(summarize(elf), quenbar::Language::kItalian), c.expected) << c.name;
+    }
+}
+
+// Under a view of the screen no file shows the first texture or lists the first widths: the lines name none.
+TEST(ReportLines, UnderAViewNameNoFileOfThePreview) {
+    ElfBytes elf = test::standInElf();
+    elf[kFontBlockOffsets[1] + kFontTextureSize - 1] ^= 0x01;
+    elf[kFontBlockOffsets[1] + kFontTextureSize + kWidthTableSize - 1] ^= 0x01;
+    const struct {
+        quenbar::Language language;
+        Lines fontLines;
+    } cases[] = {
+        {quenbar::Language::kEnglish,
+         {"Font textures: different (the view shows the first)", "Font widths:   different (the view uses the first)"}},
+        {quenbar::Language::kItalian,
+         {"Texture font:  diverse (la vista mostra la prima)", "Larghezze:     diverse (la vista usa la prima)"}},
+    };
+    for (const auto& c : cases) {
+        const Lines lines = reportLines(summarize(elf), c.language, ReportPlace::kUnderView);
+        EXPECT_EQ(Lines(lines.end() - 2, lines.end()), c.fontLines);
+    }
+}
+
 }  // namespace
 }  // namespace korvel::preview

@@ -91,6 +91,8 @@ TEST_F(InputsPreview, ConvertsAnyPictureAndFontAsTheConvertersDo) {
     ASSERT_EQ(converted.status, 0) << converted.err;
     EXPECT_EQ(converted.out,
               "Background:    holiday.png converted as korvel_picture does (cover, dithered)\n"
+              "               holiday.png: Cover cut 25% of the picture's width to fill the 4:3 screen; --fit "
+              "contain shows all of it.\n"
               "Font:          Tiny.ttf converted as korvel_font does (the largest size that fits)\n"
               "Screen view:   background, text in the font\n"
               "Position:      the screen position and PAL/NTSC do not change the picture\n"
@@ -178,12 +180,6 @@ const InputsRefusal kInputsRefusals[] = {
          return std::vector<std::string>{"--background", in(f, "none.bmp"), in(f, "out")};
      },
      2, "korvel_preview: ERROR: Couldn't open file "},
-    {"PictureTheToolRefuses",
-     [](const fs::path& f) {
-         // No picture of any kind: a BMP the tool refuses would be converted first.
-         return std::vector<std::string>{"--background", in(f, "font.dat"), "--font", in(f, "font.bmp"), in(f, "out")};
-     },
-     2, "korvel_preview: ERROR: Incorrect imagefile!\n"},
     {"FontTheToolRefuses",
      [](const fs::path& f) {
          writeFile(f / "picture.dat", fontWidths());
@@ -215,6 +211,40 @@ TEST_P(InputsRefused, SaysWhyAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Preview, InputsRefused, ::testing::ValuesIn(kInputsRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What korvel_picture says of a picture is what the preview says: the damage it read past under the line of
+// the conversion, or the damage that stops it, or that the file is no picture, in place of a view.
+TEST_F(InputsPreview, SaysWhatTheConverterSaid) {
+    namespace fixtures = korvel::picture::test;
+    const picture::Raster raster = fixtures::quadrants(64, 48, 3, {});
+    writeFile(folder / "stray.jpg", fixtures::encodeJpegWithStrayBytes(raster));
+    const Bytes jpeg = fixtures::encodeJpeg(raster, {});
+    writeFile(folder / "cut.jpg", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2));
+    const struct {
+        const char* picture;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {"stray.jpg", 0,
+         "Background:    stray.jpg converted as korvel_picture does (cover, dithered)\n"
+         "               stray.jpg: Corrupt JPEG data: 3 extraneous bytes before marker 0xdb\n"
+         "Screen view:   background, no text\n"
+         "Position:      the screen position and PAL/NTSC do not change the picture\n"
+         "Wrote screen.png into " +
+             out() + "\n",
+         ""},
+        {"cut.jpg", 2, "",
+         "korvel_preview: " + in("cut.jpg") + " is a damaged or incomplete JPEG (the picture's data ends early)\n"},
+        {"font.dat", 2, "",
+         "korvel_preview: " + in("font.dat") + " is not a picture korvel_picture reads (PNG, JPEG, BMP, GIF or TGA)\n"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = preview({"--background", in(c.picture), out()});
+        EXPECT_EQ(run.status, c.status) << c.picture;
+        EXPECT_EQ(run.out, c.out) << c.picture;
+        EXPECT_EQ(run.err, c.err) << c.picture;
+    }
+}
 
 // The width file is named as the tool names it when it is missing.
 TEST_F(InputsPreview, NamesTheMissingWidthFileAsTheToolDoes) {

@@ -63,35 +63,6 @@ protected:
     korvel::test::TempFolder folder;
 };
 
-TEST_F(Conversions, PicturesGoByTheirContent) {
-    const struct {
-        const char* name;
-        Route route;
-    } cases[] = {{"ready.bmp", Route::kAsIs},
-                 {"true colour.bmp", Route::kConverted},
-                 {"photo.png", Route::kConverted},
-                 {"photo.jpg", Route::kConverted},
-                 {"photo.tga", Route::kConverted},
-                 {"photo.gif", Route::kConverted},
-                 {"a png named.bmp", Route::kConverted},
-                 {"text.png", Route::kAsIs},
-                 {"missing.png", Route::kAsIs},
-                 {"sans.ttf", Route::kAsIs}};
-    for (const auto& c : cases) EXPECT_EQ(pictureRoute(file(c.name)), c.route) << c.name;
-}
-
-TEST_F(Conversions, FontsGoByTheirContent) {
-    const struct {
-        std::wstring path;
-        Route route;
-    } cases[] = {{file("sans.ttf"), Route::kConverted},
-                 {(fonts / "opentype/urw-base35/C059-Roman.otf").wstring(), Route::kConverted},
-                 {file("font.bmp"), Route::kAsIs},
-                 {file("photo.png"), Route::kAsIs},
-                 {file("missing.ttf"), Route::kAsIs}};
-    for (const auto& c : cases) EXPECT_EQ(fontRoute(c.path), c.route) << fs::path(c.path).string();
-}
-
 PatchRequest requestFor(const std::wstring& picture, const std::wstring& font) {
     PatchRequest request{};
     request.bmp = request.font = true;
@@ -106,7 +77,7 @@ TEST_F(Conversions, ConvertedFilesLiveInAPrivateFolderAsLongAsTheRun) {
     fs::path runFolder;
     {
         const PreparedRun prepared = prepareRun(requestFor(file("photo.png"), file("sans.ttf")));
-        ASSERT_FALSE(prepared.failure) << fs::path(prepared.failure->output).string();
+        ASSERT_FALSE(prepared.failure) << prepared.failure->refusal.detail;
         ASSERT_TRUE(prepared.folder);
         runFolder = prepared.folder->path();
         EXPECT_NE(runFolder.parent_path(), folder.path());
@@ -118,16 +89,16 @@ TEST_F(Conversions, ConvertedFilesLiveInAPrivateFolderAsLongAsTheRun) {
         EXPECT_EQ(fs::file_size(picture), korvel::test::kUsualPictureSize);
         EXPECT_EQ(fs::file_size(font), korvel::test::kUsualFontSize);
         EXPECT_EQ(fs::file_size(runFolder / "font.dat"), 256u);
-        EXPECT_EQ(pictureRoute(picture.wstring()), Route::kAsIs) << "the converted picture is what the tool takes";
+        EXPECT_TRUE(goesAsItIs(InputKind::kPicture, picture)) << "the converted picture is what the tool takes";
         EXPECT_EQ(prepared.request.source, L"in.elf");
         EXPECT_EQ(prepared.request.destination, L"out.elf");
     }
     EXPECT_FALSE(fs::exists(runFolder)) << "the folder goes with the run";
 }
 
-TEST_F(Conversions, WhatTheToolTakesOrCannotReadGoesAsItIs) {
+TEST_F(Conversions, WhatTheToolTakesOrCannotOpenGoesAsItIs) {
     for (const auto& [picture, font] :
-         {std::pair{file("ready.bmp"), file("font.bmp")}, std::pair{file("text.png"), file("missing.ttf")}}) {
+         {std::pair{file("ready.bmp"), file("font.bmp")}, std::pair{file("missing.png"), file("missing.ttf")}}) {
         const PreparedRun prepared = prepareRun(requestFor(picture, font));
         EXPECT_FALSE(prepared.failure);
         EXPECT_FALSE(prepared.folder) << "no folder when nothing needs converting";
@@ -136,15 +107,46 @@ TEST_F(Conversions, WhatTheToolTakesOrCannotReadGoesAsItIs) {
     }
 }
 
-TEST_F(Conversions, PictureThatDoesNotDecodeGoesAsItIs) {
+// The run ends before the tool starts, with the converter's refusal and what it noted of the file it converted.
+TEST_F(Conversions, FileItsConverterRefusesEndsTheRun) {
     Bytes broken = korvel::test::readFile(file("photo.png"));
     broken.resize(60);  // the header of a PNG, and no picture
     korvel::test::writeFile(file("broken.png"), broken);
-    PatchRequest request = requestFor(file("broken.png"), L"");
-    request.font = false;
-    const PreparedRun prepared = prepareRun(request);
-    EXPECT_FALSE(prepared.failure);
-    EXPECT_EQ(prepared.request.bmpPath, file("broken.png"));
+    korvel::test::writeFile(file("stray.jpg"), korvel::picture::test::encodeJpegWithStrayBytes(
+                                                   korvel::picture::test::makeRaster(8, 6, 3, [](int, int) {
+                                                       return korvel::picture::test::Rgba{9, 99, 199, 255};
+                                                   })));
+    const struct {
+        std::wstring picture, font;
+        bool failedFont;
+        korvel::Outcome outcome;
+        std::size_t pictureNotes;
+    } cases[] = {
+        {file("broken.png"), file("sans.ttf"), false, korvel::Outcome::kRefusedInput, 0},
+        {file("text.png"), file("sans.ttf"), false, korvel::Outcome::kRefusedInput, 0},
+        {file("stray.jpg"), file("photo.png"), true, korvel::Outcome::kRefusedInput, 1},
+    };
+    for (const auto& c : cases) {
+        const PreparedRun prepared = prepareRun(requestFor(c.picture, c.font));
+        ASSERT_TRUE(prepared.failure) << fs::path(c.picture).string();
+        EXPECT_EQ(prepared.failure->kind, RunEnding::Kind::kNotConverted);
+        EXPECT_EQ(prepared.failure->font, c.failedFont);
+        EXPECT_EQ(prepared.failure->refusal.outcome, c.outcome);
+        EXPECT_EQ(prepared.failure->refusal.file, fs::path(c.failedFont ? c.font : c.picture).u8string());
+        EXPECT_EQ(prepared.failure->notes.picture.size(), c.pictureNotes);
+    }
+}
+
+TEST_F(Conversions, NotesOfTheConvertedFilesGoWithTheRun) {
+    korvel::test::writeFile(file("stray.jpg"), korvel::picture::test::encodeJpegWithStrayBytes(
+                                                   korvel::picture::test::makeRaster(8, 6, 3, [](int, int) {
+                                                       return korvel::picture::test::Rgba{9, 99, 199, 255};
+                                                   })));
+    const PreparedRun prepared = prepareRun(requestFor(file("stray.jpg"), file("sans.ttf")));
+    ASSERT_FALSE(prepared.failure);
+    EXPECT_EQ(prepared.notes.picture,
+              std::vector<std::string>{"Corrupt JPEG data: 3 extraneous bytes before marker 0xdb"});
+    EXPECT_TRUE(prepared.notes.font.empty());
 }
 
 TEST_F(Conversions, OnlyTickedFilesAreConverted) {

@@ -173,20 +173,55 @@ INSTANTIATE_TEST_SUITE_P(
                    L"korvel_0.1 non ha usato tutto ci\u00F2 che gli \u00E8 stato dato;"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NotConverted, StopsNamingTheUsersFileAndShowsTheConvertersLine) {
-    const Report picture = reportRun({RunEnding::Kind::kNotConverted, 0, L"ERROR: Couldn't write file x.bmp!", false},
-                                     files, Language::kEnglish);
-    EXPECT_EQ(picture.kind, ReportKind::kStopBox);
-    EXPECT_FALSE(picture.destinationWritten);
-    EXPECT_EQ(picture.boxText,
+TEST(NotConverted, StopsNamingTheUsersFileAndShowsTheConvertersReasonInTheLanguage) {
+    RunEnding picture{RunEnding::Kind::kNotConverted, 0, {}, false};
+    picture.refusal = {korvel::Outcome::kCannotWrite, "x.bmp", "No space left on device"};
+    const Report english = reportRun(picture, files, Language::kEnglish);
+    EXPECT_EQ(english.kind, ReportKind::kStopBox);
+    EXPECT_FALSE(english.destinationWritten);
+    EXPECT_EQ(english.boxText,
               L"The picture \"C:\\pics\\sky.png\" could not be converted into the BMP that korvel_0.1 takes; "
-              L"nothing was started.\r\n\r\nERROR: Couldn't write file x.bmp!");
-    const Report font =
-        reportRun({RunEnding::Kind::kNotConverted, 0, L"ERROR: too big!", true}, files, Language::kItalian);
-    EXPECT_EQ(font.kind, ReportKind::kStopBox);
-    EXPECT_EQ(font.boxText,
+              L"nothing was started.\r\n\r\ncannot write x.bmp: No space left on device");
+    RunEnding font{RunEnding::Kind::kNotConverted, 0, {}, true};
+    font.refusal = {korvel::Outcome::kRefusedInput, "D:\\fonts\\big font.ttf", "is too large: more than 256 MiB"};
+    font.notes.picture = {"Transparent areas were laid over black."};
+    const Report italian = reportRun(font, files, Language::kItalian);
+    EXPECT_EQ(italian.kind, ReportKind::kStopBox);
+    EXPECT_EQ(italian.boxText,
+              L"Note di korvel_picture:\r\nsky.png: Le aree trasparenti sono state poste sul nero.\r\n\r\n"
               L"Non \u00E8 stato possibile trasformare il font \"D:\\fonts\\big font.ttf\" nel font BMP accettato da "
-              L"korvel_0.1; non \u00E8 stato avviato nulla.\r\n\r\nERROR: too big!");
+              L"korvel_0.1; non \u00E8 stato avviato nulla.\r\n\r\nD:\\fonts\\big font.ttf \u00E8 troppo grande: "
+              L"pi\u00F9 di 256 MiB");
+}
+
+// What the converters noted comes before the rest of the report, and alone makes a box of notes.
+TEST(ConverterNotes, HeadTheReportInTheLanguage) {
+    const struct {
+        int status;
+        ReportKind kind;
+        Language language;
+        std::wstring start;
+    } cases[] = {
+        {kToolDone, ReportKind::kNoteBox, Language::kEnglish,
+         L"What korvel_picture noted:\r\nsky.png: Corrupt JPEG data: 2 extraneous bytes before marker 0xd9\r\n"
+         L"\r\nWhat korvel_font noted:\r\nbig font.ttf: is a symbol font: the launcher's names"},
+        {kToolDone, ReportKind::kNoteBox, Language::kItalian,
+         L"Note di korvel_picture:\r\nsky.png: Dati JPEG corrotti: 2 byte estranei prima del marcatore 0xd9\r\n"
+         L"\r\nNote di korvel_font:\r\nbig font.ttf: \u00E8 un font di simboli: i nomi del launcher"},
+        {kToolRefusedPictureOrFont, ReportKind::kWarningBox, Language::kEnglish,
+         L"What korvel_picture noted:\r\nsky.png: Corrupt JPEG data"},
+    };
+    for (const auto& c : cases) {
+        RunEnding ending{RunEnding::Kind::kFinished, c.status, L"Patching image...\n"};
+        ending.notes.picture = {"Corrupt JPEG data: 2 extraneous bytes before marker 0xd9"};
+        ending.notes.font = {
+            "is a symbol font: the launcher's names will show its symbols in place of their letters; for readable "
+            "names draw a text font, such as DejaVu Sans"};
+        const Report report = reportRun(ending, files, c.language);
+        EXPECT_EQ(report.kind, c.kind);
+        EXPECT_TRUE(report.destinationWritten);
+        EXPECT_EQ(report.boxText.rfind(c.start, 0), 0u) << std::string(report.boxText.begin(), report.boxText.end());
+    }
 }
 
 struct StatusBarCase {

@@ -35,6 +35,8 @@ protected:
                       picture::quadrants(64, 48, 3,
                                          {{{200, 0, 0, 255}, {0, 200, 0, 255}, {0, 0, 200, 255}, {90, 90, 90, 255}}}),
                       {PNG_COLOR_TYPE_RGB, 8}));
+        const Bytes jpeg = picture::encodeJpeg(picture::quadrants(64, 48, 3, {}), {});
+        writeFile(folder / "cut.jpg", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2));
         fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", folder / "sans.ttf");
         fake.window.load();
     }
@@ -109,7 +111,11 @@ TEST_F(Preview, SaysWhyInsteadOfAViewTheToolWouldNotMake) {
         std::wstring noteStart;
     } cases[] = {
         {"notes.txt", nullptr, Language::kEnglish,
-         L"The picture \"" + path("notes.txt") + L"\" was not used: korvel_0.1"},
+         L"The picture \"" + path("notes.txt") + L"\" could not be converted: " + path("notes.txt") +
+             L" is not a picture korvel_picture reads"},
+        {"cut.jpg", nullptr, Language::kItalian,
+         L"Non \u00E8 stato possibile convertire l'immagine \"" + path("cut.jpg") + L"\": " + path("cut.jpg") +
+             L" \u00E8 un JPEG danneggiato o incompleto (i dati dell'immagine finiscono prima del previsto)"},
         {nullptr, "ready.bmp", Language::kItalian, L"Il font \"" + path("ready.bmp") + L"\" non \u00E8 stato usato"},
         {nullptr, "lone.bmp", Language::kEnglish, L"korvel_0.1 could not open \"" + path("lone.dat") + L"\""},
         {"missing.bmp", "font.bmp", Language::kEnglish, L"korvel_0.1 could not open \"" + path("missing.bmp") + L"\""},

@@ -193,8 +193,9 @@ function showReport() {
   const report = page.report;
   $('report').dataset.kind = report?.kind ?? '';
   $('report-text').textContent = report ? [report.status, report.text].map((said) => said?.[page.language]).filter(Boolean).join('\n\n') : '';
-  $('report-details').hidden = !report?.details;
-  $('report-lines').textContent = report?.details ?? '';
+  const details = report?.details?.[page.language];
+  $('report-details').hidden = !details;
+  $('report-lines').textContent = details ?? '';
 }
 
 function setReport(report) {

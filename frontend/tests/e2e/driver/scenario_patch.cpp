@@ -335,34 +335,36 @@ void patchWithRealTool() {
 void patchReports() {
     RealToolRun run(L"reports");
     const auto& [workspace, app, elf, sourcePath, destinationPath] = run;
-    const std::wstring picturePath = workspace.path(L"not a picture.bmp");
-    std::vector<unsigned char> picture(64);  // a bitmap header that describes nothing
-    picture[0] = 'B';
-    picture[1] = 'M';
-    writeFile(picturePath, picture);
+    // A BMP goes to the tool as the font as it is, whatever it holds; the tool's line tells what it takes.
+    const std::wstring fontPath = workspace.path(L"not a font.bmp");
+    std::vector<unsigned char> font(64);  // a bitmap header that describes nothing
+    font[0] = 'B';
+    font[1] = 'M';
+    writeFile(fontPath, font);
+    writeFile(workspace.path(L"not a font.dat"), std::vector<unsigned char>(256, 8));
 
-    setTicks(app, {true, true, true, true, false});
-    typePaths(app, {sourcePath.c_str(), destinationPath.c_str(), picturePath.c_str(), L""});
+    setTicks(app, {true, true, true, false, true});
+    typePaths(app, {sourcePath.c_str(), destinationPath.c_str(), L"", fontPath.c_str()});
     clickCentre(app.control(Control::cmdpatch));
-    const MessageBoxView warning = takeMessageBox(app, "the report of a refused picture");
-    expectEqual("title of the report of a refused picture", L"Quenbar", warning.title);
+    const MessageBoxView warning = takeMessageBox(app, "the report of a refused font");
+    expectEqual("title of the report of a refused font", L"Quenbar", warning.title);
     expect(warning.icon == BoxIcon::kExclamation,
-           std::string("the report of a refused picture shows ") + iconName(warning.icon) + " instead of a warning");
-    for (const std::wstring& part : {L"The picture \"" + picturePath +
-                                         L"\" was not used: korvel_0.1 takes a BMP of "
-                                         L"512x480 pixels with 256 colours (8 bits), uncompressed.",
-                                     std::wstring(L"\r\nERROR: Incorrect imagefile!\r\n")})
+           std::string("the report of a refused font shows ") + iconName(warning.icon) + " instead of a warning");
+    for (const std::wstring& part : {L"The font \"" + fontPath +
+                                         L"\" was not used: korvel_0.1 takes a BMP of 256x256 pixels with 24 bits "
+                                         L"made with Bitmap Font Builder",
+                                     std::wstring(L"\r\nERROR: Incorrect font file!\r\n")})
         expect(warning.text.find(part) != std::wstring::npos,
-               "the report of a refused picture lacks " + shown(part) + ": " + shown(warning.text));
-    waitForStatusBar(app, L"Patched ELF written: dms patched.elf", "after a refused picture");
-    expectSameBytes("the ELF patched without its picture", elf.patched, readFile(destinationPath));
+               "the report of a refused font lacks " + shown(part) + ": " + shown(warning.text));
+    waitForStatusBar(app, L"Patched ELF written: dms patched.elf", "after a refused font");
+    expectSameBytes("the ELF patched without its font", elf.patched, readFile(destinationPath));
 
     // A name beyond the ANSI code page: the tool's UTF-8 comes back as it was.
     const std::wstring notDmsPath = workspace.path(L"non \u00E8 dms \u0436.elf");
     writeFile(notDmsPath, std::vector<unsigned char>(1000, 0x6D));
     DeleteFileW(destinationPath.c_str());
     switchLanguage(app, L"ENG");
-    setTick(app, Control::chkbmp, false);
+    setTick(app, Control::chkfont, false);
     typeInto(app.control(Control::txtsource), notDmsPath);
     clickCentre(app.control(Control::cmdpatch));
     const MessageBoxView stop = takeMessageBox(app, "the report of a source that is not DMS Explorer");
@@ -529,6 +531,52 @@ void enterAndEscPressNothing() {
         expect(app.dialogs().empty(), "Enter or Esc opened a dialog " + where);
         expect(app.running() && IsWindowVisible(app.window()), "Enter or Esc closed the window " + where);
     }
+}
+
+// What korvel_picture says of a JPEG, in the window's report and language: the damage it read past in one
+// whose tables stray bytes precede, and the damage that stops it in one cut in half, before the tool starts.
+void patchConverterWords() {
+    RealToolRun run(L"converter words");
+    const auto& [workspace, app, elf, sourcePath, destinationPath] = run;
+    const std::vector<unsigned char> jpeg = encodeJpeg(stripes());
+    std::vector<unsigned char> stray = jpeg;
+    const std::size_t afterJfif = 4 + (std::size_t(jpeg[4]) << 8 | jpeg[5]);  // its start, then the segment
+    stray.insert(stray.begin() + static_cast<std::ptrdiff_t>(afterJfif), {0x00, 0x00});
+    const std::wstring strayPath = workspace.path(L"holiday stray.jpg");
+    writeFile(strayPath, stray);
+    const std::wstring cutPath = workspace.path(L"holiday cut.jpg");
+    writeFile(cutPath, std::vector<unsigned char>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2));
+
+    setTicks(app, {true, false, false, true, false});
+    typePaths(app, {sourcePath.c_str(), destinationPath.c_str(), strayPath.c_str(), L""});
+    clickCentre(app.control(Control::cmdpatch));
+    const MessageBoxView notes = takeMessageBox(app, "the notes on a JPEG with stray bytes");
+    expect(notes.icon == BoxIcon::kInformation,
+           std::string("the notes on a converted picture show ") + iconName(notes.icon) + " instead of information");
+    expectEqual("the notes on a JPEG with stray bytes",
+                L"What korvel_picture noted:\r\nholiday stray.jpg: Corrupt JPEG data: 2 extraneous bytes before marker "
+                L"0xdb",
+                notes.text);
+    waitForStatusBar(app, L"Patched ELF written: dms patched.elf", "after a picture read past its damage");
+
+    DeleteFileW(destinationPath.c_str());
+    typeInto(app.control(Control::txtbmp), cutPath);
+    const auto expectCutTold = [&](const std::wstring& expected) {
+        clickCentre(app.control(Control::cmdpatch));
+        const MessageBoxView stop = takeMessageBox(app, "the report of a cut JPEG");
+        expect(stop.icon == BoxIcon::kStop,
+               std::string("the report of a cut JPEG shows ") + iconName(stop.icon) + " instead of the stop icon");
+        expectEqual("the report of a cut JPEG", expected, stop.text);
+    };
+    expectCutTold(L"The picture \"" + cutPath +
+                  L"\" could not be converted into the BMP that korvel_0.1 takes; nothing was started.\r\n\r\n" +
+                  cutPath + L" is a damaged or incomplete JPEG (the picture's data ends early)");
+    switchLanguage(app, L"ENG");
+    expectCutTold(L"Non \u00E8 stato possibile convertire l'immagine \"" + cutPath +
+                  L"\" nel BMP accettato da korvel_0.1; non \u00E8 stato avviato nulla.\r\n\r\n" + cutPath +
+                  L" \u00E8 un JPEG danneggiato o incompleto (i dati dell'immagine finiscono prima del previsto)");
+    expect(GetFileAttributesW(destinationPath.c_str()) == INVALID_FILE_ATTRIBUTES,
+           "a destination was written for a picture that could not be converted");
 }
 
 }  // namespace e2e

@@ -221,7 +221,7 @@ void screenPreview() {
            "the preview shows no text in the dropped font");
     expect(centreIs(preview, DropFiles::kBlue), "the text covers the middle of the screen");
 
-    // In Italian, and a picture the tool would not take explained instead of shown.
+    // In Italian, and a file that is no picture told with the converter's reason instead of shown.
     switchLanguage(app, L"ENG");
     wchar_t title[128] = {};
     GetWindowTextW(preview, title, 128);
@@ -229,9 +229,8 @@ void screenPreview() {
     SendMessageW(app.control(Control::txtbmp), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(files.text.c_str()));
     app.sync();
     expectEqual("preview note for a file that is no picture",
-                L"L'immagine \"" + files.text +
-                    L"\" non \u00E8 stata usata: korvel_0.1 accetta un BMP di 512x480 pixel a 256 colori (8 bit), "
-                    L"non compresso.",
+                L"Non \u00E8 stato possibile convertire l'immagine \"" + files.text + L"\": " + files.text +
+                    L" non \u00E8 un'immagine che korvel_picture legge (PNG, JPEG, BMP, GIF o TGA)",
                 previewNote(preview));
 
     // Closed, it stays closed.

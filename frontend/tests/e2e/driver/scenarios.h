@@ -21,6 +21,7 @@ void patchWithRealTool();
 void patchReports();
 void patchDuringRun();
 void patchConverted();
+void patchConverterWords();
 void languageButton();
 void aboutBox();
 void fileDialogs();
@@ -39,6 +40,7 @@ inline const std::vector<Scenario> kScenarios = {
     {"patch_reports", patchReports},
     {"patch_during_run", patchDuringRun},
     {"patch_converted", patchConverted},
+    {"patch_converter_words", patchConverterWords},
     {"language", languageButton},
     {"about", aboutBox},
     {"file_dialogs", fileDialogs},

@@ -71,4 +71,15 @@ void savePng(const Image& image, const std::wstring& path) {
     if (!ok) abortScenario("cannot encode " + utf8(path));
 }
 
+std::vector<unsigned char> encodeJpeg(const Image& image) {
+    std::vector<unsigned char> bytes;
+    auto write = [](void* context, void* data, int size) {
+        auto* into = static_cast<std::vector<unsigned char>*>(context);
+        into->insert(into->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    };
+    if (!stbi_write_jpg_to_func(write, &bytes, image.width, image.height, 3, image.rgb.data(), 90))
+        abortScenario("cannot encode a JPEG");
+    return bytes;
+}
+
 }  // namespace e2e

@@ -1,5 +1,5 @@
 // Pictures of the screen: what the display shows inside a rectangle, once it has stopped changing, saved
-// as PNG.
+// as PNG; and pictures made in code encoded as JPEG, for the window's conversions.
 #pragma once
 
 #include <windows.h>
@@ -23,5 +23,7 @@ Image captureScreen(const RECT& rect);
 // Captures until two pictures in a row agree, since a window's drawing reaches the display a little later.
 Image captureSettled(const RECT& rect);
 void savePng(const Image& image, const std::wstring& path);
+// A baseline JPEG of stb_image_write's: its JFIF segment first, then its tables.
+std::vector<unsigned char> encodeJpeg(const Image& image);
 
 }  // namespace e2e

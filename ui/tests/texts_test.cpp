@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "ui/converter_words.h"
+#include "ui/texts.h"
+#include "ui/tool_lines.h"
+
+namespace quenbar::testing {
+namespace {
+
+// The tables of sentences hold nothing but Bilingual members, so that each reads as a row of them.
+template <typename Table>
+std::vector<const Bilingual*> rowOf(const Table& table) {
+    static_assert(sizeof(Table) % sizeof(Bilingual) == 0);
+    const auto* first = reinterpret_cast<const Bilingual*>(&table);
+    std::vector<const Bilingual*> row;
+    for (std::size_t i = 0; i < sizeof(Table) / sizeof(Bilingual); ++i) row.push_back(first + i);
+    return row;
+}
+
+std::vector<std::pair<std::string, const Bilingual*>> everyEntry() {
+    std::vector<std::pair<std::string, const Bilingual*>> entries;
+    const auto add = [&](const std::string& where, const Bilingual* text) { entries.push_back({where, text}); };
+    for (std::size_t i = 0; i < texts.captions.size(); ++i)
+        add("caption " + std::to_string(i), &texts.captions[i].text);
+    for (std::size_t i = 0; i < texts.dialogs.size(); ++i) {
+        add("dialog title " + std::to_string(i), &texts.dialogs[i].title);
+        add("dialog filter " + std::to_string(i), &texts.dialogs[i].filter);
+    }
+    add("about thanks", &texts.aboutThanks);
+    const auto addRow = [&](const std::string& table, const std::vector<const Bilingual*>& row) {
+        for (std::size_t i = 0; i < row.size(); ++i) add(table + " " + std::to_string(i), row[i]);
+    };
+    addRow("run", rowOf(runTexts));
+    addRow("screen", rowOf(screenTexts));
+    addRow("elf report", rowOf(elfReportTexts));
+    for (const PageText& page : pageTexts) add(std::string("page ") + page.key, &page.text);
+    for (const ToolLine& line : toolLines())
+        if (line.explanation) add("tool line", &*line.explanation);
+    for (std::size_t i = 0; i < converterPhrases.size(); ++i) add("phrase " + std::to_string(i), &converterPhrases[i]);
+    return entries;
+}
+
+// What stands for a value: "{file}", "{}", "%02X". Named ones may move within a sentence; the others fill in by
+// their order.
+std::vector<std::wstring> marks(const std::wstring& text, bool named) {
+    static const std::wregex namedMark(LR"(\{[a-z]+\})");
+    static const std::wregex orderedMark(LR"(\{\}|%[0-9]*[a-zA-Z])");
+    std::vector<std::wstring> found;
+    for (std::wsregex_iterator it(text.begin(), text.end(), named ? namedMark : orderedMark), end; it != end; ++it)
+        found.push_back(it->str());
+    if (named) std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST(Texts, EveryEntryHasBothLanguagesWithTheSameMarks) {
+    for (const auto& [where, text] : everyEntry()) {
+        ASSERT_TRUE(text->italian && text->english) << where;
+        const std::wstring italian = text->italian, english = text->english;
+        EXPECT_FALSE(italian.empty()) << where;
+        EXPECT_FALSE(english.empty()) << where;
+        EXPECT_EQ(marks(italian, true), marks(english, true)) << where;
+        EXPECT_EQ(marks(italian, false), marks(english, false)) << where;
+    }
+}
+
+TEST(Texts, PageKeysAreUnique) {
+    std::vector<std::string> keys;
+    for (const PageText& page : pageTexts) keys.push_back(page.key);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
+}
+
+TEST(ConverterWords, ComeInTheLanguageShownAndUnknownOnesStayAsTheConverterGaveThem) {
+    const struct {
+        std::string words;
+        std::wstring italian;
+    } cases[] = {
+        {"is a damaged or incomplete JPEG (the picture's data ends early)",
+         L"\u00E8 un JPEG danneggiato o incompleto (i dati dell'immagine finiscono prima del previsto)"},
+        // A reason from the decoder's library inside the converter's own words.
+        {"is a damaged or incomplete PNG (IDAT: invalid distance too far back)",
+         L"\u00E8 un PNG danneggiato o incompleto (IDAT: invalid distance too far back)"},
+        {"Corrupt JPEG data: 2 extraneous bytes before marker 0xd9 (and 3 more such warnings)",
+         L"Dati JPEG corrotti: 2 byte estranei prima del marcatore 0xd9 (e altri 3 avvisi simili)"},
+        {"is too large: 20000x20000 pixels (at most 16384 a side and 100 megapixels)",
+         L"\u00E8 troppo grande: 20000x20000 pixel (al massimo 16384 per lato e 100 megapixel)"},
+        {"cannot read photo.png: Permission denied", L"impossibile leggere photo.png: Permission denied"},
+        {"Cover cut 25% of the picture's height to fill the 4:3 screen; --fit contain shows all of it.",
+         L"Il riempimento ha tagliato il 25% dell'altezza dell'immagine per riempire lo schermo 4:3; --fit contain la "
+         L"mostra tutta."},
+        {"is a reason no table knows yet", L"is a reason no table knows yet"},
+        {"", L""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(converterWords(c.words, Language::kItalian), c.italian) << c.words;
+        EXPECT_EQ(converterWords(c.words, Language::kEnglish), std::wstring(c.words.begin(), c.words.end())) << c.words;
+    }
+}
+
+TEST(ConverterWords, RefusalNamesTheFileOrTheOutcome) {
+    const struct {
+        korvel::Report refusal;
+        std::wstring italian;
+    } cases[] = {
+        {{korvel::Outcome::kRefusedInput, "holiday cut.jpg", "is a damaged or incomplete JPEG (the file ends early)"},
+         L"holiday cut.jpg \u00E8 un JPEG danneggiato o incompleto (il file finisce prima del previsto)"},
+        {{korvel::Outcome::kCannotRead, "gone.png", "No such file or directory"},
+         L"impossibile leggere gone.png: No such file or directory"},
+        {{korvel::Outcome::kCannotWrite, "/tmp", "no folder for the converted files could be made there"},
+         L"impossibile scrivere /tmp: non \u00E8 stato possibile creare l\u00EC una cartella per i file convertiti"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusalLine(c.refusal, Language::kItalian), c.italian);
+}
+
+}  // namespace
+}  // namespace quenbar::testing
