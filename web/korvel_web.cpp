@@ -77,6 +77,8 @@ const PageText kPageTexts[] = {
     {"converting", {L"Conversione in corso...", L"Converting..."}},
     {"elfHolds", {L"Cosa contiene l'ELF", L"What the ELF holds"}},
     {"version", {L"Versione", L"Version"}},
+    {"updated",
+     {L"La pagina \u00E8 stata aggiornata a una nuova versione.", L"The page has been updated to a new version."}},
 };
 
 // The window's controls whose captions the page shows, by the names the page gives its elements.

@@ -1,6 +1,8 @@
 // The page: it draws what the worker answers and wires the controls to it. What a file is, what a typed position
 // comes to, what the TV shows and what the tool writes are all decided by the C++ in the worker.
-const worker = new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
+import { startWorker } from './start_worker.js';
+
+const worker = startWorker();
 const pending = new Map();
 let nextCall = 0;
 
