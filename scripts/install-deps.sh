@@ -10,11 +10,12 @@ native=(cmake make g++ libgtest-dev libstb-dev libfreetype-dev fonts-dejavu-core
   libgif-dev)
 # The Windows and WebAssembly libraries are built from Debian's source packages (apt-get source needs dpkg-dev);
 # for Windows against Debian's zlib for mingw, with libjpeg-turbo's SIMD code assembled by nasm. The web page is
-# tested in Debian's chromium, firefox-esr and WebKitGTK's MiniBrowser (driven by webkit2gtk-driver under Xvfb).
+# tested in Debian's chromium, firefox-esr and WebKitGTK's MiniBrowser (driven by webkit2gtk-driver under Xvfb),
+# with progressive JPEGs made by libjpeg-turbo-progs' cjpeg.
 # The font harness's seeds are fonts cut down to a few characters by fonttools' pyftsubset.
 full=("${native[@]}" strace fonts-dejavu-extra fonts-urw-base35 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
   nasm wine wine64 xvfb clang libclang-rt-14-dev fonttools emscripten nodejs esbuild librsvg2-bin chromium
-  firefox-esr webkit2gtk-driver)
+  firefox-esr webkit2gtk-driver libjpeg-turbo-progs)
 # The page's build needs the same source packages, Emscripten and node (its optimizer and the page's server),
 # esbuild for the page in one file and rsvg-convert for its icons.
 web=("${native[@]}" dpkg-dev emscripten nodejs esbuild librsvg2-bin)

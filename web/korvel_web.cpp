@@ -77,6 +77,7 @@ const PageText kPageTexts[] = {
     {"converting", {L"Conversione in corso...", L"Converting..."}},
     {"elfHolds", {L"Cosa contiene l'ELF", L"What the ELF holds"}},
     {"version", {L"Versione", L"Version"}},
+    {"share", {L"Condividi", L"Share"}},
     {"updated",
      {L"La pagina \u00E8 stata aggiornata a una nuova versione.", L"The page has been updated to a new version."}},
 };

@@ -1,5 +1,6 @@
 // The page: it draws what the worker answers and wires the controls to it. What a file is, what a typed position
 // comes to, what the TV shows and what the tool writes are all decided by the C++ in the worker.
+import { offerShare } from './share.js';
 import { startWorker } from './start_worker.js';
 
 const worker = startWorker();
@@ -188,6 +189,7 @@ async function patchClicked() {
     link.textContent = result.name;
     $('report').append('\n', link);
     link.click();
+    offerShare($('report'), result.bytes, result.name, page.texts.share);
   }
 }
 
