@@ -4,9 +4,10 @@
 const kCache = `korvel-${kVersion}`;
 
 self.addEventListener('install', (event) => {
-  // Asked of the server afresh, never of the browser's HTTP cache, so that a version keeps its own files.
+  // Checked with the server, so that a version keeps its own files; what the first visit has just loaded is
+  // confirmed by a host that tells whether a file changed rather than sent again.
   event.waitUntil(
-    caches.open(kCache).then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: 'reload' })))),
+    caches.open(kCache).then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: 'no-cache' })))),
   );
 });
 

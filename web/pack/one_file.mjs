@@ -49,7 +49,8 @@ export const startWorker = () => new Worker(URL.createObjectURL(source));
   const sha256 = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
   const scripts = [];
   const styles = [];
-  let html = readFileSync(path.join(site, 'index.html'), 'utf8');
+  // The page's comments go first: they may name files, and the code inlined below may hold "<!--".
+  let html = readFileSync(path.join(site, 'index.html'), 'utf8').replace(/<!--[^]*?-->\n?/g, '');
   html = html.replace(/<link rel="stylesheet" href="([^"]+)">/g, (_, file) => {
     const css = readFileSync(path.join(work, file), 'utf8');
     styles.push(sha256(css));
@@ -61,8 +62,9 @@ export const startWorker = () => new Worker(URL.createObjectURL(source));
     scripts.push(sha256(code));
     return `<script type="module">${code}</script>`;
   });
-  // What only a hosted page has: its manifest and icons for installing it.
-  html = html.replace(/<link rel="(manifest|apple-touch-icon)"[^>]*>\n?/g, '');
+  // What only a hosted page has: its manifest and icons for installing it, and the worker's files asked for
+  // ahead.
+  html = html.replace(/<link rel="(manifest|apple-touch-icon|preload)"[^>]*>\n?/g, '');
   // The file may run its own scripts and style, start its worker from a blob and compile WebAssembly; nothing
   // else, and nothing from anywhere.
   const policy = [

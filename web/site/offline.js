@@ -19,16 +19,36 @@ async function tellIfUpdated(controller) {
   if (before && before !== version) document.getElementById('updated').hidden = false;
 }
 
+// At once, before the page has gone far on the files of the version it replaces.
+async function takeWaitingVersion() {
+  const registration = await navigator.serviceWorker.getRegistration();
+  if (!registration?.waiting || !navigator.serviceWorker.controller) return false;
+  navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), { once: true });
+  registration.waiting.postMessage('take');
+  return true;
+}
+
+// On a first visit over a slow network, the files the service worker keeps would share the line with the module
+// the page is waiting for: it is registered once the page is ready.
+function ready() {
+  return new Promise((resolve) => {
+    if (document.body.dataset.ready === 'true') return resolve();
+    const observer = new MutationObserver(() => {
+      if (document.body.dataset.ready !== 'true') return;
+      observer.disconnect();
+      resolve();
+    });
+    observer.observe(document.body, { attributes: true, attributeFilter: ['data-ready'] });
+  });
+}
+
 async function keep() {
   // A page opened from the disk has no service worker: it is kept as the file it is.
   if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
-  const registration = await navigator.serviceWorker.register('service_worker.js');
+  if (await takeWaitingVersion()) return;
+  await ready();
+  await navigator.serviceWorker.register('service_worker.js');
   const controller = navigator.serviceWorker.controller;
-  if (registration.waiting && controller) {
-    navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), { once: true });
-    registration.waiting.postMessage('take');
-    return;
-  }
   if (controller) await tellIfUpdated(controller);
 }
 
