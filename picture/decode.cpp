@@ -91,6 +91,13 @@ std::string unsupportedProblem(Format format, const std::string& reason) {
     return std::string("is a ") + formatName(format) + " of a kind korvel_picture does not support (" + reason + ")";
 }
 
+std::string coefficientProblem(int width, int height, std::size_t coefficientBytes, const Limits& limits) {
+    const auto mebibytes = [](std::size_t bytes) { return std::to_string((bytes + (std::size_t(1) << 20) - 1) >> 20); };
+    return "is too large: a progressive JPEG of " + std::to_string(width) + "x" + std::to_string(height) +
+           " pixels needs " + mebibytes(coefficientBytes) + " MiB to be decoded (at most " +
+           mebibytes(limits.maxCoefficientBytes) + " MiB)";
+}
+
 std::string memoryProblem(Format format, int width, int height) {
     const std::string size =
         width > 0 && height > 0 ? "a " + std::to_string(width) + "x" + std::to_string(height) : std::string("this");

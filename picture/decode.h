@@ -23,6 +23,13 @@ struct Limits {
     // The JPEG decoder's working memory beyond the coefficients a progressive frame needs whole (128 bytes an
     // 8x8 block of each component), which any valid file within the sizes above may have.
     std::size_t maxDecoderMemory = std::size_t(64) << 20;
+    // The coefficients a progressive frame holds whole. The web page's module has at most 512 MB of memory (iOS
+    // Safari refuses to start one that declares more), which must also hold the file and the module itself.
+#ifdef __EMSCRIPTEN__
+    std::size_t maxCoefficientBytes = std::size_t(256) << 20;
+#else
+    std::size_t maxCoefficientBytes = SIZE_MAX;
+#endif
 };
 
 enum class Format { kPng, kJpeg, kBmp, kGif, kTga, kUnknown };
@@ -66,6 +73,8 @@ std::string unsupportedProblem(Format format, const std::string& reason);
 // The refusal of a valid file within the limits that this machine has not the memory to convert; width and
 // height as stored, 0 when the header was not read.
 std::string memoryProblem(Format format, int width, int height);
+// A progressive JPEG whose coefficients, held whole while it is decoded, pass limits.maxCoefficientBytes.
+std::string coefficientProblem(int width, int height, std::size_t coefficientBytes, const Limits& limits);
 
 // Why a decoder gave up on a file: the decoder gives its kind and reason only, so that the words around them
 // are problemOf's alone and the decoders' refusals cannot come to read differently.

@@ -173,6 +173,10 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
         read.source.selection().passEverything();
     }
     const std::size_t coefficients = wholeFrameCoefficientBytes(info);
+    if (coefficients > read.limits->maxCoefficientBytes) {
+        read.result.problem = coefficientProblem(read.result.width, read.result.height, coefficients, *read.limits);
+        return;
+    }
     info.mem->max_memory_to_use = long(std::min<std::size_t>(coefficients + read.limits->maxDecoderMemory, LONG_MAX));
     if (coefficients > 0) askHugePagesForNextBuffers(coefficients);
     info.out_color_space = JCS_RGB;

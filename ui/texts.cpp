@@ -197,6 +197,9 @@ const std::vector<PageText> pageTexts = {
     {"converting", {L"Conversione in corso...", L"Converting..."}},
     {"elfHolds", {L"Cosa contiene l'ELF", L"What the ELF holds"}},
     {"version", {L"Versione", L"Version"}},
+    {"share", {L"Condividi", L"Share"}},
+    {"updated",
+     {L"La pagina \u00E8 stata aggiornata a una nuova versione.", L"The page has been updated to a new version."}},
     // The font change's caption, which names DMS Explorer as every other text of the page does.
     {"chkfont", {L"Cambia il font nel DMS Explorer", L"Change font in DMS Explorer"}},
     {"details", {L"Dettagli", L"Details"}},

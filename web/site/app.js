@@ -1,6 +1,8 @@
 // The page: it draws what the worker answers and wires the controls to it. What a file is, what a typed position
 // comes to, which language the page speaks, what the TV shows and what the tool writes are all decided by the
 // C++ in the worker; its words, written from the same C++ table, are here before the worker's module loads.
+import { offerShare } from './share.js';
+import { startWorker } from './start_worker.js';
 import { words } from './words.js';
 
 let worker;
@@ -296,6 +298,7 @@ async function patchClicked() {
   link.textContent = result.name;
   $('report-download').append(link);
   link.click();
+  offerShare($('report-download'), result.bytes, result.name, page.texts.share);
   page.patched = result.name;
   page.showPatched = true;
   showWhichElf();
@@ -368,7 +371,7 @@ async function start() {
     stopped('noWebAssembly');
     return;
   }
-  worker = new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
+  worker = startWorker();
   worker.onmessage = answered;
   worker.onerror = () => stopped('moduleFailed');
   wire();

@@ -45,9 +45,16 @@ const axeFile = path.join(path.dirname(new URL(import.meta.url).pathname), 'node
 export class Session {
   // languages: what the browser says of its user's languages (navigator.languages), as a browser set up for
   // them would; left as Chromium's own when not given. served: files served in place of the site's, by path.
-  // beforeStart: run in the page before its own scripts. ready: the page's data-ready it waits for ("failed"
-  // for a page that cannot start).
-  static async open({ viewport = { width: 1280, height: 900 }, languages, served = {}, beforeStart, ready = 'true' } = {}) {
+  // beforeStart: run in the page before its own scripts. network: the conditions of a slow network, for the
+  // first visit already. waitFor: what shows the page has come as far as the test needs (by default: ready).
+  static async open({
+    viewport = { width: 1280, height: 900 },
+    languages,
+    served = {},
+    beforeStart,
+    network,
+    waitFor = 'body[data-ready="true"]',
+  } = {}) {
     const session = new Session();
     session.server = await serve(site, 0, { [axeScript]: axeFile, ...served });
     session.origin = `http://127.0.0.1:${session.server.address().port}`;
@@ -87,8 +94,9 @@ export class Session {
     if (beforeStart) await session.page.evaluateOnNewDocument(beforeStart);
     const cdp = await session.page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: session.downloads });
-    await session.page.goto(`${session.origin}/`);
-    await session.page.waitForSelector(`body[data-ready="${ready}"]`, { timeout: 120000 });
+    if (network) await session.page.emulateNetworkConditions(network);
+    await session.page.goto(`${session.origin}/`, { waitUntil: 'domcontentloaded' });
+    await session.page.waitForSelector(waitFor, { timeout: 120000 });
     return session;
   }
 

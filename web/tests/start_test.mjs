@@ -35,7 +35,7 @@ const starts = [
 
 for (const start of starts) {
   test(`${start.name}: the words are there and the page says it cannot start`, async () => {
-    const session = await Session.open({ ...start.options, ready: 'failed' });
+    const session = await Session.open({ ...start.options, waitFor: 'body[data-ready="failed"]' });
     try {
       assert.deepEqual(await startState(session), start.shows);
     } finally {
@@ -45,12 +45,13 @@ for (const start of starts) {
 }
 
 test('while the module loads on a slow network the page shows its words and that it is loading', async () => {
-  const session = await Session.open({ languages: ['it'] });
+  // At 20 kB a second the module takes a minute to arrive: the page is seen long before.
+  const session = await Session.open({
+    languages: ['it'],
+    network: { download: 20000, upload: 20000, latency: 0 },
+    waitFor: 'html[data-words]',
+  });
   try {
-    // At 20 kB a second the module takes a minute to arrive: the page is seen long before.
-    await session.page.emulateNetworkConditions({ download: 20000, upload: 20000, latency: 0 });
-    await session.page.reload({ waitUntil: 'domcontentloaded' });
-    await session.page.waitForFunction(() => document.documentElement.hasAttribute('data-words'));
     assert.deepEqual(await startState(session), {
       lang: 'it',
       patch: 'Cambia l\'immagine nel DMS Explorer',
