@@ -18,7 +18,8 @@ void MainWindow::load() {
 void MainWindow::textChanged(Control textBox) {
     if (textBox == xAxis.decimal) decimalChanged(controls_, xAxis, services_.decimalSeparator());
     if (textBox == yAxis.decimal) decimalChanged(controls_, yAxis, services_.decimalSeparator());
-    if (textBox == Control::txtbmp || textBox == Control::txtfont) refreshOpenPreview(controls_, services_, language_);
+    if (textBox == Control::txtbmp || textBox == Control::txtfont || textBox == Control::txtsource)
+        refreshOpenPreview(controls_, services_, language_);
 }
 
 void MainWindow::upDownChanged(Control upDown) {

@@ -3,7 +3,11 @@
 #include <filesystem>
 #include <optional>
 
+#include "files/read_file.h"
+#include "preview/elf_summary.h"
+#include "preview/preview_files.h"
 #include "preview/screen_inputs.h"
+#include "rules/elf_map.h"
 #include "ui/conversions.h"
 #include "ui/converter_words.h"
 #include "ui/language.h"
@@ -30,7 +34,8 @@ std::optional<fs::path> chosen(const std::wstring& path) {
 ScreenPreview screenPreview(const Controls& controls, Language language) {
     const std::wstring picture = controls.text(Control::txtbmp);
     const std::wstring font = controls.text(Control::txtfont);
-    ScreenPreview preview{screenTexts.previewTitle.in(language), std::nullopt, {}};
+    const std::wstring source = controls.text(Control::txtsource);
+    ScreenPreview preview{screenTexts.previewTitle.in(language), std::nullopt, {}, {}};
 
     PatchRequest request{};
     request.bmp = !picture.empty();
@@ -44,18 +49,39 @@ ScreenPreview screenPreview(const Controls& controls, Language language) {
         return preview;
     }
 
-    korvel::preview::InputsView view =
-        korvel::preview::screenFromInputs(chosen(prepared.request.bmpPath), chosen(prepared.request.fontPath));
+    ElfView elf = source.empty() ? ElfView{} : elfView(source, language);
+    const auto tvPicture = chosen(prepared.request.bmpPath), tvFont = chosen(prepared.request.fontPath);
+    korvel::preview::InputsView view = elf.elf ? korvel::preview::screenOnElf(std::move(*elf.elf), tvPicture, tvFont)
+                                               : korvel::preview::screenFromInputs(tvPicture, tvFont);
     if (!view.screen) {
         preview.note = refusedInputNote(fs::u8path(view.toolLine).wstring(), picture, font, language);
         return preview;
     }
     preview.screen = std::move(view.screen);
-    preview.note = (picture.empty() && font.empty() ? screenTexts.nothingChosen : screenTexts.shown).in(language);
-    if (!view.hardToRead.empty()) preview.note += L" " + hardToReadNote(view, language);
+    for (const std::wstring& line : elf.report)
+        preview.elfReport += (preview.elfReport.empty() ? screenTexts.elfHolds.in(language) : L"") + (L"\r\n" + line);
+    if (!elf.refusal.empty()) {
+        preview.note = elf.refusal;
+    } else {
+        preview.note = (picture.empty() && font.empty() ? screenTexts.nothingChosen : screenTexts.shown).in(language);
+        if (!view.hardToRead.empty()) preview.note += L" " + hardToReadNote(view, language);
+    }
     const std::wstring notes = notesText(prepared.notes, {picture, font, {}}, language);
     if (!notes.empty()) preview.note += L"\r\n" + notes;
     return preview;
+}
+
+ElfView elfView(const std::wstring& elf, Language language) {
+    korvel::files::FileContents read = korvel::preview::readElf(utf8(elf));
+    if (read.failure != korvel::files::ReadFailure::kNone || !korvel::passesIdentityTest(read.bytes.data()))
+        return {std::nullopt, {}, refusedInputNote(notDmsExplorerLine(elf), {}, {}, language)};
+    ElfView view{std::nullopt, {}, {}};
+    // Under a view no file of korvel_preview's shows the fonts: the report names none.
+    for (const std::string& line : korvel::preview::reportLines(korvel::preview::summarize(read.bytes), language,
+                                                                korvel::preview::ReportPlace::kUnderView))
+        view.report.push_back(fs::u8path(line).wstring());
+    view.elf = std::move(read.bytes);
+    return view;
 }
 
 std::wstring notConvertedNote(bool font, const std::wstring& file, const korvel::Report& refusal, Language language) {

@@ -23,6 +23,7 @@ struct ScreenPreview {
     std::wstring title;
     std::optional<korvel::preview::RgbPicture> screen;
     std::wstring note;
+    std::wstring elfReport;  // what the ELF in the source box holds, under its heading; empty without one
 };
 
 struct DialogSettings {

@@ -131,6 +131,32 @@ const ScreenTexts screenTexts = {
     {L"\"{file}\" non \u00E8 un ELF non compresso di DMS Explorer, un'immagine o un font: non \u00E8 cambiato "
      L"nulla.",
      L"\"{file}\" is not an unpacked DMS Explorer ELF, a picture or a font: nothing was changed."},
+    {L"Cosa contiene l'ELF", L"What the ELF holds"},
+};
+
+const ToolLineTexts toolLineTexts = {
+    {L"korvel_0.1 non ha potuto aprire \"{path}\": controlla che il file esista e sia leggibile, o per la "
+     L"destinazione che la sua cartella esista e sia scrivibile. Non \u00E8 stato scritto nulla.",
+     L"korvel_0.1 could not open \"{path}\": check that the file exists and can be read, or for the destination "
+     L"that its folder exists and can be written to. Nothing was written."},
+    {L"korvel_0.1 non ha potuto scrivere \"{path}\" (disco pieno o file protetto?). Non \u00E8 stato scritto "
+     L"nulla: un file gi\u00E0 presente l\u00EC resta com'era.",
+     L"korvel_0.1 could not write \"{path}\" (disk full or file protected?). Nothing was written: a file already "
+     L"there is as it was."},
+    {L"\"{path}\" non \u00E8 l'ELF non compresso del DMS Explorer. Decomprimi prima l'ELF del DMS Explorer e "
+     L"sceglilo come ELF non compresso. Non \u00E8 stato scritto nulla.",
+     L"\"{path}\" is not the unpacked ELF of DMS Explorer. Unpack DMS Explorer's ELF first and choose it as the "
+     L"unpacked ELF. Nothing was written."},
+    {L"L'immagine \"{picture}\" non \u00E8 stata usata: korvel_0.1 accetta un BMP di 512x480 pixel a 256 colori "
+     L"(8 bit), non compresso.",
+     L"The picture \"{picture}\" was not used: korvel_0.1 takes a BMP of 512x480 pixels with 256 colours (8 bits), "
+     L"uncompressed."},
+    {L"Il font \"{font}\" non \u00E8 stato usato: korvel_0.1 accetta un BMP di 256x256 pixel a 24 bit fatto con "
+     L"Bitmap Font Builder, con accanto il file DAT delle larghezze con lo stesso nome.",
+     L"The font \"{font}\" was not used: korvel_0.1 takes a BMP of 256x256 pixels with 24 bits made with Bitmap "
+     L"Font Builder, with its DAT file of widths beside it under the same name."},
+    {L"Niente da patchare: spunta almeno una modifica prima di premere Patch. Non \u00E8 stato scritto nulla.",
+     L"Nothing to patch: tick at least one change before pressing Patch. Nothing was written."},
 };
 
 const PositionTexts positionTexts = {
@@ -195,7 +221,6 @@ const std::vector<PageText> pageTexts = {
      {L"La posizione dello schermo e PAL o NTSC non cambiano questa immagine.",
       L"The screen position and PAL or NTSC do not change this picture."}},
     {"converting", {L"Conversione in corso...", L"Converting..."}},
-    {"elfHolds", {L"Cosa contiene l'ELF", L"What the ELF holds"}},
     {"version", {L"Versione", L"Version"}},
     {"share", {L"Condividi", L"Share"}},
     {"updated",

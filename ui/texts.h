@@ -84,6 +84,7 @@ struct ScreenTexts {
     Bilingual pictureNotConverted;
     Bilingual fontNotConverted;
     Bilingual unknownDrop;
+    Bilingual elfHolds;  // heads the lines of what the ELF in the source box holds
 };
 
 extern const ScreenTexts screenTexts;
@@ -114,6 +115,20 @@ struct PageNotes {
 };
 
 extern const PageNotes pageNotes;
+
+// What the report says of the lines of korvel_0.1 that need explaining. "{path}" stands for the path the line
+// names, "{picture}" and "{font}" for the user's files, which the tool's refusal lines do not name.
+struct ToolLineTexts {
+    Bilingual cannotOpen;
+    Bilingual cannotWrite;
+    Bilingual notDmsExplorer;
+    Bilingual pictureRefused;
+    Bilingual fontRefused;
+    // The window passes at least one option only when a box is ticked; with none the tool answers with its usage.
+    Bilingual nothingToPatch;
+};
+
+extern const ToolLineTexts toolLineTexts;
 
 // The page's own captions, under the names its elements carry in data-text.
 struct PageText {

@@ -7,59 +7,24 @@ namespace quenbar {
 
 namespace {
 
-constexpr Bilingual cannotOpen{
-    L"korvel_0.1 non ha potuto aprire \"{path}\": controlla che il file esista e sia leggibile, o per la "
-    L"destinazione che la sua cartella esista e sia scrivibile. Non \u00E8 stato scritto nulla.",
-    L"korvel_0.1 could not open \"{path}\": check that the file exists and can be read, or for the destination "
-    L"that its folder exists and can be written to. Nothing was written."};
-
-constexpr Bilingual cannotWrite{
-    L"korvel_0.1 non ha potuto scrivere \"{path}\" (disco pieno o file protetto?). Non \u00E8 stato scritto "
-    L"nulla: un file gi\u00E0 presente l\u00EC resta com'era.",
-    L"korvel_0.1 could not write \"{path}\" (disk full or file protected?). Nothing was written: a file already "
-    L"there is as it was."};
-
-constexpr Bilingual notDmsExplorer{
-    L"\"{path}\" non \u00E8 l'ELF non compresso del DMS Explorer. Decomprimi prima l'ELF del DMS Explorer e "
-    L"sceglilo come ELF non compresso. Non \u00E8 stato scritto nulla.",
-    L"\"{path}\" is not the unpacked ELF of DMS Explorer. Unpack DMS Explorer's ELF first and choose it as the "
-    L"unpacked ELF. Nothing was written."};
-
-constexpr Bilingual pictureRefused{
-    L"L'immagine \"{picture}\" non \u00E8 stata usata: korvel_0.1 accetta un BMP di 512x480 pixel a 256 colori "
-    L"(8 bit), non compresso.",
-    L"The picture \"{picture}\" was not used: korvel_0.1 takes a BMP of 512x480 pixels with 256 colours (8 bits), "
-    L"uncompressed."};
-
-constexpr Bilingual fontRefused{
-    L"Il font \"{font}\" non \u00E8 stato usato: korvel_0.1 accetta un BMP di 256x256 pixel a 24 bit fatto con "
-    L"Bitmap Font Builder, con accanto il file DAT delle larghezze con lo stesso nome.",
-    L"The font \"{font}\" was not used: korvel_0.1 takes a BMP of 256x256 pixels with 24 bits made with Bitmap "
-    L"Font Builder, with its DAT file of widths beside it under the same name."};
-
-// The window passes at least one option only when a box is ticked; with none the tool answers with its usage.
-constexpr Bilingual nothingToPatch{
-    L"Niente da patchare: spunta almeno una modifica prima di premere Patch. Non \u00E8 stato scritto nulla.",
-    L"Nothing to patch: tick at least one change before pressing Patch. Nothing was written."};
-
 constexpr const wchar_t* kNotDmsExplorerLine = L"ERROR: Either %s isn't DMS Explorer or not (properly) unpacked!";
 
 const std::vector<ToolLine> table = {
     // The banner, and the title line of the usage text.
     {L"Korvel 0.1  -  Patches unpacked DMS Explorer.", std::nullopt},
-    {L"ERROR: Couldn't open file %s!", cannotOpen},
-    {L"ERROR: Couldn't write file %s!", cannotWrite},
-    {kNotDmsExplorerLine, notDmsExplorer},
+    {L"ERROR: Couldn't open file %s!", toolLineTexts.cannotOpen},
+    {L"ERROR: Couldn't write file %s!", toolLineTexts.cannotWrite},
+    {kNotDmsExplorerLine, toolLineTexts.notDmsExplorer},
     {L"Patching forced NTSC...", std::nullopt},
     {L"Patching screen position...", std::nullopt},
     {L"Patching launch delay...", std::nullopt},
     {L"Patching image...", std::nullopt},
-    {L"ERROR: Incorrect imagefile!", pictureRefused},
+    {L"ERROR: Incorrect imagefile!", toolLineTexts.pictureRefused},
     {L"Patching fonts...", std::nullopt},
-    {L"ERROR: Incorrect font file!", fontRefused},
+    {L"ERROR: Incorrect font file!", toolLineTexts.fontRefused},
     {L"...Korvel done.", std::nullopt},
     // The usage text.
-    {L"Usage: Korvel OPTIONS [IMAGE.BMP] INFILE.ELF OUTFILE.ELF", nothingToPatch},
+    {L"Usage: Korvel OPTIONS [IMAGE.BMP] INFILE.ELF OUTFILE.ELF", toolLineTexts.nothingToPatch},
     {L"OPTIONS:", std::nullopt},
     {L" /N  - NTSC-display on PAL machines (fullscreen image).", std::nullopt},
     {L" /P  - Position screen (/P xx,yy in hex 00-FF).", std::nullopt},

@@ -31,8 +31,6 @@
 #include "ui/texts.h"
 #include "ui/tool_lines.h"
 #include "patcher/driver.h"
-#include "preview/elf_summary.h"
-#include "preview/preview_files.h"
 #include "preview/screen_inputs.h"
 #include "rules/elf_map.h"
 #include "rules/input_rules.h"
@@ -410,6 +408,7 @@ val pageTexts(const std::string& languageCode) {
         if (caption.target && controlName(*caption.target))
             result.set(controlName(*caption.target), text(caption.text.in(language)));
     for (const quenbar::PageText& entry : quenbar::pageTexts) result.set(entry.key, text(entry.text.in(language)));
+    result.set("elfHolds", text(quenbar::screenTexts.elfHolds.in(language)));
     result.set("versionNumber", val(KORVEL_VERSION));
     return result;
 }
@@ -441,22 +440,16 @@ val screen(const val& request) {
     const std::optional<fs::path>& picture = inputs.picture;
     const std::optional<fs::path>& font = inputs.font;
 
-    std::optional<korvel::preview::ElfBytes> elf;
-    if (!elfPath.empty()) {
-        korvel::files::FileContents read = korvel::preview::readElf(elfPath);
-        if (read.failure == korvel::files::ReadFailure::kNone && korvel::passesIdentityTest(read.bytes.data())) {
-            val lines = val::array();
-            for (const std::string& line : korvel::preview::reportLines(
-                     korvel::preview::summarize(read.bytes), r.language, korvel::preview::ReportPlace::kUnderView))
-                lines.call<void>("push", val(line));
-            result.set("elfReport", lines);
-            elf = std::move(read.bytes);
-        } else {
-            note = quenbar::refusedInputNote(quenbar::notDmsExplorerLine(wide(elfPath)), {}, {}, r.language);
-        }
+    quenbar::ElfView elf = elfPath.empty() ? quenbar::ElfView{} : quenbar::elfView(wide(elfPath), r.language);
+    if (elf.elf) {
+        val lines = val::array();
+        for (const std::wstring& line : elf.report) lines.call<void>("push", text(line));
+        result.set("elfReport", lines);
+    } else if (!elf.refusal.empty()) {
+        note = elf.refusal;
     }
-    const korvel::preview::InputsView view = elf ? korvel::preview::screenOnElf(std::move(*elf), picture, font)
-                                                 : korvel::preview::screenFromInputs(picture, font);
+    const korvel::preview::InputsView view = elf.elf ? korvel::preview::screenOnElf(std::move(*elf.elf), picture, font)
+                                                     : korvel::preview::screenFromInputs(picture, font);
     if (view.screen) {
         result.set("rgba", bytesOf(rgbaOf(*view.screen)));
         result.set("width", view.screen->width);

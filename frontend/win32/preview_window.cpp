@@ -12,7 +12,8 @@ namespace quenbar::win32 {
 namespace {
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-constexpr int kNoteLines = 3;  // room for the longest explanation of a refused file
+constexpr int kNoteLines = 3;    // room for the longest explanation of a refused file
+constexpr int kReportLines = 7;  // the heading and the six lines of what an ELF holds
 
 int screenDpi() {
     const HDC screen = GetDC(nullptr);
@@ -30,14 +31,19 @@ HFONT ownerFont(HWND owner) {
     return reinterpret_cast<HFONT>(SendMessageW(GetDlgItem(owner, controlId(Control::cmdpatch)), WM_GETFONT, 0, 0));
 }
 
-int noteHeight(HWND note) {
+int linesHeight(HWND text, int lines) {
     TEXTMETRICW metrics{};
-    const HDC dc = GetDC(note);
-    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(note, WM_GETFONT, 0, 0)));
+    const HDC dc = GetDC(text);
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)));
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, previous);
-    ReleaseDC(note, dc);
-    return kNoteLines * metrics.tmHeight + scaled(8);
+    ReleaseDC(text, dc);
+    return lines * metrics.tmHeight + scaled(8);
+}
+
+HWND staticText(HWND parent, int id) {
+    return CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
 }
 
 }  // namespace
@@ -48,10 +54,9 @@ void PreviewWindow::create() {
     window_ = CreateWindowExW(0, kPreviewClassName, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner_, nullptr,
                               GetModuleHandleW(nullptr), this);
     if (!window_) return;
-    note_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 0, 0, window_,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPreviewNoteId)), GetModuleHandleW(nullptr),
-                            nullptr);
-    placeControls();
+    note_ = staticText(window_, kPreviewNoteId);
+    report_ = staticText(window_, kPreviewReportId);
+    placeControls(false);
 
     // Beside the main window where the screen has room, else as far right as it fits.
     RECT ownerRect{};
@@ -63,27 +68,29 @@ void PreviewWindow::create() {
     SetWindowPos(window_, nullptr, left, ownerRect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The client area: the view, then the note under it, in the main window's font of the moment (a change of DPI
-// makes it anew).
-void PreviewWindow::placeControls() {
-    SendMessageW(note_, WM_SETFONT, reinterpret_cast<WPARAM>(ownerFont(owner_)), FALSE);
+// The client area: the view, then the note under it and the ELF's report when there is one, in the main window's
+// font of the moment (a change of DPI makes it anew).
+void PreviewWindow::placeControls(bool withReport) {
+    for (const HWND text : {note_, report_})
+        SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(ownerFont(owner_)), FALSE);
     const int width = scaled(korvel::preview::kScreenWidth);
     const int height = scaled(korvel::preview::kScreenHeight);
     const int margin = scaled(6);
-    const int note = noteHeight(note_);
+    const int note = linesHeight(note_, kNoteLines);
+    const int report = withReport ? linesHeight(report_, kReportLines) : 0;
     SetWindowPos(note_, nullptr, margin, height + margin / 2, width - 2 * margin, note, SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT frame{0, 0, width, height + note + margin};
+    SetWindowPos(report_, nullptr, margin, height + margin / 2 + note, width - 2 * margin, report,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT frame{0, 0, width, height + note + report + margin};
     AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void PreviewWindow::show(const ScreenPreview& preview) {
-    if (window_)
-        placeControls();
-    else
-        create();
+    if (!window_) create();
     if (!window_) return;
+    placeControls(!preview.elfReport.empty());
     pixels_.clear();
     if (preview.screen) {
         const korvel::preview::RgbPicture& screen = *preview.screen;
@@ -98,6 +105,7 @@ void PreviewWindow::show(const ScreenPreview& preview) {
     }
     SetWindowTextW(window_, preview.title.c_str());
     SetWindowTextW(note_, preview.note.c_str());
+    SetWindowTextW(report_, preview.elfReport.c_str());
     InvalidateRect(window_, nullptr, TRUE);
     ShowWindow(window_, SW_SHOWNOACTIVATE);
 }
@@ -126,6 +134,7 @@ LRESULT CALLBACK PreviewWindow::procedure(HWND window, UINT message, WPARAM wPar
             case WM_DESTROY:
                 self->window_ = nullptr;
                 self->note_ = nullptr;
+                self->report_ = nullptr;
                 return 0;
             default: break;
         }

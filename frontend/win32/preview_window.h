@@ -1,5 +1,5 @@
-// The preview window: the screen view at the TV's 640x480 (scaled to the display's DPI) and a line about it
-// below. It opens beside the main window, owned by it, and stays until the user closes it; the main window
+// The preview window: the screen view at the TV's 640x480 (scaled to the display's DPI), a line about it
+// below, and under that what the ELF in the source box holds when there is one. It opens beside the main window, owned by it, and stays until the user closes it; the main window
 // brings it up to date while it is open.
 #pragma once
 
@@ -11,9 +11,10 @@
 
 namespace quenbar::win32 {
 
-// The class and the note's identifier, by which the window is found from outside.
+// The class and the identifiers of the note and the ELF's report, by which the window is found from outside.
 inline constexpr const wchar_t* kPreviewClassName = L"QuenbarPreview";
 inline constexpr int kPreviewNoteId = 1;
+inline constexpr int kPreviewReportId = 2;
 
 class PreviewWindow {
 public:
@@ -28,11 +29,12 @@ private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void create();
     void paint();
-    void placeControls();
+    void placeControls(bool withReport);
 
     HWND owner_;
     HWND window_ = nullptr;
     HWND note_ = nullptr;
+    HWND report_ = nullptr;
     BITMAPINFO header_{};
     std::vector<unsigned char> pixels_;  // blue/green/red rows, top row first; empty for no view
 };

@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include "tests/support/bitmap_fixtures.h"
+#include "tests/support/elf_fixtures.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/file_bytes.h"
 #include "font/font_file.h"
@@ -127,7 +128,30 @@ TEST_F(Preview, SaysWhyInsteadOfAViewTheToolWouldNotMake) {
     }
 }
 
-TEST_F(Preview, AnOpenPreviewFollowsThePictureTheFontAndTheLanguage) {
+// With an unpacked DMS Explorer ELF in the source box the view is that ELF's screen patched with the boxes' files,
+// and what the ELF holds comes under it in the language shown; another file there is told of.
+TEST_F(Preview, DrawsOnTheSourceElfAndSaysWhatItHolds) {
+    korvel::test::writeFile(folder / "dms.elf", korvel::test::standInElf());
+    fake.type(Control::txtsource, path("dms.elf"));
+    const ScreenPreview italian = previewOf("ready.bmp", nullptr, Language::kItalian);
+    ASSERT_TRUE(italian.screen);
+    const korvel::preview::InputsView onElf =
+        korvel::preview::screenOnElf(korvel::test::standInElf(), folder / "ready.bmp", std::nullopt);
+    ASSERT_TRUE(onElf.screen);
+    EXPECT_EQ(italian.screen->bytes, onElf.screen->bytes);
+    EXPECT_EQ(italian.elfReport.rfind(L"Cosa contiene l'ELF\r\nNTSC forzato:  ", 0), 0u);
+    EXPECT_NE(italian.elfReport.find(L"\r\nAttesa:        "), std::wstring::npos);
+    const ScreenPreview english = previewOf("ready.bmp", nullptr, Language::kEnglish);
+    EXPECT_EQ(english.elfReport.rfind(L"What the ELF holds\r\nForced NTSC:   ", 0), 0u);
+
+    fake.type(Control::txtsource, path("notes.txt"));
+    const ScreenPreview other = previewOf("ready.bmp", nullptr, Language::kEnglish);
+    EXPECT_EQ(other.screen->bytes, screenOf(folder / "ready.bmp", std::nullopt).bytes);
+    EXPECT_EQ(other.elfReport, L"");
+    EXPECT_EQ(other.note.rfind(L"\"" + path("notes.txt") + L"\" is not the unpacked ELF of DMS Explorer.", 0), 0u);
+}
+
+TEST_F(Preview, AnOpenPreviewFollowsTheSourceThePictureTheFontAndTheLanguage) {
     fake.type(Control::txtsource, path("ready.bmp"));
     EXPECT_TRUE(fake.previews.empty()) << "nothing opens the preview but its button";
     fake.click(Control::cmdpreview);
@@ -142,10 +166,14 @@ TEST_F(Preview, AnOpenPreviewFollowsThePictureTheFontAndTheLanguage) {
     fake.click(Control::cmdLang);
     ASSERT_EQ(fake.previews.size(), 4u);
     EXPECT_EQ(fake.previews.back().title, L"Anteprima: ci\u00F2 che mostra un televisore 4:3");
+    korvel::test::writeFile(folder / "dms.elf", korvel::test::standInElf());
+    fake.type(Control::txtsource, path("dms.elf"));
+    ASSERT_EQ(fake.previews.size(), 5u);
+    EXPECT_FALSE(fake.previews.back().elfReport.empty());
 
     fake.previewClosed = true;
     fake.type(Control::txtbmp, L"");
-    EXPECT_EQ(fake.previews.size(), 4u) << "a closed preview stays closed";
+    EXPECT_EQ(fake.previews.size(), 5u) << "a closed preview stays closed";
 }
 
 }  // namespace

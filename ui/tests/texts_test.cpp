@@ -7,7 +7,6 @@
 
 #include "ui/converter_words.h"
 #include "ui/texts.h"
-#include "ui/tool_lines.h"
 
 namespace quenbar::testing {
 namespace {
@@ -38,9 +37,8 @@ std::vector<std::pair<std::string, const Bilingual*>> everyEntry() {
     addRow("run", rowOf(runTexts));
     addRow("screen", rowOf(screenTexts));
     addRow("elf report", rowOf(elfReportTexts));
+    addRow("tool line", rowOf(toolLineTexts));
     for (const PageText& page : pageTexts) add(std::string("page ") + page.key, &page.text);
-    for (const ToolLine& line : toolLines())
-        if (line.explanation) add("tool line", &*line.explanation);
     for (std::size_t i = 0; i < converterPhrases.size(); ++i) add("phrase " + std::to_string(i), &converterPhrases[i]);
     return entries;
 }

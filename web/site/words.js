@@ -28,7 +28,6 @@ export const words = {
     "tv": "Ciò che mostra un televisore 4:3",
     "unchanged": "La posizione dello schermo e PAL o NTSC non cambiano questa immagine.",
     "converting": "Conversione in corso...",
-    "elfHolds": "Cosa contiene l'ELF",
     "version": "Versione",
     "share": "Condividi",
     "updated": "La pagina è stata aggiornata a una nuova versione.",
@@ -39,6 +38,7 @@ export const words = {
     "loading": "Caricamento...",
     "noWebAssembly": "Questo browser non esegue WebAssembly, che serve alla pagina: aprila in un Chrome, Firefox, Safari o Edge recente.",
     "moduleFailed": "Non è stato possibile caricare il modulo della pagina: ricarica la pagina.",
+    "elfHolds": "Cosa contiene l'ELF",
     "versionNumber": "1.0.0"
   },
   "en": {
@@ -69,7 +69,6 @@ export const words = {
     "tv": "What a 4:3 TV shows",
     "unchanged": "The screen position and PAL or NTSC do not change this picture.",
     "converting": "Converting...",
-    "elfHolds": "What the ELF holds",
     "version": "Version",
     "share": "Share",
     "updated": "The page has been updated to a new version.",
@@ -80,6 +79,7 @@ export const words = {
     "loading": "Loading...",
     "noWebAssembly": "This browser does not run WebAssembly, which the page needs: open it in a recent Chrome, Firefox, Safari or Edge.",
     "moduleFailed": "The page's module could not be loaded: reload the page.",
+    "elfHolds": "What the ELF holds",
     "versionNumber": "1.0.0"
   }
 };

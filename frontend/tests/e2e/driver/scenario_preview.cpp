@@ -28,6 +28,7 @@ namespace {
 
 constexpr const wchar_t* kPreviewClass = L"QuenbarPreview";
 constexpr int kPreviewNoteId = 1;
+constexpr int kPreviewReportId = 2;
 
 void writeBytes(const std::wstring& path, const std::vector<unsigned char>& bytes) {
     std::ofstream out(path.c_str(), std::ios::binary);
@@ -232,6 +233,21 @@ void screenPreview() {
                 L"Non \u00E8 stato possibile convertire l'immagine \"" + files.text + L"\": " + files.text +
                     L" non \u00E8 un'immagine che korvel_picture legge (PNG, JPEG, BMP, GIF o TGA)",
                 previewNote(preview));
+
+    // On the unpacked ELF in the source box, what it holds under the view, in the language shown.
+    SendMessageW(app.control(Control::txtbmp), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(files.red.c_str()));
+    SendMessageW(app.control(Control::txtsource), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(files.elf.c_str()));
+    app.sync();
+    const auto elfReport = [&] { return textOf(GetDlgItem(preview, kPreviewReportId)); };
+    for (const std::wstring& line :
+         {L"Cosa contiene l'ELF", L"NTSC forzato:  no (0x11 a 0x09B88)",
+          L"Schermo X:     0x11 (17) a 0x0275C, 0x11 (17) a 0x02774", L"Attesa:        non rimossa (",
+          L"Texture font:  identiche", L"Larghezze:     identiche"})
+        expect(elfReport().find(line) != std::wstring::npos,
+               "the Italian report of the ELF lacks " + utf8(line) + ": " + utf8(elfReport()));
+    switchLanguage(app, L"ITA");
+    expect(elfReport().rfind(L"What the ELF holds\r\nForced NTSC:   off (0x11 at 0x09B88)\r\n", 0) == 0,
+           "the English report of the ELF: " + utf8(elfReport()));
 
     // Closed, it stays closed.
     PostMessageW(preview, WM_CLOSE, 0, 0);
