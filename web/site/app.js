@@ -186,15 +186,16 @@ function showWhichElf() {
   toggle.hidden = !page.patched;
   toggle.setAttribute('aria-pressed', String(page.showPatched));
   const shown = page.showPatched ? page.patched : page.elf;
-  const words = page.texts[page.showPatched ? 'viewOfPatched' : 'viewOfSource'] ?? '';
-  $('view-of').textContent = page.patched && shown ? words.replace('{file}', shown) : '';
+  const said = page.texts[page.showPatched ? 'viewOfPatched' : 'viewOfSource'] ?? '';
+  $('view-of').textContent = page.patched && shown ? said.replace('{file}', shown) : '';
 }
 
 // The report of the latest Patch: its sentence, the tool's own lines on demand and the patched ELF's download.
 function showReport() {
   const report = page.report;
   $('report').dataset.kind = report?.kind ?? '';
-  $('report-text').textContent = report ? [report.status, report.text].map((said) => said?.[page.language]).filter(Boolean).join('\n\n') : '';
+  const sentences = [report?.status, report?.text].map((said) => said?.[page.language]).filter(Boolean);
+  $('report-text').textContent = sentences.join('\n\n');
   const details = report?.details?.[page.language];
   $('report-details').hidden = !details;
   $('report-lines').textContent = details ?? '';
@@ -268,11 +269,13 @@ async function positionTyped(axis, box) {
 
 // The reasons beside the boxes are said again in the language now shown.
 async function positionsAgain() {
-  await Promise.all(
-    ['x', 'y'].flatMap((axis) =>
-      ['dec', 'hex'].filter((box) => $(`txt${axis}${box}`).hasAttribute('aria-invalid')).map((box) => positionTyped(axis, box)),
-    ),
-  );
+  const marked = [];
+  for (const axis of ['x', 'y']) {
+    for (const box of ['dec', 'hex']) {
+      if ($(`txt${axis}${box}`).hasAttribute('aria-invalid')) marked.push(positionTyped(axis, box));
+    }
+  }
+  await Promise.all(marked);
 }
 
 async function applyDefault(position) {

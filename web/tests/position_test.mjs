@@ -42,18 +42,24 @@ async function type(selector, text) {
 }
 
 const good = (decimal, hex) => ({ decimal, hex, slider: String(Number.parseInt(hex, 16)), invalid: false, reason: '' });
+// A box marked with its reason; the slider still at the last good value.
+const marked = (shown, reason, slider = shown.slider) => ({ ...shown, slider, invalid: true, reason });
+const kBelowZero = 'Below 0: the position goes from 0 to 255.';
+const kAbove255 = 'Above 255: the position goes from 0 to 255.';
+const kNotNumber = 'Not a number: type one from 0 to 255.';
+const kNotHex = 'Type two hexadecimal digits, 00 to FF.';
 
 // Typed one after the other into X; each bad text leaves the last good value (first the PAL default's 130).
 const typing = [
   { box: 'hex', typed: '8C', shows: good('140', '8C') },
   { box: 'dec', typed: ' 45', shows: good(' 45', '2D') },
   { box: 'hex', typed: '5a', shows: good('90', '5a') },
-  { box: 'dec', typed: '-5', shows: { ...good('-5', '5a'), invalid: true, reason: 'Below 0: the position goes from 0 to 255.' } },
-  { box: 'dec', typed: '300', shows: { ...good('300', '5a'), invalid: true, reason: 'Above 255: the position goes from 0 to 255.' } },
-  { box: 'dec', typed: '12,5', shows: { ...good('12,5', '5a'), invalid: true, reason: 'Not a number: type one from 0 to 255.' } },
-  { box: 'dec', typed: '8C', shows: { ...good('8C', '5a'), invalid: true, reason: 'Not a number: type one from 0 to 255.' } },
-  { box: 'hex', typed: '8', shows: { ...good('8C', '8'), slider: '90', invalid: true, reason: 'Type two hexadecimal digits, 00 to FF.' } },
-  { box: 'hex', typed: 'G0', shows: { ...good('8C', 'G0'), slider: '90', invalid: true, reason: 'Type two hexadecimal digits, 00 to FF.' } },
+  { box: 'dec', typed: '-5', shows: marked(good('-5', '5a'), kBelowZero) },
+  { box: 'dec', typed: '300', shows: marked(good('300', '5a'), kAbove255) },
+  { box: 'dec', typed: '12,5', shows: marked(good('12,5', '5a'), kNotNumber) },
+  { box: 'dec', typed: '8C', shows: marked(good('8C', '5a'), kNotNumber) },
+  { box: 'hex', typed: '8', shows: marked(good('8C', '8'), kNotHex, '90') },
+  { box: 'hex', typed: 'G0', shows: marked(good('8C', 'G0'), kNotHex, '90') },
 ];
 
 test('typed positions are taken as users write them, and a text that is none is marked and not patched', async () => {
@@ -67,7 +73,8 @@ test('typed positions are taken as users write them, and a text that is none is 
   await session.page.click('#chkposition');
   const result = await session.patch();
   assert.equal(result.kind, 'done', result.report);
-  assert.ok(result.bytes.equals(nativePatch({ elf: files.elf, options: ['/P', '5A,5A'] }).bytes), 'the last good X is patched');
+  const expected = nativePatch({ elf: files.elf, options: ['/P', '5A,5A'] });
+  assert.ok(result.bytes.equals(expected.bytes), 'the last good X is patched');
 });
 
 test('the NTSC default and the slider keep the boxes in step and mend a marked box', async () => {
