@@ -171,10 +171,10 @@ const PageNotes pageNotes = {
     {L"\"{file}\" non \u00E8 un ELF non compresso di DMS Explorer, un'immagine o un font che la pagina legge: \u00E8 "
      L"stato lasciato fuori.",
      L"\"{file}\" is not an unpacked DMS Explorer ELF, nor a picture or font the page reads: it was left out."},
-    {L"L'immagine \"{file}\" non si pu\u00F2 usare e non \u00E8 stata presa: {line}",
-     L"The picture \"{file}\" cannot be used and was not taken: {line}"},
-    {L"Il font \"{file}\" non si pu\u00F2 usare e non \u00E8 stato preso: {line}",
-     L"The font \"{file}\" cannot be used and was not taken: {line}"},
+    {L"L'immagine \"{file}\" non si pu\u00F2 usare e non \u00E8 stata presa: {line}.",
+     L"The picture \"{file}\" cannot be used and was not taken: {line}."},
+    {L"Il font \"{file}\" non si pu\u00F2 usare e non \u00E8 stato preso: {line}.",
+     L"The font \"{file}\" cannot be used and was not taken: {line}."},
     {L"Resta in uso \"{file}\".", L"\"{file}\" stays in use."},
     {L"Il font BMP \"{file}\" ha bisogno del suo file delle larghezze \"{widths}\": scegli o trascina i due "
      L"file insieme.",

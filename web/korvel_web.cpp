@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +23,7 @@
 #include "ui/file_drop.h"
 #include "ui/input_route.h"
 #include "ui/language.h"
+#include "ui/page_drop.h"
 #include "ui/position.h"
 #include "ui/report.h"
 #include "ui/screen_preview.h"
@@ -271,94 +271,32 @@ std::pair<int, std::string> runTool(const std::vector<std::wstring>& arguments) 
 
 }  // namespace
 
-// A font the tool takes as it is: a BMP font, which needs its width file.
-bool isBmpFont(const std::string& name) {
-    return quenbar::goesAsItIs(quenbar::InputKind::kFont, fs::u8path(name));
-}
-
-// One drop, paste or pick: each file told apart by its content, as the window's drop does, and each picture and
-// font converted before it is taken. Every file that can be used is taken; every other one is named with its
-// reason, and a picture or font that cannot be used leaves the one in use in place. A BMP font's width file
-// comes with it; a BMP font without one is not taken. The call runs in the folder the files were given to;
-// workFolder holds those in use.
+// One drop, paste or pick, judged by the page's rule: each picture and font converted before it is taken, so
+// that its conversion is ready for the view. The call runs in the folder the files were given to; workFolder
+// holds those in use.
 val takeDrop(const val& names, const val& request, const std::string& workFolder) {
     const PageRequest r = readRequest(request);
-    const std::vector<std::string> files = emscripten::vecFromJSArray<std::string>(names);
-    std::vector<quenbar::DroppedKind> kinds;
-    for (const std::string& name : files) kinds.push_back(quenbar::droppedKind(wide(name)));
-    const auto given = [&](const std::string& name) {
-        return std::find(files.begin(), files.end(), name) != files.end();
-    };
-    const auto widthFileOf = [&](const std::string& font) -> std::optional<std::string> {
-        const std::string widths = korvel::deriveDatPath(font), capital = korvel::capitalDatPath(widths);
-        for (const std::string& candidate : {widths, capital})
-            if (given(candidate) || fs::exists(fs::u8path(workFolder) / fs::u8path(candidate))) return candidate;
-        return std::nullopt;
-    };
-    std::vector<std::string> widthFiles;
-    for (std::size_t i = 0; i < files.size(); ++i)
-        if (kinds[i] == quenbar::DroppedKind::kFont && isBmpFont(files[i]))
-            if (const auto widths = widthFileOf(files[i])) widthFiles.push_back(*widths);
+    std::vector<std::wstring> files;
+    for (const std::string& name : emscripten::vecFromJSArray<std::string>(names)) files.push_back(wide(name));
+    const quenbar::DropJudge judge{
+        [&](quenbar::InputKind kind, const std::wstring& name) {
+            return cache.trial(kind == quenbar::InputKind::kFont, narrow(name), r.pictureOptions);
+        },
+        [&](const std::wstring& name) { return fs::exists(fs::u8path(workFolder) / fs::path(name)); }};
+    const quenbar::PageDrop drop = quenbar::pageDrop(files, judge);
 
-    std::vector<std::function<std::wstring(Language)>> notes;
     val taken = val::array();
-    const auto take = [&](const std::string& name, const char* kind) {
-        val file = val::object();
-        file.set("name", val(name));
-        file.set("kind", val(kind));
-        taken.call<void>("push", file);
-    };
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string& name = files[i];
-        switch (kinds[i]) {
-            case quenbar::DroppedKind::kElf: take(name, "elf"); break;
-            case quenbar::DroppedKind::kPicture:
-            case quenbar::DroppedKind::kFont: {
-                const bool isFont = kinds[i] == quenbar::DroppedKind::kFont;
-                const bool bmpFont = isFont && isBmpFont(name);
-                const std::string& earlier = isFont ? r.font : r.picture;
-                if (bmpFont && !widthFileOf(name)) {
-                    const std::wstring widths = wide(korvel::deriveDatPath(name));
-                    notes.push_back([=](Language language) {
-                        return replaced(
-                            replaced(quenbar::pageNotes.widthFileMissing.in(language), L"{file}", wide(name)),
-                            L"{widths}", widths);
-                    });
-                    break;
-                }
-                if (const auto refusal = cache.trial(isFont, name, r.pictureOptions)) {
-                    notes.push_back([=](Language language) {
-                        const quenbar::Bilingual& note =
-                            isFont ? quenbar::pageNotes.fontNotTaken : quenbar::pageNotes.pictureNotTaken;
-                        std::wstring said = replaced(replaced(note.in(language), L"{file}", wide(name)), L"{line}",
-                                                     quenbar::refusalLine(*refusal, language));
-                        if (!earlier.empty())
-                            said +=
-                                L" " + replaced(quenbar::pageNotes.stillInUse.in(language), L"{file}", wide(earlier));
-                        return said;
-                    });
-                    break;
-                }
-                take(name, isFont ? "font" : "picture");
-                break;
-            }
-            case quenbar::DroppedKind::kUnknown:
-                if (std::find(widthFiles.begin(), widthFiles.end(), name) != widthFiles.end()) {
-                    take(name, "widths");
-                    break;
-                }
-                notes.push_back([=](Language language) {
-                    return replaced(quenbar::pageNotes.leftOut.in(language), L"{file}", wide(name));
-                });
-                break;
-        }
+    for (const quenbar::PageDrop::Taken& file : drop.taken) {
+        static const char* const kKinds[] = {"elf", "picture", "font", "widths"};
+        val entry = val::object();
+        entry.set("name", text(file.name));
+        entry.set("kind", val(kKinds[int(file.kind)]));
+        taken.call<void>("push", entry);
     }
     val answer = val::object();
     answer.set("taken", taken);
-    answer.set("notes", notes.empty() ? val::null() : inBoth([&](Language language) {
-                   std::wstring said;
-                   for (const auto& note : notes) said += (said.empty() ? L"" : L"\n") + note(language);
-                   return said;
+    answer.set("notes", drop.left.empty() ? val::null() : inBoth([&](Language language) {
+                   return quenbar::leftText(drop, wide(r.picture), wide(r.font), language);
                }));
     return answer;
 }
