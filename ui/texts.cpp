@@ -222,6 +222,12 @@ const std::vector<PageText> pageTexts = {
       L"The screen position and PAL or NTSC do not change this picture."}},
     {"converting", {L"Conversione in corso...", L"Converting..."}},
     {"version", {L"Versione", L"Version"}},
+    // What a search engine shows of the page.
+    {"description",
+     {L"Patcha l'ELF non compresso del DMS Explorer nel browser: immagine, font, posizione dello schermo, NTSC e "
+      L"attesa. I file non lasciano mai questo computer.",
+      L"Patch DMS Explorer's unpacked ELF in your browser: picture, font, screen position, NTSC and launch delay. "
+      L"Your files never leave this machine."}},
     {"share", {L"Condividi", L"Share"}},
     {"updated",
      {L"La pagina \u00E8 stata aggiornata a una nuova versione.", L"The page has been updated to a new version."}},

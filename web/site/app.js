@@ -112,6 +112,7 @@ function showTexts() {
     element.textContent = page[element.id.replace('-name', '')] || page.texts[element.dataset.empty];
   }
   document.title = page.texts.title;
+  document.querySelector('meta[name="description"]').content = page.texts.description;
   $('version').textContent = page.texts.versionNumber;
   $('taken').textContent = page.taken?.[page.language] ?? '';
   showReport();

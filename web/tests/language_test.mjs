@@ -34,6 +34,7 @@ for (const browser of browsers) {
         elements.filter((element) => !element.textContent.trim()).map((element) => element.dataset.text),
       );
       assert.deepEqual(empty, [], 'every word of the page is there');
+      assert.ok(await session.page.$eval('meta[name="description"]', (meta) => meta.content), 'and its description');
     } finally {
       await session.close();
     }
