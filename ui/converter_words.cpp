@@ -1,16 +1,11 @@
 #include "ui/converter_words.h"
 
-#include <filesystem>
 #include <regex>
 #include <vector>
 
 namespace quenbar {
 
 namespace {
-
-std::wstring wide(const std::string& utf8) {
-    return std::filesystem::u8path(utf8).wstring();
-}
 
 // Each phrase's English as a pattern of the whole text, "{}" taking the least text that lets the rest match.
 struct CompiledPhrase {
@@ -55,12 +50,12 @@ std::wstring translated(const std::wstring& words, Language language) {
 }  // namespace
 
 std::wstring converterWords(const std::string& words, Language language) {
-    return translated(wide(words), language);
+    return translated(fromUtf8(words), language);
 }
 
 std::wstring refusalLine(const korvel::Report& refusal, Language language) {
     if (refusal.outcome == korvel::Outcome::kRefusedInput && !refusal.file.empty())
-        return wide(refusal.file) + L" " + converterWords(refusal.detail, language);
+        return fromUtf8(refusal.file) + L" " + converterWords(refusal.detail, language);
     return converterWords(korvel::describe(refusal), language);
 }
 

@@ -13,13 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string utf8(const std::wstring& text) {
-    return fs::path(text).u8string();
-}
-std::wstring wide(const std::string& text) {
-    return fs::u8path(text).wstring();
-}
-
 std::wstring filledIn(std::wstring text, const std::wstring& placeholder, const std::wstring& value) {
     const std::size_t at = text.find(placeholder);
     if (at != std::wstring::npos) text.replace(at, placeholder.size(), value);
@@ -29,7 +22,7 @@ std::wstring filledIn(std::wstring text, const std::wstring& placeholder, const 
 // The width file names the tool looks for beside a BMP font: as derived, then in capitals.
 std::vector<std::wstring> widthFileNames(const std::wstring& font) {
     const std::string derived = korvel::deriveDatPath(utf8(font));
-    return {wide(derived), wide(korvel::capitalDatPath(derived))};
+    return {fromUtf8(derived), fromUtf8(korvel::capitalDatPath(derived))};
 }
 
 }  // namespace
@@ -40,7 +33,9 @@ PageDrop pageDrop(const std::vector<std::wstring>& names, const DropJudge& judge
     };
     std::vector<DroppedKind> kinds;
     for (const std::wstring& name : names) kinds.push_back(droppedKind(name));
-    const auto isBmpFont = [](const std::wstring& name) { return goesAsItIs(InputKind::kFont, fs::path(name)); };
+    const auto isBmpFont = [](const std::wstring& name) {
+        return goesAsItIs(InputKind::kFont, fs::u8path(utf8(name)));
+    };
     const auto widthFileOf = [&](const std::wstring& font) -> std::optional<std::wstring> {
         for (const std::wstring& candidate : widthFileNames(font))
             if (given(candidate) || judge.inUse(candidate)) return candidate;

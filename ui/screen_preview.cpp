@@ -54,7 +54,7 @@ ScreenPreview screenPreview(const Controls& controls, Language language) {
     korvel::preview::InputsView view = elf.elf ? korvel::preview::screenOnElf(std::move(*elf.elf), tvPicture, tvFont)
                                                : korvel::preview::screenFromInputs(tvPicture, tvFont);
     if (!view.screen) {
-        preview.note = refusedInputNote(fs::u8path(view.toolLine).wstring(), picture, font, language);
+        preview.note = refusedInputNote(fromUtf8(view.toolLine), picture, font, language);
         return preview;
     }
     preview.screen = std::move(view.screen);
@@ -79,7 +79,7 @@ ElfView elfView(const std::wstring& elf, Language language) {
     // Under a view no file of korvel_preview's shows the fonts: the report names none.
     for (const std::string& line : korvel::preview::reportLines(korvel::preview::summarize(read.bytes), language,
                                                                 korvel::preview::ReportPlace::kUnderView))
-        view.report.push_back(fs::u8path(line).wstring());
+        view.report.push_back(fromUtf8(line));
     view.elf = std::move(read.bytes);
     return view;
 }

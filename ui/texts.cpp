@@ -21,6 +21,24 @@ std::string utf8(const std::wstring& text) {
     return bytes;
 }
 
+std::wstring fromUtf8(const std::string& text) {
+    std::wstring wide;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = text[i];
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < text.size(); ++k) c = c << 6 | (text[i + k] & 0x3F);
+        i += length;
+        if (sizeof(wchar_t) == 2 && c >= 0x10000) {
+            wide += wchar_t(0xD800 + ((c - 0x10000) >> 10));
+            wide += wchar_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            wide += wchar_t(c);
+        }
+    }
+    return wide;
+}
+
 namespace {
 constexpr unsigned kOpenFlags = 0x1004;  // OFN_FILEMUSTEXIST | OFN_HIDEREADONLY
 constexpr unsigned kSaveFlags = 0x802;   // OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT

@@ -20,9 +20,10 @@ struct Bilingual {
     const wchar_t* in(Language language) const { return language == Language::kItalian ? italian : english; }
 };
 
-// A text in UTF-8, as the terminal and the page take it, whatever the system's locale: UTF-16 on Windows,
-// UTF-32 elsewhere.
+// A text in UTF-8, as the terminal and the page take it, and back, whatever the system's locale: UTF-16 on
+// Windows, UTF-32 elsewhere.
 std::string utf8(const std::wstring& text);
+std::wstring fromUtf8(const std::string& text);
 
 // A caption that follows the language; no control stands for the window's own caption.
 struct CaptionText {

@@ -65,10 +65,10 @@ Language languageNamed(const std::string& code) {
     return code == "it" ? Language::kItalian : Language::kEnglish;
 }
 std::wstring wide(const std::string& text) {
-    return fs::u8path(text).wstring();
+    return quenbar::fromUtf8(text);
 }
 std::string narrow(const std::wstring& text) {
-    return fs::path(text).u8string();
+    return quenbar::utf8(text);
 }
 val text(const std::wstring& value) {
     return val(narrow(value));
@@ -282,7 +282,7 @@ val takeDrop(const val& names, const val& request, const std::string& workFolder
         [&](quenbar::InputKind kind, const std::wstring& name) {
             return cache.trial(kind == quenbar::InputKind::kFont, narrow(name), r.pictureOptions);
         },
-        [&](const std::wstring& name) { return fs::exists(fs::u8path(workFolder) / fs::path(name)); }};
+        [&](const std::wstring& name) { return fs::exists(fs::u8path(workFolder) / fs::u8path(narrow(name))); }};
     const quenbar::PageDrop drop = quenbar::pageDrop(files, judge);
 
     val taken = val::array();
@@ -375,8 +375,6 @@ val screen(const val& request) {
                                                inputs.failure->refusal, r.language);
         if (tooLarge) result.set("noteDetails", text(quenbar::refusalLine(inputs.failure->refusal, r.language)));
     }
-    const std::optional<fs::path>& picture = inputs.picture;
-    const std::optional<fs::path>& font = inputs.font;
 
     quenbar::ElfView elf = elfPath.empty() ? quenbar::ElfView{} : quenbar::elfView(wide(elfPath), r.language);
     if (elf.elf) {
@@ -386,8 +384,9 @@ val screen(const val& request) {
     } else if (!elf.refusal.empty()) {
         note = elf.refusal;
     }
-    const korvel::preview::InputsView view = elf.elf ? korvel::preview::screenOnElf(std::move(*elf.elf), picture, font)
-                                                     : korvel::preview::screenFromInputs(picture, font);
+    const korvel::preview::InputsView view =
+        elf.elf ? korvel::preview::screenOnElf(std::move(*elf.elf), inputs.picture, inputs.font)
+                : korvel::preview::screenFromInputs(inputs.picture, inputs.font);
     if (view.screen) {
         result.set("rgba", bytesOf(rgbaOf(*view.screen)));
         result.set("width", view.screen->width);

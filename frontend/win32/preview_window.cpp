@@ -12,8 +12,7 @@ namespace quenbar::win32 {
 namespace {
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-constexpr int kNoteLines = 3;    // room for the longest explanation of a refused file
-constexpr int kReportLines = 7;  // the heading and the six lines of what an ELF holds
+constexpr int kNoteLines = 3;  // room for the longest explanation of a refused file, so that the view keeps its place
 
 int screenDpi() {
     const HDC screen = GetDC(nullptr);
@@ -31,14 +30,18 @@ HFONT ownerFont(HWND owner) {
     return reinterpret_cast<HFONT>(SendMessageW(GetDlgItem(owner, controlId(Control::cmdpatch)), WM_GETFONT, 0, 0));
 }
 
-int linesHeight(HWND text, int lines) {
+// The height a text control needs to show all of its text at its width, and at least the lines given.
+int textHeight(HWND control, const std::wstring& text, int width, int leastLines) {
+    if (text.empty() && leastLines == 0) return 0;
     TEXTMETRICW metrics{};
-    const HDC dc = GetDC(text);
-    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)));
+    const HDC dc = GetDC(control);
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
     GetTextMetricsW(dc, &metrics);
+    RECT needed{0, 0, width, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL);
     SelectObject(dc, previous);
-    ReleaseDC(text, dc);
-    return lines * metrics.tmHeight + scaled(8);
+    ReleaseDC(control, dc);
+    return std::max<int>(leastLines * metrics.tmHeight, needed.bottom) + scaled(8);
 }
 
 HWND staticText(HWND parent, int id) {
@@ -56,7 +59,7 @@ void PreviewWindow::create() {
     if (!window_) return;
     note_ = staticText(window_, kPreviewNoteId);
     report_ = staticText(window_, kPreviewReportId);
-    placeControls(false);
+    placeControls({});
 
     // Beside the main window where the screen has room, else as far right as it fits.
     RECT ownerRect{};
@@ -68,18 +71,19 @@ void PreviewWindow::create() {
     SetWindowPos(window_, nullptr, left, ownerRect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The client area: the view, then the note under it and the ELF's report when there is one, in the main window's
-// font of the moment (a change of DPI makes it anew).
-void PreviewWindow::placeControls(bool withReport) {
+// The client area: the view, then the note under it and the ELF's report when there is one, each as tall as its
+// text, in the main window's font of the moment (a change of DPI makes it anew).
+void PreviewWindow::placeControls(const ScreenPreview& preview) {
     for (const HWND text : {note_, report_})
         SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(ownerFont(owner_)), FALSE);
     const int width = scaled(korvel::preview::kScreenWidth);
     const int height = scaled(korvel::preview::kScreenHeight);
     const int margin = scaled(6);
-    const int note = linesHeight(note_, kNoteLines);
-    const int report = withReport ? linesHeight(report_, kReportLines) : 0;
-    SetWindowPos(note_, nullptr, margin, height + margin / 2, width - 2 * margin, note, SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(report_, nullptr, margin, height + margin / 2 + note, width - 2 * margin, report,
+    const int textWidth = width - 2 * margin;
+    const int note = textHeight(note_, preview.note, textWidth, kNoteLines);
+    const int report = textHeight(report_, preview.elfReport, textWidth, 0);
+    SetWindowPos(note_, nullptr, margin, height + margin / 2, textWidth, note, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(report_, nullptr, margin, height + margin / 2 + note, textWidth, report,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     RECT frame{0, 0, width, height + note + report + margin};
     AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
@@ -90,7 +94,7 @@ void PreviewWindow::placeControls(bool withReport) {
 void PreviewWindow::show(const ScreenPreview& preview) {
     if (!window_) create();
     if (!window_) return;
-    placeControls(!preview.elfReport.empty());
+    placeControls(preview);
     pixels_.clear();
     if (preview.screen) {
         const korvel::preview::RgbPicture& screen = *preview.screen;

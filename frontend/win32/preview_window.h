@@ -29,7 +29,7 @@ private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void create();
     void paint();
-    void placeControls(bool withReport);
+    void placeControls(const ScreenPreview& preview);
 
     HWND owner_;
     HWND window_ = nullptr;

@@ -107,6 +107,21 @@ TEST_F(PatchRun, RefusedPictureWarnsNamingTheUsersPicture) {
     EXPECT_EQ(statusBar(), L"ELF patchato scritto: dms new.elf") << "the destination was written without it";
 }
 
+// A run that did everything, of a picture its converter had something to say of: the notes in a box of their own.
+TEST_F(PatchRun, ConverterNotesComeInAnInformationBox) {
+    fake.tick(Control::chkbmp);
+    fake.type(Control::txtbmp, L"C:\\pics\\sky.jpg");
+    fake.click(Control::cmdpatch);
+    RunEnding ending{RunEnding::Kind::kFinished, 0, L"Patching image...\r\n\r\n...Korvel done.\r\n"};
+    ending.notes.picture = {"turned upright as its Exif orientation says"};
+    fake.window.runEnded(ending);
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].icon, MessageIcon::kInformation);
+    EXPECT_EQ(fake.messages[0].text,
+              L"What korvel_picture noted:\r\nsky.jpg: turned upright as its Exif orientation says");
+    EXPECT_EQ(statusBar(), L"Patched ELF written: dms new.elf");
+}
+
 TEST_F(PatchRun, FailureStopsAndClearsTheStatusBar) {
     fake.click(Control::cmdpatch);
     fake.endRun(0);

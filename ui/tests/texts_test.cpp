@@ -66,6 +66,12 @@ TEST(Texts, EveryEntryHasBothLanguagesWithTheSameMarks) {
     }
 }
 
+TEST(Texts, GoToUtf8AndBack) {
+    for (const std::wstring& text : {std::wstring(L"NTSC forzato:  s\u00EC"), std::wstring(L"\U0001F305 \u0436 plain")})
+        EXPECT_EQ(fromUtf8(utf8(text)), text);
+    EXPECT_EQ(utf8(L"s\u00EC \U0001F305"), "s\xC3\xAC \xF0\x9F\x8C\x85");
+}
+
 TEST(Texts, PageKeysAreUnique) {
     std::vector<std::string> keys;
     for (const PageText& page : pageTexts) keys.push_back(page.key);
@@ -107,6 +113,8 @@ TEST(ConverterWords, RefusalNamesTheFileOrTheOutcome) {
     } cases[] = {
         {{korvel::Outcome::kRefusedInput, "holiday cut.jpg", "is a damaged or incomplete JPEG (the file ends early)"},
          L"holiday cut.jpg \u00E8 un JPEG danneggiato o incompleto (il file finisce prima del previsto)"},
+        {{korvel::Outcome::kRefusedInput, "\xC3\xA9t\xC3\xA9 \xF0\x9F\x8C\x85.gif", "is empty"},
+         L"\u00E9t\u00E9 \U0001F305.gif \u00E8 vuoto"},
         {{korvel::Outcome::kCannotRead, "gone.png", "No such file or directory"},
          L"impossibile leggere gone.png: No such file or directory"},
         {{korvel::Outcome::kCannotWrite, "/tmp", "no folder for the converted files could be made there"},

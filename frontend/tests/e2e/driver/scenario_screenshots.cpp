@@ -59,7 +59,7 @@ void saveWindowPicture(const QuenbarApp& app, const std::wstring& file) {
 }
 
 // The window and its preview of the bundled sample's picture (KORVEL_SAMPLE_FOLDER, made by korvel_sample) and
-// of DejaVu Sans, as the "..." buttons would choose them.
+// of DejaVu Sans, as the "..." buttons would choose them, on the sample's stand-in ELF with what it holds.
 void savePreviewPicture(const QuenbarApp& app, const std::wstring& file) {
     const wchar_t* sample = _wgetenv(L"KORVEL_SAMPLE_FOLDER");
     if (!sample) abortScenario("KORVEL_SAMPLE_FOLDER does not name the sample's folder");
@@ -69,6 +69,8 @@ void savePreviewPicture(const QuenbarApp& app, const std::wstring& file) {
     const std::wstring font = L"Z:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSans.ttf";
     SendMessageW(app.control(quenbar::Control::txtbmp), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(picture.c_str()));
     SendMessageW(app.control(quenbar::Control::txtfont), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(font.c_str()));
+    const std::wstring elf = std::wstring(sample) + L"\\dms-explorer-standin.elf";
+    SendMessageW(app.control(quenbar::Control::txtsource), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(elf.c_str()));
     clickCentre(app.control(quenbar::Control::cmdpreview));
     HWND preview = nullptr;
     if (!waitUntil([&] { return (preview = FindWindowW(L"QuenbarPreview", nullptr)) && IsWindowVisible(preview); },
