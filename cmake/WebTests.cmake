@@ -18,6 +18,6 @@ foreach(test_file ${KORVEL_WEB_TESTS})
   string(REGEX REPLACE "_test$" "" test_name ${test_name})
   add_test(NAME web.${test_name} COMMAND ${KORVEL_NODE} --test ${test_file})
   set_tests_properties(web.${test_name} PROPERTIES
-    ENVIRONMENT "KORVEL_WEB_SITE=${KORVEL_WEB_SITE};KORVEL_NATIVE_BIN=${CMAKE_BINARY_DIR}/bin"
+    ENVIRONMENT "KORVEL_WEB_SITE=${KORVEL_WEB_SITE};KORVEL_WEB_ONE_FILE=${CMAKE_BINARY_DIR}/web/korvel.html;KORVEL_NATIVE_BIN=${CMAKE_BINARY_DIR}/bin"
     TIMEOUT 600)
 endforeach()

@@ -6,18 +6,25 @@ endif()
 
 include(cmake/CrossBuild.cmake)
 set(KORVEL_WINDOWS_BIN ${CMAKE_BINARY_DIR}/windows/bin)
+# The release zip carries the page in one file that the web build beside this one makes.
+set(KORVEL_ZIPPED_PAGE)
+if(KORVEL_WEB)
+  set(KORVEL_ZIPPED_PAGE ${CMAKE_BINARY_DIR}/web/korvel.html)
+endif()
 korvel_cross_build(NAME windows TOOLCHAIN ${CMAKE_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
   ARGS
     -DKORVEL_PATCHER=${KORVEL_PATCHER}
     -DKORVEL_FRONTEND=${KORVEL_FRONTEND}
     -DKORVEL_PREVIEW=${KORVEL_PREVIEW}
     -DKORVEL_FONT=${KORVEL_FONT}
-    -DKORVEL_PICTURE=${KORVEL_PICTURE})
+    -DKORVEL_PICTURE=${KORVEL_PICTURE}
+    -DKORVEL_ONE_FILE_PAGE=${KORVEL_ZIPPED_PAGE})
 
 # The release zip as a user gets it, made in the cross build; it needs no Wine.
 if(KORVEL_PATCHER AND KORVEL_FRONTEND)
   add_test(NAME shipped.zip
-    COMMAND ${CMAKE_SOURCE_DIR}/tests/shipped/bundle_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}/windows)
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/shipped/bundle_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}/windows
+            ${KORVEL_ZIPPED_PAGE})
 endif()
 
 set(KORVEL_WINE_STATE ${CMAKE_BINARY_DIR}/wine-session.env)

@@ -147,6 +147,13 @@ Report makeFont(const std::string& fontPath, const std::string& outputBmp, const
             lettersWarnings(pair.letters)};
 }
 
+int largestFittingSize(const std::string& fontPath, const Options& options) {
+    const files::FileContents font = readFont(fontPath);
+    if (font.failure != files::ReadFailure::kNone) return 0;
+    const FontPair pair = buildFontPair(font.bytes, {0, options.face});
+    return pair.error == BuildError::kNone ? pair.size : 0;
+}
+
 Report listFaces(const std::string& fontPath) {
     const files::FileContents font = readFont(fontPath);
     if (std::optional<Report> failure = readFailure(fontPath, font)) return *failure;

@@ -22,6 +22,10 @@ bool isFontFile(const std::string& path);
 // failure or interruption neither file is new or changed; neither is ever written over the font.
 Report makeFont(const std::string& fontPath, const std::string& outputBmp, const Options& options);
 
+// The largest size at which the face's ascent and descent fit in a cell, the size that 0 asks for; 0 when the
+// font cannot be read or drawn at any size.
+int largestFittingSize(const std::string& fontPath, const Options& options);
+
 // The faces of a font or collection, one a line: "1: Cambria Math Regular", counted from 0 as --face counts.
 Report listFaces(const std::string& fontPath);
 

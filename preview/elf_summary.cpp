@@ -53,7 +53,7 @@ ElfSummary summarize(const ElfBytes& elf) {
     return s;
 }
 
-std::vector<std::string> reportLines(const ElfSummary& s, quenbar::Language language) {
+std::vector<std::string> reportLines(const ElfSummary& s, quenbar::Language language, ReportPlace place) {
     const quenbar::ElfReportTexts& t = elfReportTexts;
     std::vector<std::string> lines;
     lines.push_back(format(s.forcedNtscByte == 0 ? t.forcedNtscOn : t.forcedNtscOff, language, s.forcedNtscByte,
@@ -71,8 +71,15 @@ std::vector<std::string> reportLines(const ElfSummary& s, quenbar::Language lang
     }
     lines.push_back(delay + ")");
 
-    lines.push_back(format(s.fontTexturesIdentical ? t.texturesIdentical : t.texturesDifferent, language));
-    lines.push_back(format(s.fontWidthsIdentical ? t.widthsIdentical : t.widthsDifferent, language));
+    const bool inView = place == ReportPlace::kUnderView;
+    lines.push_back(format(s.fontTexturesIdentical ? t.texturesIdentical
+                           : inView                ? t.texturesDifferentInView
+                                                   : t.texturesDifferent,
+                           language));
+    lines.push_back(format(s.fontWidthsIdentical ? t.widthsIdentical
+                           : inView              ? t.widthsDifferentInView
+                                                 : t.widthsDifferent,
+                           language));
     return lines;
 }
 

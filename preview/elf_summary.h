@@ -22,8 +22,13 @@ struct ElfSummary {
 
 ElfSummary summarize(const ElfBytes& elf);
 
+// Where the report is read: beside the files korvel_preview writes, which it names, or under a view of the
+// screen with no such files.
+enum class ReportPlace { kBesideFiles, kUnderView };
+
 // UTF-8.
 std::vector<std::string> reportLines(const ElfSummary& summary,
-                                     quenbar::Language language = quenbar::Language::kEnglish);
+                                     quenbar::Language language = quenbar::Language::kEnglish,
+                                     ReportPlace place = ReportPlace::kBesideFiles);
 
 }  // namespace korvel::preview

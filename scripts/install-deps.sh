@@ -14,13 +14,16 @@ native=(cmake make g++ pkg-config libgtest-dev libstb-dev libfreetype-dev fonts-
   libheif-examples libavif-bin libgs-common)
 # The Windows and WebAssembly libraries are built from Debian's source packages (apt-get source needs dpkg-dev),
 # dav1d and Little CMS 2 by meson; for Windows against Debian's zlib for mingw, with libjpeg-turbo's and dav1d's
-# SIMD code assembled by nasm. The web page is tested in Debian's chromium.
+# SIMD code assembled by nasm. The web page is tested in Debian's chromium, firefox-esr and WebKitGTK's
+# MiniBrowser (driven by webkit2gtk-driver under Xvfb), with progressive JPEGs made by libjpeg-turbo-progs' cjpeg.
 # The font harness's seeds are fonts cut down to a few characters by fonttools' pyftsubset; the colour
 # profiles' are Ghostscript's ICC profiles (libgs-common).
 full=("${native[@]}" strace fonts-dejavu-extra fonts-urw-base35 g++-mingw-w64-x86-64 libz-mingw-w64-dev dpkg-dev
-  meson nasm wine wine64 xvfb clang libclang-rt-14-dev fonttools libgs-common emscripten nodejs chromium)
-# The page's build needs the same source packages, Emscripten and node (its optimizer and the page's server).
-web=("${native[@]}" dpkg-dev meson emscripten nodejs)
+  meson nasm wine wine64 xvfb clang libclang-rt-14-dev fonttools libgs-common emscripten nodejs esbuild
+  librsvg2-bin chromium firefox-esr webkit2gtk-driver libjpeg-turbo-progs)
+# The page's build needs the same source packages, Emscripten and node (its optimizer and the page's server),
+# esbuild for the page in one file and rsvg-convert for its icons.
+web=("${native[@]}" dpkg-dev meson emscripten nodejs esbuild librsvg2-bin)
 # The pictures the quality benchmark measures on come from Debian's wallpaper packages; it measures with SciPy
 # and scikit-image in Debian's Python. The memory benchmark encodes its large pictures with netpbm and cjpeg.
 benchmark=("${native[@]}" imagemagick pngquant mate-backgrounds gnome-backgrounds sway-backgrounds python3-scipy
@@ -54,8 +57,9 @@ case ${1:-} in
 "")
   "$(dirname "$0")/windows-libs.sh"
   "$(dirname "$0")/web-libs.sh"
-  # puppeteer-core, which drives Debian's chromium in the page's tests, as web/tests/package-lock.json pins it;
-  # installed again only when the lock changes.
+  # puppeteer-core, which drives Debian's chromium and firefox-esr in the page's tests, and selenium-webdriver,
+  # which drives WebKitWebDriver, as web/tests/package-lock.json pins them; installed again only when the lock
+  # changes.
   tests=$(dirname "$0")/../web/tests
   if ! cmp -s "$tests/package-lock.json" "$tests/node_modules/.package-lock.json.installed"; then
     # Debian's nodejs comes without npm; other builds of Node.js bring their own.

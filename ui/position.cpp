@@ -12,6 +12,18 @@ bool isBlank(wchar_t c) {
 bool isDigit(wchar_t c) {
     return c >= L'0' && c <= L'9';
 }
+int hexDigitValue(wchar_t c) {
+    if (isDigit(c)) return c - L'0';
+    if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+    if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+    return -1;
+}
+std::wstring withoutBlanks(const std::wstring& text) {
+    std::size_t first = 0, last = text.size();
+    while (first < last && isBlank(text[first])) ++first;
+    while (last > first && isBlank(text[last - 1])) --last;
+    return text.substr(first, last - first);
+}
 
 DecimalNumber::Fraction classifyFraction(const std::wstring& digits) {
     using Fraction = DecimalNumber::Fraction;
@@ -72,6 +84,38 @@ PositionEntry enteredPosition(const std::wstring& text, const std::wstring& sepa
     const auto typed = readNumber(text, separator);
     if (!typed || isAbove255(*typed)) return {L"255", kPositionMaximum};
     return {std::nullopt, positionValue(*typed)};
+}
+
+PagePosition pageDecimalPosition(const std::wstring& text, const std::wstring& separator) {
+    if (withoutBlanks(text).empty()) return {std::nullopt, PositionProblem::kEmpty};
+    const auto typed = readNumber(text, separator);
+    if (!typed) return {std::nullopt, PositionProblem::kNotNumber};
+    // "-0" is 0; anything truly below it is not.
+    const bool belowZero =
+        typed->negative && (typed->wholePart > 0 || typed->fraction != DecimalNumber::Fraction::kNone);
+    if (belowZero) return {std::nullopt, PositionProblem::kBelowZero};
+    if (isAbove255(*typed)) return {std::nullopt, PositionProblem::kAbove255};
+    return {positionValue(*typed), PositionProblem::kNone};
+}
+
+PagePosition pageHexPosition(const std::wstring& text) {
+    const std::wstring digits = withoutBlanks(text);
+    if (digits.empty()) return {std::nullopt, PositionProblem::kEmpty};
+    if (digits.size() != 2 || hexDigitValue(digits[0]) < 0 || hexDigitValue(digits[1]) < 0)
+        return {std::nullopt, PositionProblem::kNotHex};
+    return {hexDigitValue(digits[0]) * 16 + hexDigitValue(digits[1]), PositionProblem::kNone};
+}
+
+std::wstring positionProblemText(PositionProblem problem, Language language) {
+    switch (problem) {
+        case PositionProblem::kEmpty: return positionTexts.empty.in(language);
+        case PositionProblem::kNotNumber: return positionTexts.notNumber.in(language);
+        case PositionProblem::kBelowZero: return positionTexts.belowZero.in(language);
+        case PositionProblem::kAbove255: return positionTexts.above255.in(language);
+        case PositionProblem::kNotHex: return positionTexts.notHex.in(language);
+        case PositionProblem::kNone: break;
+    }
+    return {};
 }
 
 void decimalChanged(Controls& controls, const Axis& axis, const std::wstring& separator) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/controls.h"
+#include "ui/texts.h"
 
 namespace quenbar {
 
@@ -51,6 +52,21 @@ struct PositionEntry {
     std::optional<int> value;
 };
 PositionEntry enteredPosition(const std::wstring& text, const std::wstring& separator);
+
+// The page's rule, beside the window's: a text that is no position is refused with its reason and never
+// replaced, so that what the user typed stays there to be mended and the last good value stays in force. A
+// decimal box takes 0 to 255 in the user's locale, rounded as the window rounds; a hexadecimal box takes the
+// two digits "/P" takes, in either case.
+enum class PositionProblem { kNone, kEmpty, kNotNumber, kBelowZero, kAbove255, kNotHex };
+struct PagePosition {
+    std::optional<int> value;  // set when problem is none
+    PositionProblem problem;
+};
+PagePosition pageDecimalPosition(const std::wstring& text, const std::wstring& separator);
+PagePosition pageHexPosition(const std::wstring& text);
+
+// What the page says beside a box whose text is no position; empty for none.
+std::wstring positionProblemText(PositionProblem problem, Language language);
 
 void decimalChanged(Controls& controls, const Axis& axis, const std::wstring& separator);
 void upDownChanged(Controls& controls, const Axis& axis);

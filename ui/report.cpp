@@ -43,23 +43,6 @@ std::wstring toolLinesForBox(const std::vector<std::wstring>& lines) {
     return text;
 }
 
-std::wstring boxText(const std::vector<std::wstring>& lines, const std::wstring& fallback, const RunFiles& files,
-                     Language language) {
-    std::vector<std::wstring> explanations;
-    for (const std::wstring& line : lines) {
-        const auto explanation = explainLine(line, files, language);
-        if (explanation && std::find(explanations.begin(), explanations.end(), *explanation) == explanations.end())
-            explanations.push_back(*explanation);
-    }
-    if (explanations.empty()) explanations.push_back(fallback);
-    std::wstring text;
-    for (const std::wstring& explanation : explanations) text += (text.empty() ? L"" : kParagraphBreak) + explanation;
-    const std::wstring toolSaid = toolLinesForBox(lines);
-    if (!toolSaid.empty())
-        text += kParagraphBreak + std::wstring(runTexts.toolSaid.in(language)) + kBoxLineBreak + toolSaid;
-    return text;
-}
-
 // The last part of a path in either system's spelling, as the window and the page name the user's files.
 std::wstring nameOf(const std::wstring& path) {
     const std::size_t folderEnd = path.find_last_of(L"\\/");
@@ -70,6 +53,25 @@ std::wstring nameOf(const std::wstring& path) {
 std::wstring withNotes(const std::wstring& notes, const std::wstring& text) {
     if (notes.empty()) return text;
     return text.empty() ? notes : notes + kParagraphBreak + text;
+}
+
+Report boxReport(ReportKind kind, bool written, const std::vector<std::wstring>& lines, const std::wstring& fallback,
+                 const RunFiles& files, const std::wstring& notes, Language language) {
+    std::vector<std::wstring> explanations;
+    for (const std::wstring& line : lines) {
+        const auto explanation = explainLine(line, files, language);
+        if (explanation && std::find(explanations.begin(), explanations.end(), *explanation) == explanations.end())
+            explanations.push_back(*explanation);
+    }
+    if (explanations.empty()) explanations.push_back(fallback);
+    std::wstring text;
+    for (const std::wstring& explanation : explanations) text += (text.empty() ? L"" : kParagraphBreak) + explanation;
+    const std::wstring toolSaid = toolLinesForBox(lines);
+    text = withNotes(notes, text);
+    Report report{kind, written, text, text, toolSaid};
+    if (!toolSaid.empty())
+        report.boxText += kParagraphBreak + std::wstring(runTexts.toolSaid.in(language)) + kBoxLineBreak + toolSaid;
+    return report;
 }
 
 }  // namespace
@@ -92,19 +94,19 @@ Report reportRun(const RunEnding& ending, const RunFiles& files, Language langua
     if (ending.kind == RunEnding::Kind::kNotConverted) {
         const Bilingual& explanation = ending.font ? runTexts.fontNotConverted : runTexts.pictureNotConverted;
         const std::wstring file = ending.font ? files.font : files.picture;
-        return {ReportKind::kStopBox, false,
-                withNotes(notes, replaced(explanation.in(language), L"{file}", file) + kParagraphBreak +
-                                     refusalLine(ending.refusal, language))};
+        const std::wstring said = withNotes(notes, replaced(explanation.in(language), L"{file}", file));
+        const std::wstring refusal = refusalLine(ending.refusal, language);
+        return {ReportKind::kStopBox, false, said + kParagraphBreak + refusal, said, refusal};
     }
     if (ending.status == kToolDone)
-        return {notes.empty() ? ReportKind::kStatusBarOnly : ReportKind::kNoteBox, true, notes};
+        return {notes.empty() ? ReportKind::kStatusBarOnly : ReportKind::kNoteBox, true, notes, notes};
     const std::vector<std::wstring> lines = splitLines(ending.output);
     if (ending.status == kToolRefusedPictureOrFont)
-        return {ReportKind::kWarningBox, true,
-                withNotes(notes, boxText(lines, runTexts.notAllUsed.in(language), files, language))};
+        return boxReport(ReportKind::kWarningBox, true, lines, runTexts.notAllUsed.in(language), files, notes,
+                         language);
     const std::wstring fallback =
         replaced(runTexts.endedWith.in(language), L"{status}", std::to_wstring(ending.status));
-    return {ReportKind::kStopBox, false, withNotes(notes, boxText(lines, fallback, files, language))};
+    return boxReport(ReportKind::kStopBox, false, lines, fallback, files, notes, language);
 }
 
 std::wstring statusBarText(const StatusBar& bar, Language language) {

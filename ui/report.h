@@ -37,6 +37,9 @@ struct Report {
     ReportKind kind;
     bool destinationWritten;  // the status bar says so
     std::wstring boxText;     // empty for statusBarOnly
+    // The box's two parts, for the page, which shows the tool's or converter's own lines apart, on demand.
+    std::wstring explanation = {};
+    std::wstring ownLines = {};
 };
 
 // For a run that the tool finished or that a conversion ended; the language is the one in force when it ends.

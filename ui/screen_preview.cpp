@@ -76,7 +76,9 @@ ElfView elfView(const std::wstring& elf, Language language) {
     if (read.failure != korvel::files::ReadFailure::kNone || !korvel::passesIdentityTest(read.bytes.data()))
         return {std::nullopt, {}, refusedInputNote(notDmsExplorerLine(elf), {}, {}, language)};
     ElfView view{std::nullopt, {}, {}};
-    for (const std::string& line : korvel::preview::reportLines(korvel::preview::summarize(read.bytes), language))
+    // Under a view no file of korvel_preview's shows the fonts: the report names none.
+    for (const std::string& line : korvel::preview::reportLines(korvel::preview::summarize(read.bytes), language,
+                                                                korvel::preview::ReportPlace::kUnderView))
         view.report.push_back(fromUtf8(line));
     view.elf = std::move(read.bytes);
     return view;

@@ -8,4 +8,12 @@ const Bilingual* missingPath(const PatchRequest& request) {
     return nullptr;
 }
 
+const Bilingual* pageRefusal(const PatchRequest& request) {
+    if (!request.ntsc && !request.delay && !request.position && !request.bmp && !request.font)
+        return &pageNotes.nothingTicked;
+    if (request.bmp && request.bmpPath.empty()) return &pageNotes.noPicture;
+    if (request.font && request.fontPath.empty()) return &pageNotes.noFont;
+    return missingPath(request);
+}
+
 }  // namespace quenbar

@@ -176,6 +176,39 @@ const ToolLineTexts toolLineTexts = {
      L"Nothing to patch: tick at least one change before pressing Patch. Nothing was written."},
 };
 
+const PositionTexts positionTexts = {
+    {L"Scrivi un numero da 0 a 255.", L"Type a number from 0 to 255."},
+    {L"Non \u00E8 un numero: scrivine uno da 0 a 255.", L"Not a number: type one from 0 to 255."},
+    {L"Sotto 0: la posizione va da 0 a 255.", L"Below 0: the position goes from 0 to 255."},
+    {L"Sopra 255: la posizione va da 0 a 255.", L"Above 255: the position goes from 0 to 255."},
+    {L"Scrivi due cifre esadecimali, da 00 a FF.", L"Type two hexadecimal digits, 00 to FF."},
+};
+
+const PageNotes pageNotes = {
+    {L"\"{file}\" non \u00E8 un ELF non compresso di DMS Explorer, un'immagine o un font che la pagina legge: \u00E8 "
+     L"stato lasciato fuori.",
+     L"\"{file}\" is not an unpacked DMS Explorer ELF, nor a picture or font the page reads: it was left out."},
+    {L"L'immagine \"{file}\" non si pu\u00F2 usare e non \u00E8 stata presa: {line}.",
+     L"The picture \"{file}\" cannot be used and was not taken: {line}."},
+    {L"Il font \"{file}\" non si pu\u00F2 usare e non \u00E8 stato preso: {line}.",
+     L"The font \"{file}\" cannot be used and was not taken: {line}."},
+    {L"Resta in uso \"{file}\".", L"\"{file}\" stays in use."},
+    {L"Il font BMP \"{file}\" ha bisogno del suo file delle larghezze \"{widths}\": scegli o trascina i due "
+     L"file insieme.",
+     L"The BMP font \"{file}\" needs its width file \"{widths}\": choose or drop the two files together."},
+    {L"Niente da patchare: spunta almeno una modifica, poi premi Patch.",
+     L"Nothing to patch: tick at least one change, then press Patch."},
+    {L"Scegli un'immagine per \"Cambia l'immagine nel DMS Explorer\", o togli la spunta.",
+     L"Choose a picture for \"Change image in DMS Explorer\", or untick it."},
+    {L"Scegli un font per \"Cambia il font nel DMS Explorer\", o togli la spunta.",
+     L"Choose a font for \"Change font in DMS Explorer\", or untick it."},
+    {L"Il font \"{file}\" non entra nelle caselle delle lettere alla dimensione {size}: la pi\u00F9 grande che entra "
+     L"\u00E8 {largest}. Imposta la dimensione del font a {largest} o meno.",
+     L"The font \"{file}\" does not fit the letters' cells at size {size}: the largest size that fits is {largest}. "
+     L"Set "
+     L"the font size to {largest} or less."},
+};
+
 namespace {
 constexpr PageText kPageTexts[] = {
     {"title", {L"Korvel: patcha il DMS Explorer nel browser", L"Korvel: patch DMS Explorer in your browser"}},
@@ -207,6 +240,32 @@ constexpr PageText kPageTexts[] = {
       L"The screen position and PAL or NTSC do not change this picture."}},
     {"converting", {L"Conversione in corso...", L"Converting..."}},
     {"version", {L"Versione", L"Version"}},
+    // What a search engine shows of the page.
+    {"description",
+     {L"Patcha l'ELF non compresso del DMS Explorer nel browser: immagine, font, posizione dello schermo, NTSC e "
+      L"attesa. I file non lasciano mai questo computer.",
+      L"Patch DMS Explorer's unpacked ELF in your browser: picture, font, screen position, NTSC and launch delay. "
+      L"Your files never leave this machine."}},
+    {"share", {L"Condividi", L"Share"}},
+    {"updated",
+     {L"La pagina \u00E8 stata aggiornata a una nuova versione.", L"The page has been updated to a new version."}},
+    // The font change's caption, which names DMS Explorer as every other text of the page does.
+    {"chkfont", {L"Cambia il font nel DMS Explorer", L"Change font in DMS Explorer"}},
+    {"details", {L"Dettagli", L"Details"}},
+    // The switch between the view of the source and that of the patched ELF, and which one is shown.
+    {"showPatched", {L"Mostra l'ELF patchato", L"Show the patched ELF"}},
+    {"viewOfSource", {L"Dell'ELF di partenza \"{file}\"", L"Of the source ELF \"{file}\""}},
+    {"viewOfPatched", {L"Dell'ELF patchato \"{file}\"", L"Of the patched ELF \"{file}\""}},
+    // While the page's module loads, and when it cannot.
+    {"loading", {L"Caricamento...", L"Loading..."}},
+    {"noWebAssembly",
+     {L"Questo browser non esegue WebAssembly, che serve alla pagina: aprila in un Chrome, Firefox, Safari o Edge "
+      L"recente.",
+      L"This browser does not run WebAssembly, which the page needs: open it in a recent Chrome, Firefox, Safari "
+      L"or Edge."}},
+    {"moduleFailed",
+     {L"Non \u00E8 stato possibile caricare il modulo della pagina: ricarica la pagina.",
+      L"The page's module could not be loaded: reload the page."}},
 };
 }  // namespace
 const EntryTable<PageText> pageTexts = kPageTexts;
@@ -229,6 +288,8 @@ const ElfReportTexts elfReportTexts = {
     {L"Larghezze:     identiche", L"Font widths:   identical"},
     {L"Larghezze:     diverse (font-widths.txt elenca la prima)",
      L"Font widths:   different (font-widths.txt lists the first)"},
+    {L"Texture font:  diverse (la vista mostra la prima)", L"Font textures: different (the view shows the first)"},
+    {L"Larghezze:     diverse (la vista usa la prima)", L"Font widths:   different (the view uses the first)"},
 };
 
 // Italian first as everywhere in this table; the English is the converter's own text with "{}" for what varies.

@@ -91,6 +91,33 @@ struct ScreenTexts {
 
 extern const ScreenTexts screenTexts;
 
+// What the page says beside a screen position box whose text is no position.
+struct PositionTexts {
+    Bilingual empty;
+    Bilingual notNumber;
+    Bilingual belowZero;
+    Bilingual above255;
+    Bilingual notHex;
+};
+
+extern const PositionTexts positionTexts;
+
+// The page's own sentences: what became of the files given to it and what stops a patch before the tool runs.
+// "{file}" stands for the file named, "{line}" for the converter's own line, "{widths}" for a width file's name.
+struct PageNotes {
+    Bilingual leftOut;          // a file of no kind the page reads, in a drop, paste or pick
+    Bilingual pictureNotTaken;  // a picture the converter cannot use
+    Bilingual fontNotTaken;
+    Bilingual stillInUse;        // after one of those two, naming the file chosen before
+    Bilingual widthFileMissing;  // a BMP font given without its width file
+    Bilingual nothingTicked;
+    Bilingual noPicture;  // "Change image" ticked without a picture
+    Bilingual noFont;
+    Bilingual fontTooLarge;  // "{size}" the size asked for, "{largest}" the largest that fits
+};
+
+extern const PageNotes pageNotes;
+
 // What the report says of the lines of korvel_0.1 that need explaining. "{path}" stands for the path the line
 // names, "{picture}" and "{font}" for the user's files, which the tool's refusal lines do not name.
 struct ToolLineTexts {
@@ -148,6 +175,9 @@ struct ElfReportTexts {
     Bilingual texturesDifferent;
     Bilingual widthsIdentical;
     Bilingual widthsDifferent;
+    // The same two under a view, where no file shows the first.
+    Bilingual texturesDifferentInView;
+    Bilingual widthsDifferentInView;
 };
 
 extern const ElfReportTexts elfReportTexts;

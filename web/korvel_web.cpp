@@ -17,16 +17,17 @@
 #include <unistd.h>
 
 #include "files/read_file.h"
+#include "font/font_file.h"
 #include "ui/command.h"
 #include "ui/converter_words.h"
-#include "ui/file_drop.h"
 #include "ui/input_route.h"
+#include "ui/language.h"
+#include "ui/page_drop.h"
 #include "ui/position.h"
 #include "ui/report.h"
 #include "ui/screen_preview.h"
 #include "ui/start_checks.h"
 #include "ui/texts.h"
-#include "ui/tool_lines.h"
 #include "patcher/driver.h"
 #include "preview/screen_inputs.h"
 #include "rules/elf_map.h"
@@ -71,11 +72,25 @@ std::string narrow(const std::wstring& text) {
 val text(const std::wstring& value) {
     return val(narrow(value));
 }
+// A text in both languages, so that the page says it again in the other when the user switches.
+template <typename Say>
+val inBoth(Say say) {
+    val both = val::object();
+    both.set("it", text(say(Language::kItalian)));
+    both.set("en", text(say(Language::kEnglish)));
+    return both;
+}
+std::wstring replaced(std::wstring text, const std::wstring& placeholder, const std::wstring& value) {
+    const std::size_t at = text.find(placeholder);
+    if (at != std::wstring::npos) text.replace(at, placeholder.size(), value);
+    return text;
+}
 
 // What the page asks for, as the window's boxes and ticks would hold it.
 struct PageRequest {
     Language language;
     std::string elf, picture, font;  // file names in the working folder; empty when none was given
+    std::string patched;             // the patched ELF whose view is asked for; empty for the source's
     bool ntsc, delay, position, image, fontChange;
     std::string hexX, hexY;
     korvel::picture::Options pictureOptions;
@@ -88,6 +103,7 @@ PageRequest readRequest(const val& request) {
     r.elf = request["elf"].as<std::string>();
     r.picture = request["picture"].as<std::string>();
     r.font = request["font"].as<std::string>();
+    r.patched = request["patched"].isString() ? request["patched"].as<std::string>() : std::string();
     r.ntsc = request["ntsc"].as<bool>();
     r.delay = request["delay"].as<bool>();
     r.position = request["position"].as<bool>();
@@ -120,6 +136,20 @@ public:
         const bool font = r.font.empty() || !r.fontChange || routed_.count(fontKey(r.font, r.fontOptions));
         return picture && font;
     }
+    // A picture or font given anew, converted before it replaces the file of its name: the converter's line
+    // when it cannot be used, and then the earlier file and its conversions stay. A font is tried at the size
+    // that always fits, so that a size the user set is never taken for a fault of the font.
+    std::optional<korvel::Report> trial(bool isFont, const std::string& name, const korvel::picture::Options& options) {
+        const korvel::font::Options fontOptions{};
+        const std::string key = isFont ? fontKey(name, fontOptions) : pictureKey(name, options);
+        const fs::path output = nextOutput();
+        const quenbar::RoutedInput routed = isFont ? quenbar::routeFont(fs::u8path(name), output, fontOptions)
+                                                   : quenbar::routePicture(fs::u8path(name), output, options);
+        if (routed.way == quenbar::RoutedInput::Way::kRefused) return routed.converter;
+        forget(name);
+        routed_.insert({key, {name, routed}});
+        return std::nullopt;
+    }
     void forget(const std::string& name) {
         for (auto entry = routed_.begin(); entry != routed_.end();)
             entry = entry->second.input == name ? routed_.erase(entry) : std::next(entry);
@@ -140,16 +170,30 @@ private:
     quenbar::RoutedInput lookUp(const std::string& key, const std::string& name, Route route) {
         const auto found = routed_.find(key);
         if (found != routed_.end()) return found->second.routed;
+        return routed_.insert({key, {name, route(nextOutput())}}).first->second.routed;
+    }
+    fs::path nextOutput() {
         std::error_code ignored;
         fs::create_directories(kConvertedFolder, ignored);
-        const fs::path output = kConvertedFolder / (std::to_string(++made_) + ".bmp");
-        return routed_.insert({key, {name, route(output)}}).first->second.routed;
+        return kConvertedFolder / (std::to_string(++made_) + ".bmp");
     }
     std::map<std::string, Entry> routed_;
     int made_ = 0;
 };
 
 ConversionCache cache;
+
+// The page's sentence for a font asked for at a size too large for its cells, naming the largest that fits as the
+// size box takes it; nothing when the font failed for another reason.
+std::optional<std::wstring> fontTooLarge(const PageRequest& r) {
+    if (r.fontOptions.size <= 0) return std::nullopt;
+    const int largest = korvel::font::largestFittingSize(r.font, r.fontOptions);
+    if (largest <= 0 || largest >= r.fontOptions.size) return std::nullopt;
+    std::wstring said = replaced(quenbar::pageNotes.fontTooLarge.in(r.language), L"{file}", wide(r.font));
+    said = replaced(said, L"{size}", std::to_wstring(r.fontOptions.size));
+    for (int twice = 0; twice < 2; ++twice) said = replaced(said, L"{largest}", std::to_wstring(largest));
+    return said;
+}
 
 // The ticked picture and font on their way to the tool, the first that its converter refused, and what the
 // converters noted of the others.
@@ -226,54 +270,58 @@ std::pair<int, std::string> runTool(const std::vector<std::wstring>& arguments) 
 
 }  // namespace
 
-// A file of the page was replaced or removed: its conversions are out of date.
-void fileReplaced(const std::string& name) {
-    cache.forget(name);
+// One drop, paste or pick, judged by the page's rule: each picture and font converted before it is taken, so
+// that its conversion is ready for the view. The call runs in the folder the files were given to; workFolder
+// holds those in use.
+val takeDrop(const val& names, const val& request, const std::string& workFolder) {
+    const PageRequest r = readRequest(request);
+    std::vector<std::wstring> files;
+    for (const std::string& name : emscripten::vecFromJSArray<std::string>(names)) files.push_back(wide(name));
+    const quenbar::DropJudge judge{
+        [&](quenbar::InputKind kind, const std::wstring& name) {
+            return cache.trial(kind == quenbar::InputKind::kFont, narrow(name), r.pictureOptions);
+        },
+        [&](const std::wstring& name) { return fs::exists(fs::u8path(workFolder) / fs::u8path(narrow(name))); }};
+    const quenbar::PageDrop drop = quenbar::pageDrop(files, judge);
+
+    val taken = val::array();
+    for (const quenbar::PageDrop::Taken& file : drop.taken) {
+        static const char* const kKinds[] = {"elf", "picture", "font", "widths"};
+        val entry = val::object();
+        entry.set("name", text(file.name));
+        entry.set("kind", val(kKinds[int(file.kind)]));
+        taken.call<void>("push", entry);
+    }
+    val answer = val::object();
+    answer.set("taken", taken);
+    answer.set("notes", drop.left.empty() ? val::null() : inBoth([&](Language language) {
+                   return quenbar::leftText(drop, wide(r.picture), wide(r.font), language);
+               }));
+    return answer;
 }
 
-// Each file of one drop told apart by its content, as the window's drop does; a BMP font's width file
-// dropped with it is "widths". Anything else makes the whole drop refused, with the note naming it.
-val classifyDrop(const val& names, const std::string& languageCode) {
-    const std::vector<std::string> files = emscripten::vecFromJSArray<std::string>(names);
-    std::vector<quenbar::DroppedKind> kinds;
-    std::vector<std::string> widthFiles;
-    for (const std::string& name : files) {
-        kinds.push_back(quenbar::droppedKind(wide(name)));
-        if (kinds.back() != quenbar::DroppedKind::kFont) continue;
-        widthFiles.push_back(korvel::deriveDatPath(name));
-        widthFiles.push_back(korvel::capitalDatPath(korvel::deriveDatPath(name)));
-    }
-    val named = val::array();
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const bool widths = std::find(widthFiles.begin(), widthFiles.end(), files[i]) != widthFiles.end();
-        switch (kinds[i]) {
-            case quenbar::DroppedKind::kElf: named.call<void>("push", val("elf")); break;
-            case quenbar::DroppedKind::kPicture: named.call<void>("push", val("picture")); break;
-            case quenbar::DroppedKind::kFont: named.call<void>("push", val("font")); break;
-            case quenbar::DroppedKind::kUnknown: {
-                if (widths) {
-                    named.call<void>("push", val("widths"));
-                    break;
-                }
-                val refused = val::object();
-                refused.set("refused", text(quenbar::unknownDropNote(wide(files[i]), languageNamed(languageCode))));
-                return refused;
-            }
-        }
-    }
-    val accepted = val::object();
-    accepted.set("kinds", named);
-    return accepted;
+// The page's language at its start: the choice kept from an earlier visit, else the browser's languages.
+std::string pageLanguage(const std::string& kept, const val& browserTags) {
+    std::vector<std::wstring> tags;
+    for (const std::string& tag : emscripten::vecFromJSArray<std::string>(browserTags)) tags.push_back(wide(tag));
+    return narrow(quenbar::pageLanguageCode(quenbar::pageLanguage(wide(kept), tags)));
 }
 
-// A decimal box's text as the window takes it: what replaces it, and the value and two digits it comes to.
-val enterPosition(const std::string& typed, const std::string& separator) {
-    const quenbar::PositionEntry entry = quenbar::enteredPosition(wide(typed), wide(separator));
+// A position box's text as the page takes it: the value it comes to, its two digits and its decimal, or the
+// reason it is no position.
+val positionAnswer(const quenbar::PagePosition& entry, Language language) {
     val result = val::object();
-    result.set("replacement", entry.replacement ? text(*entry.replacement) : val::null());
     result.set("value", entry.value ? val(*entry.value) : val::null());
     result.set("hex", entry.value ? text(quenbar::hexByte(*entry.value)) : val::null());
+    result.set("decimal", entry.value ? val(std::to_string(*entry.value)) : val::null());
+    result.set("reason", text(quenbar::positionProblemText(entry.problem, language)));
     return result;
+}
+val enterPosition(const std::string& typed, const std::string& separator, const std::string& languageCode) {
+    return positionAnswer(quenbar::pageDecimalPosition(wide(typed), wide(separator)), languageNamed(languageCode));
+}
+val enterHexPosition(const std::string& typed, const std::string& languageCode) {
+    return positionAnswer(quenbar::pageHexPosition(wide(typed)), languageNamed(languageCode));
 }
 
 val defaultPositions() {
@@ -312,14 +360,22 @@ bool needsConversion(const val& request) {
 val screen(const val& request) {
     const PageRequest r = readRequest(request);
     val result = val::object();
-    const PreparedInputs inputs = prepareInputs(r);
+    // The patched ELF holds its picture and font already: its view is of the ELF alone.
+    const bool patchedView = !r.patched.empty();
+    const std::string elfPath = patchedView ? (kPatchedFolder / fs::u8path(r.patched)).u8string() : r.elf;
+    const PreparedInputs inputs = patchedView ? PreparedInputs{} : prepareInputs(r);
     // A picture or font that cannot be used is told of, and the view shows what the rest comes to.
     std::wstring note;
-    if (inputs.failure)
-        note = quenbar::notConvertedNote(inputs.failure->font, wide(inputs.failure->font ? r.font : r.picture),
-                                         inputs.failure->refusal, r.language);
+    if (inputs.failure) {
+        const std::optional<std::wstring> tooLarge = inputs.failure->font ? fontTooLarge(r) : std::nullopt;
+        note = tooLarge
+                   ? *tooLarge
+                   : quenbar::notConvertedNote(inputs.failure->font, wide(inputs.failure->font ? r.font : r.picture),
+                                               inputs.failure->refusal, r.language);
+        if (tooLarge) result.set("noteDetails", text(quenbar::refusalLine(inputs.failure->refusal, r.language)));
+    }
 
-    quenbar::ElfView elf = r.elf.empty() ? quenbar::ElfView{} : quenbar::elfView(wide(r.elf), r.language);
+    quenbar::ElfView elf = elfPath.empty() ? quenbar::ElfView{} : quenbar::elfView(wide(elfPath), r.language);
     if (elf.elf) {
         val lines = val::array();
         for (const std::wstring& line : elf.report) lines.call<void>("push", text(line));
@@ -344,53 +400,64 @@ val screen(const val& request) {
     return result;
 }
 
-// One press of Patch: the checks the window makes, then korvel_0.1's own run on the converted inputs. The
-// report as the window gives it; the patched ELF's name and bytes when it was written.
+// One press of Patch: the page's checks, then korvel_0.1's own run on the converted inputs. The report in both
+// languages, its sentences apart from the tool's own lines; the patched ELF's name and bytes when it was
+// written, which stays for its view until the next press.
 val patch(const val& request) {
     const PageRequest r = readRequest(request);
     val result = val::object();
     const auto report = [&](const quenbar::RunEnding& ending, const std::string& destination) {
-        const quenbar::Report told =
-            quenbar::reportRun(ending, {wide(r.picture), wide(r.font), wide(destination)}, r.language);
+        const quenbar::RunFiles files{wide(r.picture), wide(r.font), wide(destination)};
+        const quenbar::Report told = quenbar::reportRun(ending, files, r.language);
         result.set("warning", told.kind == quenbar::ReportKind::kWarningBox);
-        result.set("report", text(told.boxText));
+        const bool tooLarge = ending.kind == quenbar::RunEnding::Kind::kNotConverted && ending.font && fontTooLarge(r);
+        result.set("report", inBoth([&](Language language) {
+                       if (!tooLarge) return quenbar::reportRun(ending, files, language).explanation;
+                       PageRequest said = r;
+                       said.language = language;
+                       return *fontTooLarge(said);
+                   }));
+        result.set("details",
+                   inBoth([&](Language language) { return quenbar::reportRun(ending, files, language).ownLines; }));
         if (told.destinationWritten)
-            result.set("status", text(quenbar::statusBarText({quenbar::StatusBar::State::kWritten, wide(destination)},
-                                                             r.language)));
+            result.set(
+                "status", inBoth([&](Language language) {
+                    return quenbar::statusBarText({quenbar::StatusBar::State::kWritten, wide(destination)}, language);
+                }));
         return told.destinationWritten;
     };
+    const auto refuse = [&](const quenbar::Bilingual& refusal) {
+        result.set("refusal", inBoth([&](Language language) { return std::wstring(refusal.in(language)); }));
+        return result;
+    };
+
+    std::error_code ignored;
+    fs::remove_all(kPatchedFolder, ignored);
+    const std::string name = r.elf.empty() ? std::string() : patchedName(r.elf);
+    quenbar::PatchRequest patchRequest{L"",
+                                       r.ntsc,
+                                       r.delay,
+                                       r.position,
+                                       r.image,
+                                       r.fontChange,
+                                       wide(r.hexX),
+                                       wide(r.hexY),
+                                       r.image ? wide(r.picture) : L"",
+                                       r.fontChange ? wide(r.font) : L"",
+                                       wide(r.elf),
+                                       name.empty() ? L"" : (kPatchedFolder / fs::u8path(name)).wstring()};
+    if (const quenbar::Bilingual* refusal = quenbar::pageRefusal(patchRequest)) return refuse(*refusal);
 
     const PreparedInputs inputs = prepareInputs(r);
     if (inputs.failure) {
         report(*inputs.failure, {});
         return result;
     }
-    const std::string name = r.elf.empty() ? std::string() : patchedName(r.elf);
-    const quenbar::PatchRequest patchRequest{L"",
-                                             r.ntsc,
-                                             r.delay,
-                                             r.position,
-                                             r.image,
-                                             r.fontChange,
-                                             wide(r.hexX),
-                                             wide(r.hexY),
-                                             inputs.picture ? inputs.picture->wstring() : L"",
-                                             inputs.font ? inputs.font->wstring() : L"",
-                                             wide(r.elf),
-                                             name.empty() ? L"" : (kPatchedFolder / fs::u8path(name)).wstring()};
+    patchRequest.bmpPath = inputs.picture ? inputs.picture->wstring() : L"";
+    patchRequest.fontPath = inputs.font ? inputs.font->wstring() : L"";
     const quenbar::ToolArguments arguments = quenbar::toolArguments(patchRequest);
-    if (arguments.refusal) {
-        result.set("refusal", text(arguments.refusal));
-        return result;
-    }
-    if (const quenbar::Bilingual* missing = quenbar::missingPath(patchRequest)) {
-        result.set("refusal", text(missing->in(r.language)));
-        return result;
-    }
-    std::error_code ignored;
     fs::create_directories(kPatchedFolder, ignored);
     const std::string destination = narrow(patchRequest.destination);
-    fs::remove(destination, ignored);
     std::vector<std::wstring> words;
     for (const quenbar::ToolArgument& argument : arguments.arguments) words.push_back(argument.text);
     const auto [status, output] = runTool(words);
@@ -400,7 +467,6 @@ val patch(const val& request) {
         const korvel::files::FileContents written = korvel::files::readFile(destination, korvel::kTargetImageSize);
         result.set("name", val(name));
         result.set("bytes", bytesOf(written.bytes));
-        fs::remove(destination, ignored);
     }
     return result;
 }
@@ -408,9 +474,10 @@ val patch(const val& request) {
 EMSCRIPTEN_BINDINGS(korvel_web) {
     korvel::web::useDecoderModules();
     emscripten::function("decoderModule", &korvel::web::decoderModule);
-    emscripten::function("fileReplaced", &fileReplaced);
-    emscripten::function("classifyDrop", &classifyDrop);
+    emscripten::function("takeDrop", &takeDrop);
+    emscripten::function("pageLanguage", &pageLanguage);
     emscripten::function("enterPosition", &enterPosition);
+    emscripten::function("enterHexPosition", &enterHexPosition);
     emscripten::function("defaultPositions", &defaultPositions);
     emscripten::function("pageTexts", &pageTexts);
     emscripten::function("needsConversion", &needsConversion);

@@ -68,6 +68,15 @@ TEST(IsFontFile, JudgesByContentNotByName) {
     for (const auto& c : cases) EXPECT_EQ(isFontFile(c.path), c.isFont) << c.path;
 }
 
+TEST(LargestFittingSize, IsTheSizeThatTheRefusalNamesAndNoneForAFileThatIsNoFont) {
+    test::TempFolder folder;
+    folder.write("picture.ttf", test::usualPicture());
+    EXPECT_EQ(largestFittingSize(kSans, {}), 12) << "as the refusal of --size 13 names it";
+    EXPECT_EQ(largestFittingSize(kSans, {40, 0}), 12) << "whatever size was asked for";
+    EXPECT_EQ(largestFittingSize(folder.file("picture.ttf"), {}), 0);
+    EXPECT_EQ(largestFittingSize(folder.file("none.ttf"), {}), 0);
+}
+
 TEST(FontProgram, ItsPairIsTakenByThePatchToolAndThePreviewShowsTheGlyphs) {
     test::TempFolder folder;
     folder.write("font.bmp", Bytes(10, 1));  // an older picture, replaced

@@ -123,5 +123,25 @@ TEST(ReportLines, SayWhatTheElfHoldsInItalian) {
     }
 }
 
+// Under a view of the screen no file shows the first texture or lists the first widths: the lines name none.
+TEST(ReportLines, UnderAViewNameNoFileOfThePreview) {
+    ElfBytes elf = test::standInElf();
+    elf[kFontBlockOffsets[1] + kFontTextureSize - 1] ^= 0x01;
+    elf[kFontBlockOffsets[1] + kFontTextureSize + kWidthTableSize - 1] ^= 0x01;
+    const struct {
+        quenbar::Language language;
+        Lines fontLines;
+    } cases[] = {
+        {quenbar::Language::kEnglish,
+         {"Font textures: different (the view shows the first)", "Font widths:   different (the view uses the first)"}},
+        {quenbar::Language::kItalian,
+         {"Texture font:  diverse (la vista mostra la prima)", "Larghezze:     diverse (la vista usa la prima)"}},
+    };
+    for (const auto& c : cases) {
+        const Lines lines = reportLines(summarize(elf), c.language, ReportPlace::kUnderView);
+        EXPECT_EQ(Lines(lines.end() - 2, lines.end()), c.fontLines);
+    }
+}
+
 }  // namespace
 }  // namespace korvel::preview

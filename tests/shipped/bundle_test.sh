@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The release zip as a user unpacks it: the window, the tool and the companions, stripped of their symbols, the
 # LGPL DLLs they load, stripped too, the README and LIBRARIES.txt with Windows line endings, so that Notepad of
-# any age shows their lines, and the licence; nothing else. LIBRARIES.txt gives every library's licence.
-#   bundle_test.sh CMAKE WINDOWS_BUILD
+# any age shows their lines, the licence, and the web page in one file when the build made one; nothing else.
+# LIBRARIES.txt gives every library's licence.
+#   bundle_test.sh CMAKE WINDOWS_BUILD [PAGE]
 set -euo pipefail
 cmake=$1
 build=$2
+page=${3:-}
 "$cmake" --build "$build" --target quenbar_bundle >/dev/null
 zips=("$build"/Quenbar-*-win64.zip)
 unpacked=$(mktemp -d)
@@ -19,8 +21,9 @@ fail() {
 }
 
 programs=(Quenbar.exe korvel_0.1.exe korvel_font.exe korvel_picture.exe korvel_preview.exe libheif.dll libde265.dll)
-expected=$(printf '%s\n' "$folder/LICENSE" "$folder/README.txt" "$folder/LIBRARIES.txt" "${programs[@]/#/$folder/}" |
-  sort)
+shipped=(LICENSE README.txt LIBRARIES.txt "${programs[@]}")
+[ -z "$page" ] || shipped+=(korvel.html)
+expected=$(printf "$folder/%s\n" "${shipped[@]}" | sort)
 actual=$(cd "$unpacked" && find . -type f -printf '%P\n' | sort)
 [ "$actual" = "$expected" ] || fail "the zip holds $(echo $actual), not $(echo $expected)"
 for program in "${programs[@]}"; do
@@ -28,6 +31,7 @@ for program in "${programs[@]}"; do
   symbols=$(x86_64-w64-mingw32-nm "$unpacked/$folder/$program" 2>/dev/null | wc -l)
   [ "$symbols" -eq 0 ] || fail "$program keeps $symbols symbols"
 done
+[ -z "$page" ] || cmp -s "$page" "$unpacked/$folder/korvel.html" || fail "korvel.html is not the page the web build made"
 for text in README.txt LIBRARIES.txt; do
   file=$unpacked/$folder/$text
   [ "$(grep -c $'[^\r]$\\|^$' "$file")" -eq 0 ] || fail "$text has lines that end without CR LF"
@@ -41,4 +45,4 @@ for licence in 'GNU LESSER GENERAL PUBLIC LICENSE' 'GNU GENERAL PUBLIC LICENSE';
   grep -q "^ *$licence"$'\r'"\$" "$libraries" || fail "LIBRARIES.txt lacks the text of the $licence"
 done
 [ "$failures" -eq 0 ] || exit 1
-echo "ok   the zip holds the five stripped programs, the two DLLs, README.txt and LIBRARIES.txt with CR LF and the licence"
+echo "ok   the zip holds the five stripped programs, the two DLLs, README.txt and LIBRARIES.txt with CR LF, the licence${page:+ and korvel.html}"

@@ -117,5 +117,31 @@ TEST(LanguageButton, DecidesFromItsCaptionNotFromTheLanguage) {
     EXPECT_EQ(fake.text(Control::cmdLang), L"ITA");
 }
 
+struct PageLanguageCase {
+    std::wstring kept;
+    std::vector<std::wstring> browser;
+    Language language;
+};
+
+class PageLanguage : public ::testing::TestWithParam<PageLanguageCase> {};
+
+TEST_P(PageLanguage, KeptChoiceThenTheBrowsersLanguagesThenEnglish) {
+    EXPECT_EQ(pageLanguage(GetParam().kept, GetParam().browser), GetParam().language);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageLanguage,
+    ::testing::Values(PageLanguageCase{L"", {L"it-IT", L"en-US"}, Language::kItalian},
+                      PageLanguageCase{L"", {L"IT"}, Language::kItalian},
+                      PageLanguageCase{L"", {L"it_CH"}, Language::kItalian},
+                      PageLanguageCase{L"", {L"de-DE", L"it", L"en"}, Language::kItalian},
+                      PageLanguageCase{L"", {L"en-GB", L"it"}, Language::kEnglish},
+                      PageLanguageCase{L"", {L"C"}, Language::kEnglish},
+                      PageLanguageCase{L"", {L""}, Language::kEnglish}, PageLanguageCase{L"", {}, Language::kEnglish},
+                      PageLanguageCase{L"", {L"ita"}, Language::kEnglish},  // another language's code
+                      PageLanguageCase{L"en", {L"it-IT"}, Language::kEnglish},
+                      PageLanguageCase{L"it", {L"en-US"}, Language::kItalian},
+                      PageLanguageCase{L"fr", {L"it-IT"}, Language::kItalian}));
+
 }  // namespace
 }  // namespace quenbar::testing

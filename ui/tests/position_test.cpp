@@ -159,5 +159,69 @@ TEST(HexByte, TwoUpperCaseDigits) {
     EXPECT_EQ(hexByte(255), L"FF");
 }
 
+// The page's rule: the texts that users write for a position, and those that are none, with their reason.
+struct PageCase {
+    const wchar_t* typed;
+    const wchar_t* separator;
+    std::optional<int> value;
+    PositionProblem problem;
+};
+
+class PageDecimal : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(PageDecimal, TakesZeroTo255OrSaysWhyNot) {
+    const PageCase& c = GetParam();
+    const PagePosition entry = pageDecimalPosition(c.typed, c.separator);
+    EXPECT_EQ(entry.value, c.value);
+    EXPECT_EQ(entry.problem, c.problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageDecimal,
+    ::testing::Values(
+        PageCase{L"0", L".", 0, PositionProblem::kNone}, PageCase{L"255", L".", 255, PositionProblem::kNone},
+        PageCase{L" 45", L".", 45, PositionProblem::kNone}, PageCase{L"12,5", L",", 12, PositionProblem::kNone},
+        PageCase{L"13.5", L".", 14, PositionProblem::kNone}, PageCase{L"-0", L".", 0, PositionProblem::kNone},
+        PageCase{L"", L".", std::nullopt, PositionProblem::kEmpty},
+        PageCase{L"  ", L".", std::nullopt, PositionProblem::kEmpty},
+        PageCase{L"8C", L".", std::nullopt, PositionProblem::kNotNumber},
+        PageCase{L"12,5", L".", std::nullopt, PositionProblem::kNotNumber},  // not the user's separator
+        PageCase{L"1e2", L".", std::nullopt, PositionProblem::kNotNumber},
+        PageCase{L"-5", L".", std::nullopt, PositionProblem::kBelowZero},
+        PageCase{L"-0.5", L".", std::nullopt, PositionProblem::kBelowZero},
+        PageCase{L"256", L".", std::nullopt, PositionProblem::kAbove255},
+        PageCase{L"255.5", L".", std::nullopt, PositionProblem::kAbove255},
+        PageCase{L"99999999999999999999999", L".", std::nullopt, PositionProblem::kAbove255}));
+
+class PageHex : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(PageHex, TakesTheTwoDigitsThatSlashPTakes) {
+    const PageCase& c = GetParam();
+    const PagePosition entry = pageHexPosition(c.typed);
+    EXPECT_EQ(entry.value, c.value);
+    EXPECT_EQ(entry.problem, c.problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PageHex,
+                         ::testing::Values(PageCase{L"8C", L"", 0x8C, PositionProblem::kNone},
+                                           PageCase{L"5a", L"", 0x5A, PositionProblem::kNone},
+                                           PageCase{L"00", L"", 0, PositionProblem::kNone},
+                                           PageCase{L" FF ", L"", 255, PositionProblem::kNone},
+                                           PageCase{L"", L"", std::nullopt, PositionProblem::kEmpty},
+                                           PageCase{L"8", L"", std::nullopt, PositionProblem::kNotHex},
+                                           PageCase{L"100", L"", std::nullopt, PositionProblem::kNotHex},
+                                           PageCase{L"G0", L"", std::nullopt, PositionProblem::kNotHex},
+                                           PageCase{L"0x", L"", std::nullopt, PositionProblem::kNotHex}));
+
+TEST(PositionProblemText, EveryProblemIsSaidInBothLanguagesAndNoneIsSilent) {
+    for (const PositionProblem problem :
+         {PositionProblem::kEmpty, PositionProblem::kNotNumber, PositionProblem::kBelowZero, PositionProblem::kAbove255,
+          PositionProblem::kNotHex}) {
+        EXPECT_FALSE(positionProblemText(problem, Language::kItalian).empty());
+        EXPECT_NE(positionProblemText(problem, Language::kItalian), positionProblemText(problem, Language::kEnglish));
+    }
+    EXPECT_TRUE(positionProblemText(PositionProblem::kNone, Language::kEnglish).empty());
+}
+
 }  // namespace
 }  // namespace quenbar::testing

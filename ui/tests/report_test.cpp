@@ -105,6 +105,12 @@ TEST_P(Reported, ByExitStatus) {
     EXPECT_EQ(english.kind, c.kind);
     EXPECT_EQ(english.destinationWritten, c.written);
     EXPECT_EQ(english.boxText, c.english);
+    // The page shows the box's two parts apart: its sentences, and the tool's own lines on demand.
+    const std::wstring recomposed =
+        english.ownLines.empty()
+            ? english.explanation
+            : english.explanation + L"\r\n\r\n" + runTexts.toolSaid.english + L"\r\n" + english.ownLines;
+    EXPECT_EQ(recomposed, c.english);
     const Report italian = reportRun({RunEnding::Kind::kFinished, c.status, c.output}, files, Language::kItalian);
     EXPECT_EQ(italian.kind, c.kind);
     EXPECT_EQ(italian.boxText.substr(0, c.italianStart.size()), c.italianStart);

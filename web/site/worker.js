@@ -19,6 +19,8 @@ const ready = createKorvel().then((korvel) => {
   };
   return korvel;
 });
+// A module that does not load is told to the page, which says so in words.
+ready.catch(() => self.postMessage({ failed: true }));
 
 // A module that cannot be fetched leaves its files to the binding's refusal.
 async function loadDecoders(korvel, names) {
@@ -40,10 +42,7 @@ function stage(korvel, folder, files) {
 }
 
 function takeIn(korvel, names) {
-  for (const name of names) {
-    korvel.FS.rename(`${kDrop}/${name}`, `${kFiles}/${name}`);
-    korvel.fileReplaced(name);
-  }
+  for (const name of names) korvel.FS.rename(`${kDrop}/${name}`, `${kFiles}/${name}`);
 }
 
 function clearDrop(korvel) {
@@ -52,10 +51,11 @@ function clearDrop(korvel) {
   }
 }
 
-function classify(korvel, names, language) {
+// The files are judged where they were given, so that one that is not taken changes no file in use.
+function judge(korvel, names, request) {
   korvel.FS.chdir(kDrop);
   try {
-    return korvel.classifyDrop(names, language);
+    return korvel.takeDrop(names, request, kFiles);
   } finally {
     korvel.FS.chdir(kFiles);
   }
@@ -72,28 +72,31 @@ function whileConverting(korvel, request, progress, work) {
 }
 
 const calls = {
-  texts: (korvel, { language }) => ({ texts: korvel.pageTexts(language), defaults: korvel.defaultPositions() }),
-  position: (korvel, { text, separator }) => korvel.enterPosition(text, separator),
-  // Dropped or picked files, each told apart by its content as the window's drop does.
-  files: (korvel, { files, language }) => {
+  defaults: (korvel) => korvel.defaultPositions(),
+  language: (korvel, { kept, tags }) => korvel.pageLanguage(kept, tags),
+  position: (korvel, { text, separator, language }) => korvel.enterPosition(text, separator, language),
+  hexPosition: (korvel, { text, language }) => korvel.enterHexPosition(text, language),
+  // Dropped, pasted or picked files, each told apart by its content as the window's drop does.
+  files: async (korvel, { files, request }, progress) => {
     clearDrop(korvel);
     stage(korvel, kDrop, files);
-    const names = files.map((file) => file.name);
-    const classified = classify(korvel, names, language);
-    if (classified.refused) {
+    progress(true);
+    try {
+      // Judging a picture converts it: the decoders of the kinds given are loaded first.
+      await loadDecoders(korvel, files.map((file) => `${kDrop}/${file.name}`));
+      const answer = judge(korvel, files.map((file) => file.name), request);
+      takeIn(korvel, answer.taken.map((file) => file.name));
       clearDrop(korvel);
-      return { refused: classified.refused };
+      return answer;
+    } finally {
+      progress(false);
     }
-    takeIn(korvel, names);
-    return loadDecoders(korvel, names).then(() => ({
-      assigned: names.map((name, i) => ({ name, kind: classified.kinds[i] })),
-    }));
   },
   screen: (korvel, { request }, progress) => whileConverting(korvel, request, progress, () => korvel.screen(request)),
   patch: (korvel, { request }, progress) => whileConverting(korvel, request, progress, () => korvel.patch(request)),
 };
 
-self.onmessage = async (event) => {
+async function answer(event) {
   const { id, op, args } = event.data;
   const korvel = await ready;
   try {
@@ -103,4 +106,10 @@ self.onmessage = async (event) => {
   } catch (error) {
     self.postMessage({ id, error: String(error) });
   }
+}
+
+// One call at a time, in the order the page made them, even while one waits for a decoder module.
+let lastCall = Promise.resolve();
+self.onmessage = (event) => {
+  lastCall = lastCall.then(() => answer(event));
 };

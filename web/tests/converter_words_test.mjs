@@ -36,12 +36,16 @@ before(async () => {
 });
 after(() => session?.close());
 
-async function toItalian() {
-  await session.redrawnAfter(() => session.page.click('#cmdLang'));
+// The page keeps the language chosen across a reload: each test starts from the one it asks for.
+async function toLanguage(language) {
+  if ((await session.page.$eval('html', (html) => html.lang)) !== language) {
+    await session.redrawnAfter(() => session.page.click('#cmdLang'));
+  }
 }
 
 test('a JPEG read past its damage is shown with the converter\'s warning, in the view and in the report', async () => {
   await session.reload();
+  await toLanguage('en');
   await session.pick('elf', [files.elf]);
   await session.pick('picture', [stray]);
   const warning = /holiday-stray\.jpg: Corrupt JPEG data: 2 extraneous bytes before marker 0x[0-9a-f]{2}/;
@@ -51,32 +55,33 @@ test('a JPEG read past its damage is shown with the converter\'s warning, in the
   const patched = await session.patch();
   assert.ok(patched.bytes, patched.report);
   assert.match(patched.report, warning);
-  await toItalian();
+  // The notes are of the picture given: the source's view shows them again.
+  await session.redrawnAfter(() => session.page.click('#show-patched'));
+  await toLanguage('it');
   assert.match(await session.text('#note'), /holiday-stray\.jpg: Dati JPEG corrotti: 2 byte estranei prima del marcatore/);
 });
 
-test('a JPEG cut in half is told as damaged, in both languages, and nothing is patched', async () => {
+test('a JPEG cut in half is told as damaged, in both languages, and not taken', async () => {
   await session.reload();
+  await toLanguage('en');
   await session.pick('elf', [files.elf]);
   await session.pick('picture', [cut]);
   const english = 'holiday-cut.jpg is a damaged or incomplete JPEG (the picture\'s data ends early)';
-  assert.ok((await session.text('#note')).includes(`The picture "holiday-cut.jpg" could not be converted: ${english}`));
-  const refused = await session.patch();
-  assert.equal(refused.kind, 'stop');
-  assert.ok(refused.report.includes('could not be converted into the BMP that korvel_0.1 takes; nothing was started.'));
-  assert.ok(refused.report.includes(english), refused.report);
-  assert.ok(!refused.report.includes('korvel_0.1 takes a BMP of 512x480'), refused.report);
-  await toItalian();
+  const said = await session.text('#taken');
+  assert.ok(said.includes(`The picture "holiday-cut.jpg" cannot be used and was not taken: ${english}`), said);
+  assert.ok(!said.includes('korvel_0.1 takes a BMP of 512x480'), said);
+  assert.equal(await session.text('#picture-name'), 'no file');
+  await toLanguage('it');
   const italian = 'holiday-cut.jpg è un JPEG danneggiato o incompleto (i dati dell\'immagine finiscono prima del previsto)';
-  assert.ok((await session.text('#note')).includes(italian), await session.text('#note'));
-  assert.ok((await session.patch()).report.includes(italian));
+  assert.ok((await session.text('#taken')).includes(italian), await session.text('#taken'));
 });
 
 test('what the ELF holds is told in the language shown', async () => {
   await session.reload();
+  await toLanguage('en');
   await session.pick('elf', [files.elf]);
   assert.match(await session.text('#elf-report'), /^Forced NTSC: {3}o/);
-  await toItalian();
+  await toLanguage('it');
   assert.equal(await session.text('#elf-holds'), 'Cosa contiene l\'ELF');
   const report = await session.text('#elf-report');
   const lines = [/^NTSC forzato: {2}(sì|no) \(0x[0-9A-F]{2} a 0x09B88\)$/m, /^Schermo X: {5}0x/m, /^Schermo Y: {5}0x/m,

@@ -38,10 +38,25 @@ export function sample() {
   return { folder, elf: path.join(folder, 'dms-explorer-standin.elf'), picture: path.join(folder, 'picture.png') };
 }
 
+// axe-core, which the accessibility test gives the page from its own origin.
+export const axeScript = '/test-tools/axe.min.js';
+const axeFile = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules/axe-core/axe.min.js');
+
 export class Session {
-  static async open({ viewport = { width: 1280, height: 900 } } = {}) {
+  // languages: what the browser says of its user's languages (navigator.languages), as a browser set up for
+  // them would; left as Chromium's own when not given. served: files served in place of the site's, by path.
+  // beforeStart: run in the page before its own scripts. network: the conditions of a slow network, for the
+  // first visit already. waitFor: what shows the page has come as far as the test needs (by default: ready).
+  static async open({
+    viewport = { width: 1280, height: 900 },
+    languages,
+    served = {},
+    beforeStart,
+    network,
+    waitFor = 'body[data-ready="true"]',
+  } = {}) {
     const session = new Session();
-    session.server = await serve(site, 0);
+    session.server = await serve(site, 0, { [axeScript]: axeFile, ...served });
     session.origin = `http://127.0.0.1:${session.server.address().port}`;
     session.profile = temporaryFolder();
     session.downloads = temporaryFolder();
@@ -70,10 +85,18 @@ export class Session {
     // holds the worker's requests.
     session.requests = [];
     session.page.on('request', (request) => session.requests.push(request.url()));
+    if (languages) {
+      await session.page.evaluateOnNewDocument((tags) => {
+        Object.defineProperty(Navigator.prototype, 'languages', { get: () => tags });
+        Object.defineProperty(Navigator.prototype, 'language', { get: () => tags[0] });
+      }, languages);
+    }
+    if (beforeStart) await session.page.evaluateOnNewDocument(beforeStart);
     const cdp = await session.page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: session.downloads });
-    await session.page.goto(`${session.origin}/`);
-    await session.page.waitForSelector('body[data-ready="true"]', { timeout: 120000 });
+    if (network) await session.page.emulateNetworkConditions(network);
+    await session.page.goto(`${session.origin}/`, { waitUntil: 'domcontentloaded' });
+    await session.page.waitForSelector(waitFor, { timeout: 120000 });
     return session;
   }
 
@@ -115,6 +138,21 @@ export class Session {
           transfer.items.add(new File([bytes], name));
         }
         document.querySelector('main').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+      }, payload),
+    );
+  }
+
+  // Pastes the files on the page, as a copy from a file manager or a screenshot tool and Ctrl+V do.
+  async paste(files) {
+    const payload = files.map((file) => ({ name: path.basename(file), base64: readFileSync(file).toString('base64') }));
+    await this.redrawnAfter(() =>
+      this.page.evaluate((pasted) => {
+        const transfer = new DataTransfer();
+        for (const { name, base64 } of pasted) {
+          const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+          transfer.items.add(new File([bytes], name, { type: name.endsWith('.png') ? 'image/png' : '' }));
+        }
+        document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData: transfer, bubbles: true }));
       }, payload),
     );
   }

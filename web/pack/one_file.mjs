@@ -1,0 +1,84 @@
+// Makes the page as one file that works opened straight from the disk (file://), with no network: the style
+// inlined, each of the page's modules bundled by esbuild with everything it imports, and the worker, with the
+// WebAssembly module inside it, started from a blob. A page a browser opens from the disk may start no worker
+// from a file and fetch nothing beside it, so nothing of the site stays outside.
+//   node web/pack/one_file.mjs SITE OUTPUT.html
+import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { cpSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+
+const [site, output] = process.argv.slice(2);
+if (!site || !output) {
+  console.error('Usage: node web/pack/one_file.mjs SITE OUTPUT.html');
+  process.exit(1);
+}
+
+function bundle(folder, entry, format) {
+  return execFileSync('esbuild', [path.join(folder, entry), '--bundle', `--format=${format}`, '--minify', '--log-level=error'], {
+    encoding: 'utf8',
+    maxBuffer: 1 << 30,
+  });
+}
+
+// A copy of the site in which the module's loader is handed its bytes and the page its worker from inside.
+const work = mkdtempSync(path.join(tmpdir(), 'korvel-one-file-'));
+try {
+  cpSync(site, work, { recursive: true });
+  const wasm = readFileSync(path.join(site, 'korvel_web.wasm')).toString('base64');
+  renameSync(path.join(work, 'korvel_web.js'), path.join(work, 'korvel_web_loader.js'));
+  // locateFile keeps the loader from making an address of the worker's blob URL, which has no folder.
+  writeFileSync(
+    path.join(work, 'korvel_web.js'),
+    `import createLoader from './korvel_web_loader.js';
+const wasmBinary = Uint8Array.from(atob('${wasm}'), (c) => c.charCodeAt(0));
+export default (options = {}) => createLoader({ ...options, wasmBinary, locateFile: (file) => file });
+`,
+  );
+  // A classic worker: Chromium starts no module worker from a page opened from the disk, whose origin is opaque.
+  // The loader's import.meta.url is then undefined, and locateFile above stands in for it.
+  const worker = bundle(work, 'worker.js', 'iife');
+  writeFileSync(
+    path.join(work, 'start_worker.js'),
+    `const source = new Blob([${JSON.stringify(worker)}], { type: 'text/javascript' });
+export const startWorker = () => new Worker(URL.createObjectURL(source));
+`,
+  );
+
+  const sha256 = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
+  const scripts = [];
+  const styles = [];
+  // The page's comments go first: they may name files, and the code inlined below may hold "<!--".
+  let html = readFileSync(path.join(site, 'index.html'), 'utf8').replace(/<!--[^]*?-->\n?/g, '');
+  html = html.replace(/<link rel="stylesheet" href="([^"]+)">/g, (_, file) => {
+    const css = readFileSync(path.join(work, file), 'utf8');
+    styles.push(sha256(css));
+    return `<style>${css}</style>`;
+  });
+  html = html.replace(/<script type="module" src="([^"]+)"><\/script>/g, (_, file) => {
+    // A closing script tag inside a string would end the element early.
+    const code = bundle(work, file, 'esm').replaceAll('</script', '<\\/script');
+    scripts.push(sha256(code));
+    return `<script type="module">${code}</script>`;
+  });
+  // What only a hosted page has: its manifest and icons for installing it, and the worker's files asked for
+  // ahead.
+  html = html.replace(/<link rel="(manifest|apple-touch-icon|preload)"[^>]*>\n?/g, '');
+  // The file may run its own scripts and style, start its worker from a blob and compile WebAssembly; nothing
+  // else, and nothing from anywhere.
+  const policy = [
+    "default-src 'none'",
+    `script-src ${scripts.join(' ')} blob: 'wasm-unsafe-eval'`,
+    'worker-src blob:',
+    "img-src blob: data:",
+    `style-src ${styles.join(' ')}`,
+  ].join('; ');
+  html = html.replace(/<meta http-equiv="Content-Security-Policy" content="[^"]*">/, `<meta http-equiv="Content-Security-Policy" content="${policy}">`);
+  const outside = html.match(/\s(src|href)="(?!data:|blob:|#)[^"]*"/);
+  if (outside) throw new Error(`the page still refers to a file beside it: ${outside[0].trim()}`);
+  writeFileSync(`${output}.new`, html);
+  renameSync(`${output}.new`, output);
+} finally {
+  rmSync(work, { recursive: true, force: true });
+}
