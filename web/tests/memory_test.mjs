@@ -74,8 +74,9 @@ for (const c of cases) {
     await session.reload();
     // Given to the picker as a file, as a user does: a drop made inside the page would copy it through the test.
     await session.pick('picture', [c.make()]);
-    const note = await session.text('#note');
-    if (c.refusal) assert.ok(note.includes(c.refusal), note);
-    else assert.doesNotMatch(note, /could not be converted|too large|memory/, note);
+    // What the page says of the files it was given, and of the view.
+    const said = await session.page.$$eval('#taken, #note', (parts) => parts.map((part) => part.textContent).join('\n'));
+    if (c.refusal) assert.ok(said.includes(c.refusal), said);
+    else assert.doesNotMatch(said, /could not be converted|cannot be used|too large|memory/, said);
   });
 }
