@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "cli/damerau_levenshtein.h"
 #include "files/interruption.h"
@@ -140,7 +141,13 @@ int runProgram(const Program& program, const std::vector<std::string>& arguments
         if (!program.libraries.empty()) std::printf("Built with %s\n", program.libraries.c_str());
         return withStandardOutputWritten(program.name, exitStatus(Outcome::kDone));
     } else {
-        report = program.run(parsed.arguments);
+        try {
+            report = program.run(parsed.arguments);
+        } catch (const std::bad_alloc&) {
+            // Caught here, not let through to end the program: the run's saves have removed their temporary
+            // files as it unwound, and the user reads why it stopped.
+            report = {Outcome::kNoMemory, {}, {}};
+        }
     }
     std::fputs(warningLines(program.name, report).c_str(), stderr);
     std::fputs(linesFor(program.name, report).c_str(), goesToStandardOutput(report.outcome) ? stdout : stderr);

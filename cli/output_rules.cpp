@@ -17,7 +17,8 @@ bool namedBmp(const std::string& path) {
 
 std::optional<Report> refuseOverwritingInput(const std::string& output, const std::vector<std::string>& inputs) {
     if (const std::string* input = files::firstSameFile(output, inputs))
-        return Report{Outcome::kRefusedInput, output, "would overwrite the input " + *input + "; nothing was written"};
+        return Report{Outcome::kRefusedInput, output,
+                      "would overwrite the input " + shownName(*input) + "; nothing was written"};
     return std::nullopt;
 }
 
@@ -33,7 +34,8 @@ Report setNotWritten(const std::string& failedPath, const std::string& reason, s
 
 std::optional<Report> refuseOutput(const std::string& output, const std::vector<std::string>& inputs) {
     if (!namedBmp(output))
-        return Report{Outcome::kUsage, {}, "the output " + output + " must be named .bmp, as korvel_0.1 takes it"};
+        return Report{
+            Outcome::kUsage, {}, "the output " + shownName(output) + " must be named .bmp, as korvel_0.1 takes it"};
     return refuseOverwritingInput(output, inputs);
 }
 

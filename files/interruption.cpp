@@ -19,7 +19,8 @@ namespace korvel::files {
 namespace {
 
 // A program has at most a set of four saves pending at once, each with its temporary file and, while the set
-// is committed, its lock; past these slots a file is only removed by the save itself.
+// is committed, its lock, besides a private folder and the few files in it; past these slots a file is only
+// removed by the save itself.
 constexpr int kPendingSlots = 16;
 // Each slot holds a path of its own (from strdup) or null. The handler only reads them.
 std::atomic<char*> pendingSlots[kPendingSlots];
@@ -66,6 +67,10 @@ void removeFile(const char* path) {
     platform::removeFile(path);
 }
 
+void removeFolder(const char* path) {
+    platform::removeEmptyFolder(path);
+}
+
 }  // namespace
 
 InterruptionsHeld::InterruptionsHeld() {
@@ -80,7 +85,10 @@ InterruptionsHeld::~InterruptionsHeld() {
 
 namespace {
 
-constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default ends the program and that a handler may catch: Ctrl+C and Ctrl+\, a closed
+// terminal or pipe, a script's kill or alarm. Each is an interruption like Ctrl+C, so none of them cuts a set
+// of renames or leaves a temporary file.
+constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE};
 
 sigset_t interruptionSet() {
     sigset_t set;
@@ -106,6 +114,9 @@ void installHandler() {
         struct sigaction action {};
         action.sa_handler = onSignal;
         action.sa_mask = interruptionSet();
+        // Past the file size limit (ulimit -f) a write fails with the system's reason, and the save that made
+        // it removes its temporary file, instead of the signal ending the program beside it.
+        ::signal(SIGXFSZ, SIG_IGN);
         for (int signal : kInterruptions) {
             struct sigaction previous {};
             // A signal that the program was started to ignore (nohup) stays ignored.
@@ -119,6 +130,10 @@ void installHandler() {
 
 void removeFile(const char* path) {
     unlink(path);
+}
+
+void removeFolder(const char* path) {
+    rmdir(path);
 }
 
 // Holds nest: the mask from before the outermost one comes back when it goes.
@@ -141,9 +156,12 @@ InterruptionsHeld::~InterruptionsHeld() {
 
 namespace {
 
+// Files first, then the folders that held them and are empty by then.
 void removePendingFiles() {
     for (std::atomic<char*>& slot : pendingSlots)
         if (const char* path = slot.load()) removeFile(path);
+    for (std::atomic<char*>& slot : pendingSlots)
+        if (const char* path = slot.load()) removeFolder(path);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 namespace korvel::files {
 
 // A temporary file that stands beside its destination until it takes its place: removed if the process is
-// interrupted before forgetPendingFile. The first call sets up the handling of interruptions.
+// interrupted before forgetPendingFile. A path may also name a folder of the run's own, removed after the
+// files once it holds nothing else. The first call sets up the handling of interruptions.
 void addPendingFile(const std::string& path);
 void forgetPendingFile(const std::string& path);
 

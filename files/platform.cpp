@@ -10,6 +10,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,6 +156,22 @@ bool syncFile(std::FILE* file) {
     return std::fflush(file) == 0 && FlushFileBuffers(HANDLE(_get_osfhandle(_fileno(file)))) != 0;
 }
 
+LockResult takeLock(const std::string& path, HeldLock& lock) {
+    // No sharing: a second open fails while this one lasts, and the system deletes the file as the last
+    // handle goes, the process's end included.
+    HANDLE handle = CreateFileW(filePath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION ? LockResult::kHeld : LockResult::kFailed;
+    lock.handle = std::intptr_t(handle);
+    return LockResult::kTaken;
+}
+
+void releaseLock(const std::string&, HeldLock& lock) {
+    if (lock.handle != -1) CloseHandle(HANDLE(lock.handle));
+    lock.handle = -1;
+}
+
 ReplaceResult replaceFile(const std::string& from, const std::string& to, bool destinationExists) {
     std::wstring source = filePath(from), target = filePath(to);
     const DWORD moveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
@@ -194,6 +211,10 @@ void syncFolderOf(const std::string&) {}
 
 void removeFile(const std::string& path) {
     _wremove(filePath(path).c_str());
+}
+
+void removeEmptyFolder(const std::string& path) {
+    RemoveDirectoryW(filePath(path).c_str());
 }
 
 void pause(unsigned milliseconds) {
@@ -277,10 +298,14 @@ std::string lastErrorText() {
 }
 
 Destination inspectDestination(const std::string& path) {
-    // What path leads to is asked first: a name that leads to nothing (a dangling link among them) has no
-    // target to resolve, and is written as it is given.
+    // What path leads to is asked first: a name that leads to nothing has no target to resolve, and is written
+    // as it is given, unless it is a link whose target is missing: writing through it would make a file
+    // wherever the link points, and replacing it would lose the link.
     struct stat status;
-    if (stat(path.c_str(), &status) != 0) return {DestinationKind::kMissing, path, 0};
+    if (stat(path.c_str(), &status) != 0) {
+        const bool dangling = lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+        return {dangling ? DestinationKind::kDanglingLink : DestinationKind::kMissing, path, 0};
+    }
     std::string target = path;
     if (char* resolved = realpath(path.c_str(), nullptr)) {
         target = resolved;
@@ -288,8 +313,8 @@ Destination inspectDestination(const std::string& path) {
     }
     if (!S_ISREG(status.st_mode)) return {DestinationKind::kDevice, target, 0};
     bool writable = faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
-    return {writable ? DestinationKind::kRegular : DestinationKind::kReadOnly, target,
-            unsigned(status.st_mode & 07777)};
+    return {writable ? DestinationKind::kRegular : DestinationKind::kReadOnly, target, unsigned(status.st_mode & 07777),
+            (unsigned long)status.st_uid, (unsigned long)status.st_gid};
 }
 
 std::FILE* createExclusive(const std::string& path, bool& alreadyExists) {
@@ -311,11 +336,48 @@ std::FILE* openInPlace(const std::string& path) {
 }
 
 bool keepPermissions(std::FILE* file, const Destination& destination) {
-    return fchmod(fileno(file), mode_t(destination.permissions)) == 0;
+    // The owner before the mode: a change of owner clears the set-user-ID and set-group-ID bits.
+    const int fd = fileno(file);
+    if (fchown(fd, uid_t(destination.owner), gid_t(destination.group)) != 0) {
+        const int ignored = fchown(fd, uid_t(-1), gid_t(destination.group));
+        (void)ignored;
+    }
+    return fchmod(fd, mode_t(destination.permissions)) == 0;
 }
 
 bool syncFile(std::FILE* file) {
     return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+}
+
+LockResult takeLock(const std::string& path, HeldLock& lock) {
+    // Each holder removes the file before it lets go: a lock taken on a file that is no longer there (or that
+    // another run has made again since) guards nothing, and is taken again on the file that stands.
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) return LockResult::kFailed;
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            close(fd);
+            errno = error;
+            return error == EWOULDBLOCK ? LockResult::kHeld : LockResult::kFailed;
+        }
+        struct stat held, named;
+        if (fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            lock.handle = fd;
+            return LockResult::kTaken;
+        }
+        close(fd);
+    }
+    return LockResult::kHeld;
+}
+
+void releaseLock(const std::string& path, HeldLock& lock) {
+    if (lock.handle == -1) return;
+    unlink(path.c_str());
+    close(int(lock.handle));
+    lock.handle = -1;
 }
 
 ReplaceResult replaceFile(const std::string& from, const std::string& to, bool) {
@@ -334,6 +396,10 @@ void syncFolderOf(const std::string& path) {
 
 void removeFile(const std::string& path) {
     std::remove(path.c_str());
+}
+
+void removeEmptyFolder(const std::string& path) {
+    rmdir(path.c_str());
 }
 
 void pause(unsigned milliseconds) {

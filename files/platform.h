@@ -40,12 +40,16 @@ std::optional<std::uint64_t> regularFileSize(std::FILE* file);
 // The reason of the last failed system call of this thread, in the system's words, without a closing stop.
 std::string lastErrorText();
 
-enum class DestinationKind { kMissing, kRegular, kReadOnly, kDevice };
+// kDanglingLink: a symbolic link to nothing, which is neither written through nor replaced, as cp does.
+enum class DestinationKind { kMissing, kRegular, kReadOnly, kDevice, kDanglingLink };
 
 struct Destination {
     DestinationKind kind;
     std::string path;      // where to write: a symbolic link is followed to its target
     unsigned permissions;  // of an existing regular file
+    // Of an existing regular file on POSIX, for its replacement to keep.
+    unsigned long owner = 0;
+    unsigned long group = 0;
 };
 Destination inspectDestination(const std::string& path);
 
@@ -57,9 +61,22 @@ std::FILE* createExclusive(const std::string& path, bool& alreadyExists);
 bool linkFile(const std::string& existing, const std::string& link, bool& alreadyExists);
 // A device or a FIFO is written in place. A FIFO that no program reads is refused rather than waited on.
 std::FILE* openInPlace(const std::string& path);
+// Gives the file the destination's permissions, and on POSIX its owner and group as far as the process may
+// (root any owner, others only a group of their own): what it may not set stays its own, as with cp -p.
 bool keepPermissions(std::FILE* file, const Destination& destination);
 // Sends the file's written bytes to the disk and waits until they are there.
 bool syncFile(std::FILE* file);
+
+// A lock file that holds only while its holder lives: an open-file-description lock on POSIX (flock), a file
+// opened unshared and deleted on close on Windows. A holder killed without a word leaves at most the file,
+// which the next run takes over. kHeld: another process holds it now.
+enum class LockResult { kTaken, kHeld, kFailed };
+struct HeldLock {
+    std::intptr_t handle = -1;
+};
+LockResult takeLock(const std::string& path, HeldLock& lock);
+// Removes the lock file and lets go of it, in that order, so that no run takes a lock on a file on its way out.
+void releaseLock(const std::string& path, HeldLock& lock);
 
 enum class ReplaceResult { kDone, kBusy, kFailed };
 // Puts the file from in the place of to, which exists when destinationExists. kBusy: another program holds
@@ -68,6 +85,8 @@ ReplaceResult replaceFile(const std::string& from, const std::string& to, bool d
 // Sends the folder entries of path's folder to the disk, so that a rename in it survives a power cut.
 void syncFolderOf(const std::string& path);
 void removeFile(const std::string& path);
+// Only a folder with nothing left in it goes.
+void removeEmptyFolder(const std::string& path);
 void pause(unsigned milliseconds);
 // Gives the pages of a buffer their memory in one call, just before a read fills it: a read into untouched
 // memory otherwise takes one page fault for every page, which on a virtual machine costs more than the

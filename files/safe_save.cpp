@@ -1,21 +1,23 @@
 #include "files/safe_save.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "files/interruption.h"
+#include "files/same_file.h"
 
 namespace korvel {
 
 namespace {
 
 constexpr unsigned kTemporaryNameAttempts = 1000;
+constexpr const char* kLockEnding = ".lock";
 // A program that holds a freshly written file for a look (a virus scanner, an indexer) lets go of it within
 // a moment; a rename that finds it busy is tried again for about a second.
 constexpr unsigned kBusyRetries = 20;
 constexpr unsigned kBusyPauseMilliseconds = 50;
-// A set's renames take some milliseconds: a lock that stands for two seconds belongs to a program that
-// hangs or was killed, and the user is told which file to remove.
+// A set's renames take some milliseconds: a lock held for two seconds belongs to a program that is stuck.
 constexpr unsigned kLockRetries = 40;
 
 platform::ReplaceResult replaceWhenFree(const std::string& from, const std::string& to, bool destinationExists) {
@@ -49,31 +51,32 @@ public:
     ~SetLocks() {
         // Forgotten and removed at once: an interruption in between would remove a lock another run took.
         const files::InterruptionsHeld held;
-        for (const std::string& lock : taken_) {
-            files::forgetPendingFile(lock);
-            platform::removeFile(lock);
+        for (auto& [path, lock] : taken_) {
+            files::forgetPendingFile(path);
+            platform::releaseLock(path, lock);
         }
     }
 
-    // False when the lock stands and does not go, or cannot be made at all; reason says which.
-    bool take(const std::string& lock, std::string& reason) {
+    // False when another run holds the lock and does not let go, or it cannot be made at all; reason says which.
+    bool take(const std::string& path, std::string& reason) {
         for (unsigned retry = 0;; ++retry) {
-            bool standing = false;
+            platform::LockResult result;
             {
                 const files::InterruptionsHeld held;
-                if (std::FILE* file = platform::createExclusive(lock, standing)) {
-                    std::fclose(file);
-                    files::addPendingFile(lock);
-                    taken_.push_back(lock);
+                platform::HeldLock lock;
+                result = platform::takeLock(path, lock);
+                if (result == platform::LockResult::kTaken) {
+                    files::addPendingFile(path);
+                    taken_.emplace_back(path, lock);
                     return true;
                 }
             }
-            if (!standing) {
+            if (result == platform::LockResult::kFailed) {
                 reason = platform::lastErrorText();
                 return false;
             }
             if (retry == kLockRetries) {
-                reason = "another program is writing it; if none is, remove " + lock;
+                reason = "another program is writing it";
                 return false;
             }
             platform::pause(kBusyPauseMilliseconds);
@@ -81,7 +84,7 @@ public:
     }
 
 private:
-    std::vector<std::string> taken_;
+    std::vector<std::pair<std::string, platform::HeldLock>> taken_;
 };
 
 }  // namespace
@@ -113,9 +116,14 @@ SaveError SafeSave::open(const std::string& path) {
     // An empty name opens nothing, as a plain open of it would not; without this the temporary file would
     // land in the current folder and only the final rename would fail.
     if (path.empty()) return SaveError::kCannotOpen;
+    path_ = path;
     destination_ = platform::inspectDestination(path);
     if (destination_.kind == platform::DestinationKind::kReadOnly) {
         reason_ = "not writable";
+        return SaveError::kCannotOpen;
+    }
+    if (destination_.kind == platform::DestinationKind::kDanglingLink) {
+        reason_ = "not writing through a symbolic link to a missing file";
         return SaveError::kCannotOpen;
     }
     if (destination_.kind == platform::DestinationKind::kDevice) {
@@ -226,6 +234,17 @@ CommitFailure commitTogether(const std::vector<SafeSave*>& saves) {
     for (SafeSave* save : saves)
         if (SaveError error = save->prepare(); error != SaveError::kOk) return {error, save, true};
 
+    // Two names of a set that lead to one file (a link from one to the other) would each take the other's
+    // place: the set is refused as it is, before any lock is taken.
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+        for (std::size_t earlier = 0; earlier < i && !saves[i]->temporaryPath_.empty(); ++earlier) {
+            if (!saves[earlier]->temporaryPath_.empty() &&
+                files::sameDestination(saves[i]->destination_.path, saves[earlier]->destination_.path)) {
+                saves[i]->reason_ = "the same file as " + saves[earlier]->path_ + ", which is written too";
+                return {SaveError::kCannotWrite, saves[i], true};
+            }
+        }
+    }
     std::vector<std::pair<std::string, SafeSave*>> locks;
     for (SafeSave* save : saves)
         if (!save->temporaryPath_.empty()) locks.emplace_back(lockPathFor(save->destination_.path), save);
@@ -256,7 +275,17 @@ CommitFailure commitTogether(const std::vector<SafeSave*>& saves) {
 }
 
 std::string lockPathFor(const std::string& destination) {
-    return destination + ".lock";
+    // 255 bytes on POSIX file systems, 255 UTF-16 units on Windows: a count of UTF-8 bytes is safe for both.
+    constexpr std::size_t kLongestName = 255;
+    const std::size_t nameStart = destination.find_last_of(platform::kFolderSeparators) + 1;  // 0 without one
+    const std::string name = destination.substr(nameStart);
+    if (name.size() + std::strlen(kLockEnding) <= kLongestName) return destination + kLockEnding;
+    // A name too long to take the ending: a short hidden one made from it (FNV-1a), the same on every run.
+    std::uint64_t hash = 0xCBF29CE484222325u;
+    for (unsigned char c : name) hash = (hash ^ c) * 0x100000001B3u;
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", (unsigned long long)hash);
+    return destination.substr(0, nameStart) + ".korvel-" + digits + kLockEnding;
 }
 
 std::string temporaryPathFor(const std::string& destination, unsigned long processId, unsigned attempt) {

@@ -54,6 +54,7 @@ private:
     void dropOld();
 
     std::FILE* stream_ = nullptr;
+    std::string path_;  // as given
     platform::Destination destination_{};
     std::string temporaryPath_;  // empty while no temporary file exists
     bool prepared_ = false;
@@ -62,12 +63,13 @@ private:
 };
 
 // Commits every save, all prepared first, as one change: the destinations end all new or all as they were.
-// While the renames run, a lock file beside each destination (its name and ".lock", made only where none
-// stands) keeps another program's set off the same files, and interruptions wait. A second run that finds a
-// lock waits a moment for it, then gives up with a reason that names the lock. Before the first rename, every
-// destination but the last is kept under a hidden name, so that when a later rename fails the ones done are
-// undone. Stops at the first failure, which it gives with the failed save; the locks and the kept files are
-// gone whatever the outcome, and so are they when an interruption ends the program while it waits.
+// Two saves of one file (a link between their names) are refused as such. While the renames run, a lock beside
+// each destination (lockPathFor) keeps another program's set off the same files, and interruptions wait; a
+// lock lasts only as long as the process holding it, so one left by a killed run holds nothing. A second run
+// that finds a lock held waits a moment for it, then gives up. Before the first rename, every destination but
+// the last is kept under a hidden name, so that when a later rename fails the ones done are undone. Stops at
+// the first failure, which it gives with the failed save; the locks and the kept files are gone whatever the
+// outcome, and so are they when an interruption ends the program while it waits.
 struct CommitFailure {
     SaveError error;
     const SafeSave* save;  // null when every save was committed
@@ -76,7 +78,8 @@ struct CommitFailure {
 };
 CommitFailure commitTogether(const std::vector<SafeSave*>& saves);
 
-// The lock file that commitTogether makes for destination while a set of saves is committed.
+// The lock file that commitTogether makes for destination while a set of saves is committed: its name and
+// ".lock", or a short hidden name made from it where that would be too long a name.
 std::string lockPathFor(const std::string& destination);
 
 // The name of the n-th candidate temporary file for destination: a hidden name in the same folder, so that

@@ -4,6 +4,10 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BITMAP_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
 
 namespace korvel::font {
 namespace {
@@ -21,12 +25,50 @@ void appendPrintable(std::string& text, const char* part) {
     for (; *part; ++part) text += (*part >= 0x20 && *part < 0x7F) ? *part : '?';
 }
 
+// Whole pixels of a 26.6 coordinate, down and up.
+long pixelsDown(FT_Pos position) {
+    return long(position >> 6);
+}
+long pixelsUp(FT_Pos position) {
+    return long((position + 63) >> 6);
+}
+
+// A glyph far outside its cell cannot be drawn there anyway; such numbers come only from broken fonts.
+bool farOutside(long left, long top) {
+    return left < -kTextureSide || left > kTextureSide || top < -kTextureSide || top > kTextureSide;
+}
+
+// The part of an outline a cell can show, rendered alone into a bitmap of that part's size: the rasteriser
+// leaves out what lies beyond the bitmap, at no cost for its size.
+bool drawClipped(FT_Library library, FT_Outline& outline, const FT_BBox& box, GlyphImage& image) {
+    image.left = int(pixelsDown(box.xMin));
+    image.top = int(std::min<long>(pixelsUp(box.yMax), kCellSide));
+    const long bottom = std::max<long>(pixelsDown(box.yMin), -kCellSide);
+    image.width = int(std::min<long>(pixelsUp(box.xMax) - image.left, kCellSide));
+    image.rows = int(std::max<long>(image.top - bottom, 0));
+    if (image.width <= 0 || image.rows == 0 || farOutside(image.left, image.top)) {
+        image = {};
+        return true;
+    }
+    image.coverage.assign(std::size_t(image.width) * image.rows, 0);
+    FT_Outline_Translate(&outline, -FT_Pos(image.left) * 64, -FT_Pos(bottom) * 64);
+    FT_Bitmap bitmap;
+    FT_Bitmap_Init(&bitmap);
+    bitmap.rows = unsigned(image.rows);
+    bitmap.width = unsigned(image.width);
+    bitmap.pitch = image.width;  // rows top first, as the image keeps them
+    bitmap.buffer = image.coverage.data();
+    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+    bitmap.num_grays = 256;
+    return FT_Outline_Get_Bitmap(library, &outline, &bitmap) == 0;
+}
+
 }  // namespace
 
 bool hasFontSignature(const std::uint8_t* data, std::size_t size) {
-    if (size < 4) return false;
+    if (size < kFontSignatureBytes) return false;
     for (const char* signature : {"\x00\x01\x00\x00", "true", "OTTO", "ttcf"}) {
-        if (std::memcmp(data, signature, 4) == 0) return true;
+        if (std::memcmp(data, signature, kFontSignatureBytes) == 0) return true;
     }
     return false;
 }
@@ -74,15 +116,22 @@ std::optional<DrawnGlyph> FontFace::draw(char32_t character) {
     if (index == 0) index = FT_Get_Char_Index(face_, character);
     if (index == 0 || FT_Load_Glyph(face_, index, kLoadFlags) != 0) return std::nullopt;
     FT_GlyphSlot slot = face_->glyph;
+    DrawnGlyph glyph{{}, slot->advance.x};
+    // The box is checked before anything is drawn: a bitmap of the whole of a glyph thousands of ems across
+    // would take gigabytes and minutes.
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        if (pixelsUp(box.xMax) - pixelsDown(box.xMin) > kTextureSide ||
+            pixelsUp(box.yMax) - pixelsDown(box.yMin) > kTextureSide) {
+            if (!drawClipped(library_, slot->outline, box, glyph.image)) return std::nullopt;
+            return glyph;
+        }
+    }
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return std::nullopt;
     const FT_Bitmap& bitmap = slot->bitmap;
-    DrawnGlyph glyph{{}, slot->advance.x};
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.rows == 0 || bitmap.width == 0) return glyph;
-    // A glyph far outside its cell cannot be drawn there anyway; such numbers come only from broken fonts.
-    if (slot->bitmap_left < -kTextureSide || slot->bitmap_left > kTextureSide || slot->bitmap_top < -kTextureSide ||
-        slot->bitmap_top > kTextureSide) {
-        return glyph;
-    }
+    if (farOutside(slot->bitmap_left, slot->bitmap_top)) return glyph;
     GlyphImage& image = glyph.image;
     image.left = slot->bitmap_left;
     image.top = slot->bitmap_top;

@@ -39,7 +39,9 @@ public:
     VerticalMetrics metrics() const;
 
     bool setSize(int pixels);
-    // Nothing when the font has no glyph for the character or cannot draw it.
+    // Nothing when the font has no glyph for the character or cannot draw it. A glyph whose box is far larger
+    // than a cell is drawn only where a cell can show it: its first kCellSide columns, and the kCellSide rows
+    // above and below the baseline.
     std::optional<DrawnGlyph> draw(char32_t character);
 
 private:
@@ -50,6 +52,7 @@ private:
 };
 
 // TrueType, OpenType with CFF outlines, or a collection of them, by the first four bytes.
+constexpr std::size_t kFontSignatureBytes = 4;
 bool hasFontSignature(const std::uint8_t* data, std::size_t size);
 
 }  // namespace korvel::font

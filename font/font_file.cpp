@@ -11,6 +11,7 @@
 #include FT_FREETYPE_H
 
 #include "cli/output_rules.h"
+#include "files/platform.h"
 #include "files/read_file.h"
 #include "files/safe_save.h"
 #include "font/font_face.h"
@@ -72,8 +73,14 @@ std::vector<std::string> lettersWarnings(Letters letters) {
     return {};
 }
 
+// The font's bytes; only its first ones when they show no font, which is then refused by them: a device or a
+// large file of another kind is not read on.
 files::FileContents readFont(const std::string& path) {
     try {
+        files::FileContents start = files::readFileStart(path, kFontSignatureBytes);
+        if (start.failure != files::ReadFailure::kNone || !hasFontSignature(start.bytes.data(), start.bytes.size())) {
+            return start;
+        }
         return files::readFile(path, kMaxFontBytes);
     } catch (const std::bad_alloc&) {
         // Within the cap but past the memory at hand: the system's words for that, not a size it does not have.
@@ -93,6 +100,17 @@ std::optional<Report> readFailure(const std::string& fontPath, const files::File
     return std::nullopt;
 }
 
+// korvel_0.1 finds the width file by the first ".bmp" of the picture's whole path, which may stand in a
+// folder's name: for pics.bmp/font.bmp it reads pics.dat/font.bmp, in a folder the user never named. Such
+// an output is refused: the width file is written only beside its picture.
+std::optional<Report> refuseWidthFileElsewhere(const std::string& outputBmp, const std::string& widthsPath) {
+    const std::size_t folderEnd = outputBmp.find_last_of(platform::kFolderSeparators) + 1;  // 0 without one
+    if (widthsPath.compare(0, folderEnd, outputBmp, 0, folderEnd) == 0) return std::nullopt;
+    return Report{Outcome::kRefusedInput, outputBmp,
+                  "would have its width file in another folder, as " + shownName(widthsPath) +
+                      ", where korvel_0.1 looks for it; nothing was written"};
+}
+
 }  // namespace
 
 bool isFontFile(const std::string& path) {
@@ -105,6 +123,7 @@ bool isFontFile(const std::string& path) {
 Report makeFont(const std::string& fontPath, const std::string& outputBmp, const Options& options) {
     if (std::optional<Report> refusal = cli::refuseOutput(outputBmp, {fontPath})) return *refusal;
     const std::string widthsPath = deriveDatPath(outputBmp);
+    if (std::optional<Report> refusal = refuseWidthFileElsewhere(outputBmp, widthsPath)) return *refusal;
     if (std::optional<Report> refusal = cli::refuseOverwritingInput(widthsPath, {fontPath})) return *refusal;
     const files::FileContents font = readFont(fontPath);
     if (std::optional<Report> failure = readFailure(fontPath, font)) return *failure;
@@ -130,8 +149,8 @@ Report makeFont(const std::string& fontPath, const std::string& outputBmp, const
     }
     // The font is the file the warnings are about.
     return {Outcome::kDone, fontPath,
-            format("Wrote %s and %s: %s at %d pixels, %d characters.", outputBmp.c_str(), widthsPath.c_str(),
-                   pair.faceName.c_str(), pair.size, pair.drawnGlyphs),
+            format("Wrote %s and %s: %s at %d pixels, %d characters.", shownName(outputBmp).c_str(),
+                   shownName(widthsPath).c_str(), pair.faceName.c_str(), pair.size, pair.drawnGlyphs),
             lettersWarnings(pair.letters)};
 }
 

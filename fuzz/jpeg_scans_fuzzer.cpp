@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "picture/jpeg_scans.h"
+#include "picture/decoders/jpeg_scans.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Writes the seed inputs of every harness, one folder each:
-#   make_seeds.sh KORVEL_SAMPLE KORVEL_FONT KORVEL_PICTURE PICTURE_SEEDS FOLDER
+#   make_seeds.sh KORVEL_SAMPLE KORVEL_FONT KORVEL_PICTURE PICTURE_SEEDS FONT_SEEDS FOLDER
 # The bitmap seeds are korvel_picture's BMP of the sample generator's picture and korvel_font's font of DejaVu
 # Sans; the patch run seeds name the usual files in the recipes that patch_run_fuzzer.cpp describes.
 set -euo pipefail
-generator=$1 font=$2 converter=$3 pictures=$4 out=$5
+generator=$1 font=$2 converter=$3 pictures=$4 fonts=$5 out=$6
 rm -rf "$out"
 mkdir -p "$out"/{patch_run_fuzzer,bitmap_patch_fuzzer,option_value_fuzzer,position_entry_fuzzer,font_fuzzer} \
   "$out"/{picture_screen_fuzzer,picture_conversion_fuzzer,picture_decode_fuzzer,bmp_decoder_fuzzer,tga_decoder_fuzzer} \
@@ -65,6 +65,8 @@ subset /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf mono-hinted.ttf --tex
 subset /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf sans.ttf --text='AVa1 é€' --no-hinting
 subset /usr/share/fonts/opentype/urw-base35/NimbusMonoPS-Regular.otf mono-cff.otf --text='Ag1 é€'
 subset /usr/share/fonts/opentype/urw-base35/StandardSymbolsPS.otf symbols-cff.otf --text='αβ∑'
+# And fonts made in code: among them a hostile one whose glyphs are 2000 em across.
+"$fonts" "$out/font_fuzzer"
 
 # picture_decode_fuzzer: small pictures of every kind korvel_picture reads; bmp_decoder_fuzzer those of every
 # BMP layout, tga_decoder_fuzzer those of every TGA kind, jpeg_scans_fuzzer the JPEGs, progressive ones of every

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "picture/decode.h"
+#include "picture/decoders/decode.h"
 #include "picture/geometry.h"
 
 namespace {

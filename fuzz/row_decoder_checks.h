@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "picture/byte_stream.h"
-#include "picture/decode.h"
+#include "picture/decoders/decode.h"
 #include "picture/reduction.h"
 
 namespace korvel::fuzz {

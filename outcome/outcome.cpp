@@ -24,6 +24,8 @@ constexpr OutcomeEntry kOutcomes[] = {
     {Outcome::kCannotRead, 2, "cannot read "},
     {Outcome::kCannotWrite, 255, "cannot write "},
     {Outcome::kInterrupted, 130, "interrupted"},  // 128 + SIGINT, as a shell reports it
+    // The status of an input too large to convert in the memory at hand, which is what it mostly is.
+    {Outcome::kNoMemory, 2, "not enough memory"},
 };
 
 bool isControl(char c) {
@@ -38,6 +40,14 @@ std::string escaped(char c) {
     std::snprintf(octal, sizeof octal, "\\%03o", unsigned((unsigned char)c));
     return octal;
 }
+
+const OutcomeEntry& entryOf(Outcome outcome) {
+    for (const OutcomeEntry& entry : kOutcomes)
+        if (entry.outcome == outcome) return entry;
+    return kOutcomes[0];
+}
+
+}  // namespace
 
 // A file's name on a one-line message. A name with a line feed, an escape or any other control character
 // would break the line or drive the terminal; it is quoted as GNU tools quote one for a shell, so that it
@@ -59,14 +69,6 @@ std::string shownName(const std::string& name) {
     }
     return shown;
 }
-
-const OutcomeEntry& entryOf(Outcome outcome) {
-    for (const OutcomeEntry& entry : kOutcomes)
-        if (entry.outcome == outcome) return entry;
-    return kOutcomes[0];
-}
-
-}  // namespace
 
 int exitStatus(Outcome outcome) {
     return entryOf(outcome).status;

@@ -15,6 +15,7 @@ enum class Outcome {
     kCannotRead,    // an input that cannot be opened or read
     kCannotWrite,   // an output that cannot be written; what stood there is as it was
     kInterrupted,   // ended by the user or the system before the outputs took their places
+    kNoMemory,      // the system gave less memory than the run needed; nothing was written; names no file
 };
 
 struct Report {
@@ -26,6 +27,10 @@ struct Report {
     // Damage in an input that the run went past, each told on a line of its own before the result.
     std::vector<std::string> warnings = {};
 };
+
+// A file's name as every line of a program shows it, a success line as an error line: as it is, or, when it
+// holds a line feed, an escape or another control character, quoted as a shell reads it back ('a'$'\n''b').
+std::string shownName(const std::string& name);
 
 // The program's exit status for the outcome.
 int exitStatus(Outcome outcome);

@@ -78,4 +78,8 @@ Option selectOption(const OptionToken& token) {
     return Option::kNone;
 }
 
+bool takesFilePath(Option option) {
+    return option == Option::kImage || option == Option::kFont;
+}
+
 }  // namespace korvel

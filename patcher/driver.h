@@ -31,4 +31,15 @@ OptionToken makeOptionToken(const char* argument);
 enum class Option { kNone, kForcedNtsc, kScreenPosition, kLaunchDelay, kImage, kFont };
 Option selectOption(const OptionToken& token);
 
+// Whether the argument after /I or /F, the path of its file, is examined as an option too. On Windows it is,
+// as the tool has always done: a Windows path begins with a drive letter. Elsewhere every absolute path
+// begins with "/", and "/root/bg.bmp" would also remove the launch delay: there the path is the option's
+// value alone, whether the option acts or is passed over as given before.
+#ifdef _WIN32
+constexpr bool kFilePathsScannedAsOptions = true;
+#else
+constexpr bool kFilePathsScannedAsOptions = false;
+#endif
+bool takesFilePath(Option option);
+
 }  // namespace korvel

@@ -120,9 +120,10 @@ int PatchRun::run(int argc, char** argv) {
     bool refused = false;
     for (int i = 1; i <= argc - 3; ++i) {
         const Option option = selectOption(makeOptionToken(argv[i]));
+        const std::string value = argv[i + 1];
+        if (!kFilePathsScannedAsOptions && takesFilePath(option)) ++i;
         if (option == Option::kNone || acted[int(option)]) continue;
         acted[int(option)] = true;
-        const std::string value = argv[i + 1];
         switch (option) {
             case Option::kForcedNtsc: patchForcedNtsc(TargetImage); break;
             case Option::kScreenPosition: patchScreenPosition(TargetImage, value); break;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/decode.h"
+#include "picture/decoders/decode.h"
 #include "picture/geometry.h"
 #include "picture/picture_file.h"
 

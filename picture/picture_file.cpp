@@ -60,7 +60,7 @@ Report convertPicture(const std::string& input, const std::string& output, const
         save.write(conversion.bmp.data(), conversion.bmp.size()) != SaveError::kOk || save.commit() != SaveError::kOk) {
         return {Outcome::kCannotWrite, output, save.failureReason()};
     }
-    Report done{Outcome::kDone, input, resultLines(conversion, input, output)};
+    Report done{Outcome::kDone, input, resultLines(conversion, shownName(input), shownName(output))};
     done.warnings = conversion.warnings;
     return done;
 }

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "cli/command_line.h"
 #include "cli/output_rules.h"
@@ -126,14 +125,13 @@ ToolInputs toolInputs(const std::optional<std::string>& background, const std::o
     if (!convertPicture && !convertFont) return inputs;
     inputs.folder = files::PrivateFolder::create("korvel-preview-");
     if (!inputs.folder) {
-        std::error_code unknown;
-        inputs.failure = Report{Outcome::kCannotWrite, fs::temp_directory_path(unknown).u8string(),
+        inputs.failure = Report{Outcome::kCannotWrite, files::temporaryFolder().u8string(),
                                 "no folder for the converted files could be made there"};
         return inputs;
     }
-    const auto name = [](const std::string& file) { return fs::u8path(file).filename().u8string(); };
+    const auto name = [](const std::string& file) { return shownName(fs::u8path(file).filename().u8string()); };
     if (convertPicture) {
-        const fs::path converted = inputs.folder->path() / "background.bmp";
+        const fs::path converted = inputs.folder->file("background.bmp");
         const Report report = picture::convertPicture(*background, converted.u8string(), {});
         if (report.outcome != Outcome::kDone) {
             inputs.failure = report;
@@ -143,7 +141,8 @@ ToolInputs toolInputs(const std::optional<std::string>& background, const std::o
         inputs.lines += "Background:    " + name(*background) + " converted as korvel_picture does (cover, dithered)\n";
     }
     if (convertFont) {
-        const fs::path converted = inputs.folder->path() / "font.bmp";
+        const fs::path converted = inputs.folder->file("font.bmp");
+        inputs.folder->file(fs::u8path(deriveDatPath(converted.u8string())).filename().u8string());
         const Report report = font::makeFont(*font, converted.u8string(), {});
         if (report.outcome != Outcome::kDone) {
             inputs.failure = report;
@@ -178,7 +177,7 @@ Report previewInputs(const std::optional<std::string>& background, const std::op
     return {Outcome::kDone, folder,
             tool.lines + "Screen view:   " + (background ? "background" : "no background (mid-grey)") +
                 (font ? ", text in the font" : ", no text") + "\n" + hardToReadLines(view.hardToRead) + kPositionLine +
-                "\nWrote " + kScreenFileName + " into " + folder};
+                "\nWrote " + kScreenFileName + " into " + shownName(folder)};
 }
 
 // The display mode and position the screen view stands for: the ELF's frame is drawn as it is, and these
@@ -215,7 +214,7 @@ Report previewElf(const std::string& elfPath, const std::string& folder) {
     lines += screenViewLine(summary) + "\n" + hardToReadLines(hard);
     lines += std::string(kPositionLine) + "\n";
     lines += std::string("Wrote ") + kBackgroundFileName + ", " + kFontFileName + ", " + kFontWidthsFileName + " and " +
-             kScreenFileName + " into " + folder;
+             kScreenFileName + " into " + shownName(folder);
     return {Outcome::kDone, elfPath, lines};
 }
 

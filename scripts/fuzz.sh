@@ -14,7 +14,8 @@ harnesses=(patch_run_fuzzer bitmap_patch_fuzzer option_value_fuzzer position_ent
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
   -DKORVEL_FUZZ=ON -DKORVEL_WINDOWS=OFF -DKORVEL_WEB=OFF >/dev/null
 cmake --build "$build" -j 2 --target fuzzers >/dev/null
-fuzz/make_seeds.sh "$build/bin/korvel_sample" "$build/bin/korvel_font" "$build/bin/korvel_picture" "$build/bin/picture_seeds" "$build/fuzz/seeds"
+fuzz/make_seeds.sh "$build/bin/korvel_sample" "$build/bin/korvel_font" "$build/bin/korvel_picture" "$build/bin/picture_seeds" \
+  "$build/bin/font_seeds" "$build/fuzz/seeds"
 
 failed=0
 for harness in "${harnesses[@]}"; do

@@ -1,11 +1,13 @@
 // Writes the bundled sample into a folder: korvel_sample [--force] FOLDER
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/output_rules.h"
 #include "files/safe_save.h"
 #include "tools/sample_files.h"
 
@@ -43,17 +45,24 @@ Report run(const korvel::cli::Arguments& arguments) {
         if (!force && fs::symlink_status(path, error).type() != fs::file_type::not_found)
             return {Outcome::kRefusedInput, path.u8string(), "exists: give --force to replace it"};
     }
-    std::string lines = "Sample files in " + folder.u8string() + ":\n";
-    for (const auto& output : outputs) {
-        const std::string path = (folder / output.name).u8string();
-        korvel::SafeSave save;
-        if (save.open(path) != korvel::SaveError::kOk ||
-            save.write(output.bytes.data(), output.bytes.size()) != korvel::SaveError::kOk ||
-            save.commit() != korvel::SaveError::kOk)
-            return {Outcome::kCannotWrite, path, save.failureReason()};
+    // Written as one set, both new or both as they were: a second run after a failed one (a full disk) finds
+    // no file of the first standing in its way.
+    korvel::SafeSave saves[std::size(outputs)];
+    std::string lines = "Sample files in " + korvel::shownName(folder.u8string()) + ":\n";
+    for (std::size_t i = 0; i < std::size(outputs); ++i) {
+        const std::string path = (folder / outputs[i].name).u8string();
+        korvel::SaveError saved = saves[i].open(path);
+        if (saved == korvel::SaveError::kOk) saved = saves[i].write(outputs[i].bytes.data(), outputs[i].bytes.size());
+        if (saved != korvel::SaveError::kOk) return {Outcome::kCannotWrite, path, saves[i].failureReason()};
         char line[128];
-        std::snprintf(line, sizeof line, "  %-26s %7zu bytes\n", output.name, output.bytes.size());
+        std::snprintf(line, sizeof line, "  %-26s %7zu bytes\n", outputs[i].name, outputs[i].bytes.size());
         lines += line;
+    }
+    const korvel::CommitFailure failure = korvel::commitTogether({&saves[0], &saves[1]});
+    if (failure.save) {
+        const std::size_t failed = std::size_t(failure.save - saves);
+        return korvel::cli::setNotWritten((folder / outputs[failed].name).u8string(), failure.save->failureReason(),
+                                          std::size(outputs), failure.allAsTheyWere);
     }
     lines += std::string(korvel::sample::kStandinElfName) +
              " is a STAND-IN, not DMS Explorer: it has only the size and the two identity bytes of the\n"

@@ -5,10 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb_image_write.h>
-
+#include "preview/png_encoding.h"
 #include "rules/elf_map.h"
 
 namespace korvel::sample {
@@ -130,11 +127,6 @@ std::array<std::uint8_t, 3> pictureColour(int x, int y) {
     return {encoded(sum[0]), encoded(sum[1]), encoded(sum[2])};
 }
 
-void appendBytes(void* context, void* data, int size) {
-    auto* bytes = static_cast<Bytes*>(context);
-    bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
-}
-
 }  // namespace
 
 Bytes standinElf() {
@@ -155,16 +147,14 @@ Bytes standinElf() {
 
 Bytes picturePng() {
     const int w = korvel::kPictureWidth, h = korvel::kPictureHeight;
-    Bytes rgb(std::size_t(w) * h * 3);
+    korvel::preview::RgbPicture picture{w, h, Bytes(std::size_t(w) * h * 3)};
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const auto colour = pictureColour(x, y);
-            std::copy(colour.begin(), colour.end(), &rgb[(std::size_t(y) * w + x) * 3]);
+            std::copy(colour.begin(), colour.end(), &picture.bytes[(std::size_t(y) * w + x) * 3]);
         }
     }
-    Bytes png;
-    stbi_write_png_to_func(appendBytes, &png, w, h, 3, rgb.data(), w * 3);
-    return png;
+    return korvel::preview::encodePng(picture);
 }
 
 Bytes pictureBmp() {

@@ -17,7 +17,7 @@ constexpr const char* kPictureName = "picture.png";
 Bytes standinElf();
 
 // A sky over green hills with a sun, so that the top of the picture cannot be mistaken for its bottom:
-// 512x480, true colour with smooth shades and edges, as a PNG.
+// 512x480, true colour with smooth shades and edges, as a PNG (std::bad_alloc when the memory runs out).
 Bytes picturePng();
 
 // The same scene drawn straight into the file the tool takes (512x480, 8 bits a pixel, uncompressed, a

@@ -1,8 +1,17 @@
 #include "files/private_folder.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvel::files {
 namespace {
@@ -28,6 +37,60 @@ TEST(PrivateFolder, IsNewTheUsersAloneAndGoesWithEverythingInIt) {
     }
     EXPECT_FALSE(fs::exists(first));
     EXPECT_FALSE(fs::exists(second));
+}
+
+// A TMPDIR that names no folder is a stray setting, not a reason to fail: the system's folder is used.
+TEST(TemporaryFolder, IsTmpdirOnlyWhereItNamesAFolder) {
+    test::TempFolder folder;
+    folder.write("a file", test::Bytes(1, 1));
+    const char* const before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    const struct {
+        const char* what;
+        std::optional<std::string> tmpdir;
+        fs::path expected;
+    } cases[] = {
+        {"unset", std::nullopt, "/tmp"},
+        {"empty", "", "/tmp"},
+        {"missing", folder.file("missing"), "/tmp"},
+        {"a file", folder.file("a file"), "/tmp"},
+        {"a folder", folder.path().string(), folder.path()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.tmpdir)
+            setenv("TMPDIR", c.tmpdir->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        EXPECT_EQ(temporaryFolder(), c.expected);
+        const std::unique_ptr<PrivateFolder> made = PrivateFolder::create("korvel-test-private-");
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->path().parent_path(), c.expected);
+    }
+    if (before)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+}
+
+// An interruption removes the folder and the files it was told of, as the folder going would.
+TEST(PrivateFolder, GoesWithItsFilesOnAnInterruption) {
+    test::TempFolder temporary;
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("TMPDIR", temporary.path().c_str(), 1);
+        std::unique_ptr<PrivateFolder> folder = PrivateFolder::create("korvel-test-private-");
+        if (!folder) _exit(1);
+        test::writeFile(folder->file("font.bmp"), test::Bytes(4, 1));
+        test::writeFile(folder->file("font.dat"), test::Bytes(4, 2));
+        raise(SIGTERM);
+        _exit(2);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_TRUE(fs::is_empty(temporary.path()));
 }
 
 }  // namespace

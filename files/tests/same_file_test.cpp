@@ -40,5 +40,30 @@ TEST(SameFile, ByIdentityWhateverLeadsThere) {
     EXPECT_EQ(firstSameFile(folder.file("link.bmp"), candidates), &candidates[2]);
 }
 
+// Two outputs of one set are one file when they lead to one, and, while neither exists yet, when they are one
+// name in one folder: the first rename would make the file that the second replaces.
+TEST(SameDestination, ByIdentityOrByFolderAndName) {
+    test::TempFolder folder;
+    folder.write("a.png", test::Bytes(4, 1));
+    std::filesystem::create_directory(folder.path() / "sub");
+    ASSERT_EQ(link(folder.file("a.png").c_str(), folder.file("hard.png").c_str()), 0);
+    const struct {
+        std::string one, other;
+        bool same;
+    } cases[] = {
+        {folder.file("a.png"), folder.file("hard.png"), true},
+        {folder.file("a.png"), folder.file("sub/../a.png"), true},
+        {folder.file("new.png"), folder.file("sub/../new.png"), true},
+        {folder.file("new.png"), folder.file("./new.png"), true},
+        {folder.file("new.png"), folder.file("sub/new.png"), false},
+        {folder.file("new.png"), folder.file("other.png"), false},
+        {folder.file("a.png"), folder.file("sub/a.png"), false},  // one exists, the other is new
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sameDestination(c.one, c.other), c.same) << c.one << " " << c.other;
+        EXPECT_EQ(sameDestination(c.other, c.one), c.same) << c.other << " " << c.one;
+    }
+}
+
 }  // namespace
 }  // namespace korvel::files

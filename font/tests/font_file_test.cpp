@@ -1,6 +1,10 @@
 // The converter's entry points: isFontFile on files, and makeFont through the built korvel_font, run as a
 // process: the pair it writes goes through korvel_0.1 /F into an ELF whose preview shows the glyphs, and
 // every refusal leaves the folder as it was.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -192,6 +196,15 @@ std::string usage(const std::string& problem) {
 
 constexpr int kUsage = 1, kRefused = 2, kCannotWrite = -1;
 
+// Holds a lock file as another run would while it commits its pair, until the next lock is held or the tests
+// end.
+void holdLock(const std::string& path) {
+    static int holder = -1;
+    if (holder >= 0) close(holder);
+    holder = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+}
+
 const Refusal kRefusals[] = {
     {"NoArguments", [](const auto&) { return Arguments{}; }, kUsage,
      [](const auto&) { return usage("needs a FONTFILE and an OUTPUT.bmp"); }},
@@ -296,28 +309,30 @@ const Refusal kRefusals[] = {
      [](const auto& f) {
          return usage("the output " + f.file("out.png") + " must be named .bmp, as korvel_0.1 takes it");
      }},
-    // The width file's name replaces the first ".bmp" of the whole path, here in a folder's name: that folder
-    // is missing, so the picture must not be written either.
-    {"WidthFileUnwritable",
+    // The width file's name replaces the first ".bmp" of the whole path, here in a folder's name: the width
+    // file would go into another folder, which the user never named, whether or not it exists.
+    {"WidthFileInAnotherFolder",
      [](const auto& f) {
          fs::create_directory(f.path() / "fonts.bmp");
+         fs::create_directory(f.path() / "fonts.dat");
          return Arguments{kSans, f.file("fonts.bmp/out.bmp")};
      },
-     kCannotWrite,
+     kRefused,
      [](const auto& f) {
-         return "korvel_font: cannot write " + f.file("fonts.dat/out.bmp") + ": No such file or directory\n";
+         return "korvel_font: " + f.file("fonts.bmp/out.bmp") + " would have its width file in another folder, as " +
+                f.file("fonts.dat/out.bmp") + ", where korvel_0.1 looks for it; nothing was written\n";
      }},
-    // Another run's set holds the pair's lock (or died holding it): this one waits a moment, then gives up.
+    // Another run's set holds the pair's lock: this one waits a moment, then gives up.
     {"PairLockedByAnotherRun",
      [](const auto& f) {
          f.write("out.dat.lock", {});
+         holdLock(f.file("out.dat.lock"));
          return Arguments{kSans, f.file("out.bmp")};
      },
      kCannotWrite,
      [](const auto& f) {
          return "korvel_font: cannot write " + f.file("out.dat") +
-                ": another program is writing it; if none is, remove " + f.file("out.dat.lock") +
-                "; both files were left as they were\n";
+                ": another program is writing it; both files were left as they were\n";
      }},
     {"OutputFolderMissing",
      [](const auto& f) {

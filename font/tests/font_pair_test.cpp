@@ -183,5 +183,26 @@ TEST(FontPair, SizesThatDoNotFitFilesThatAreNoFontsAndFontsWithoutAsciiAreRefuse
     }
 }
 
+// A hostile font's glyphs, 2000 em across and as tall: each is drawn only where its cell shows it, a full cell
+// at full grey below the empty top row, without the gigabytes a whole bitmap of it would take.
+TEST(FontPair, AGlyphFarLargerThanItsCellFillsTheCell) {
+    std::vector<char32_t> printable;
+    for (char32_t c = U'!'; c <= U'~'; ++c) printable.push_back(c);
+    const FontPair pair = buildFontPair(test::tinyHugeGlyphFont(printable), {});
+    ASSERT_EQ(pair.error, BuildError::kNone);
+    EXPECT_EQ(pair.drawnGlyphs, int(printable.size()));
+    const auto grey = [&pair](int x, int y) { return pair.bmp[54 + (std::size_t(255 - y) * 256 + x) * 3]; };
+    for (char32_t c : printable) {
+        const Cell cell = cellOf(int(c));
+        EXPECT_EQ(pair.widths[c], kMaxWidth);
+        for (int y = 0; y < kCellSide; ++y) {
+            for (int x = 0; x < kCellSide; ++x) {
+                ASSERT_EQ(grey(cell.left + x, cell.top + y), y == 0 ? 0 : kFullGrey)
+                    << "code " << int(c) << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace korvel::font

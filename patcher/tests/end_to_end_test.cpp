@@ -188,6 +188,45 @@ TEST_F(Tool, OptionScan) {
     }
 }
 
+// On Linux and macOS an absolute path begins with "/" like an option: the path an /I or /F takes is its value
+// alone, never an option as well (/proc/self/cwd would be /P, taking the next argument as a position), whether
+// the option acts or is passed over. (The Windows tool examines every argument; its Wine test shows that.)
+TEST_F(Tool, FilePathsAreNotOptionsToo) {
+    const Bytes picture = pictureBmp(), font = fontBmp(), widths = fontWidths();
+    write("pic.bmp", picture);
+    write("font.bmp", font);
+    write("font.dat", widths);
+    const std::string pictureHere = "/proc/self/cwd/pic.bmp", fontHere = "/proc/self/cwd/font.bmp";
+    const struct {
+        std::vector<std::string> options;
+        std::string lines;
+        bool picturePatched, fontPatched;
+    } cases[] = {
+        {{"/I", pictureHere, "/N"}, "Patching image...\nPatching forced NTSC...\n", true, false},
+        {{"/F", fontHere, "/I", pictureHere}, "Patching fonts...\nPatching image...\n", true, true},
+        {{"/I", pictureHere, "/I", "/Rnothing", "/N"}, "Patching image...\nPatching forced NTSC...\n", true, false},
+        {{"/I", "/Fnothing", "/R"}, "ERROR: Couldn't open file /Fnothing!\n", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.options));
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {"in.elf", "out.elf"});
+        const ProgramRun result = run(arguments);
+        if (!c.picturePatched) {
+            EXPECT_EQ(result.out, kBanner + c.lines);
+            EXPECT_FALSE(exists("out.elf"));
+            continue;
+        }
+        EXPECT_EQ(result.out, kBanner + c.lines + kDone);
+        Bytes expected = elf;
+        expectPicture(expected, picture, kUsualPictureOffBits);
+        if (c.fontPatched) expectFont(expected, font, widths);
+        if (c.lines.find("NTSC") != std::string::npos) expectNtsc(expected);
+        EXPECT_TRUE(read("out.elf") == expected);
+        fs::remove(folder / "out.elf");
+    }
+}
+
 TEST_F(Tool, SourceLengths) {
     const struct {
         std::size_t size;

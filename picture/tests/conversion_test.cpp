@@ -302,12 +302,10 @@ TEST(Conversion, EveryFormatRefusesAPictureBeyondItsSizeLimit) {
         {"BMP of 400 megapixels", claiming(bmp, kBmpSize, 4, 20000, 20000), "is too large: 20000x20000" + limits},
         {"GIF wider than 30000", claiming(gif, kGifSize, 2, 30001, 10), "is too large: 30001x10" + limits},
         {"GIF of 400 megapixels", claiming(gif, kGifSize, 2, 20000, 20000), "is too large: 20000x20000" + limits},
-        {"GIF just past 200 megapixels", claiming(gif, kGifSize, 2, 20000, 10001),
-         "is too large: 20000x10001" + limits},
+        {"GIF just past 200 megapixels", claiming(gif, kGifSize, 2, 20000, 10001), "is too large: 20000x10001" + limits},
         {"TGA higher than 30000", claiming(tga, kTgaSize, 2, 10, 30001), "is too large: 10x30001" + limits},
         {"TGA of 400 megapixels", claiming(tga, kTgaSize, 2, 20000, 20000), "is too large: 20000x20000" + limits},
-        {"TGA just past 200 megapixels", claiming(tga, kTgaSize, 2, 10001, 20000),
-         "is too large: 10001x20000" + limits},
+        {"TGA just past 200 megapixels", claiming(tga, kTgaSize, 2, 10001, 20000), "is too large: 10001x20000" + limits},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -369,8 +367,7 @@ TEST(Conversion, BrokenOrHugeInputsAreRefusedWithTheirReason) {
 
 // A progressive JPEG's coefficients are held whole (128 bytes an 8x8 block of each component: 4.5 MiB for this
 // 4:4:4 picture), whatever the decoder's working memory beyond them; what passes that is the machine's lack of
-// memory, told as such and never as damage. Coefficients beyond their own limit (the web page's memory) make
-// the picture too large, before anything of their size is allocated.
+// memory, told as such and never as damage.
 TEST(Conversion, AJpegHasTheMemoryItsFrameNeedsBeyondTheDecodersWorkingMemory) {
     const Raster picture = test::makeRaster(1024, 768, 3, [](int x, int y) {
         return test::Rgba{std::uint8_t(x * 7 ^ y * 3), std::uint8_t(x + y), std::uint8_t(x / 4), 255};
@@ -381,23 +378,17 @@ TEST(Conversion, AJpegHasTheMemoryItsFrameNeedsBeyondTheDecodersWorkingMemory) {
         const char* name;
         const Bytes& input;
         std::size_t workingMemory;
-        std::size_t coefficients;
         const char* problem;  // empty: converted
     } cases[] = {
-        {"progressive, 1 MiB beyond its coefficients", progressive, std::size_t(1) << 20, SIZE_MAX, ""},
-        {"progressive, nothing beyond its coefficients", progressive, 0, SIZE_MAX,
+        {"progressive, 1 MiB beyond its coefficients", progressive, std::size_t(1) << 20, ""},
+        {"progressive, nothing beyond its coefficients", progressive, 0,
          "cannot be converted: not enough memory for a 1024x768 JPEG"},
-        {"baseline, 1 MiB: no coefficients held whole", baseline, std::size_t(1) << 20, SIZE_MAX, ""},
-        {"progressive, coefficients within their limit", progressive, std::size_t(1) << 20, std::size_t(5) << 20, ""},
-        {"progressive, coefficients beyond their limit", progressive, std::size_t(1) << 20, std::size_t(4) << 20,
-         "is too large: a progressive JPEG of 1024x768 pixels needs 5 MiB to be decoded (at most 4 MiB)"},
-        {"baseline, coefficients limited: none held whole", baseline, std::size_t(1) << 20, 0, ""},
+        {"baseline, 1 MiB: no coefficients held whole", baseline, std::size_t(1) << 20, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Limits limits;
         limits.maxDecoderMemory = c.workingMemory;
-        limits.maxCoefficientBytes = c.coefficients;
         const Decoded decoded = decodePicture(c.input.data(), c.input.size(), Fit::kStretch, limits);
         EXPECT_EQ(decoded.problem, c.problem);
         EXPECT_EQ(decoded.raster.has_value(), *c.problem == '\0');

@@ -1,4 +1,4 @@
-#include "picture/exif_orientation.h"
+#include "picture/decoders/exif_orientation.h"
 
 #include <gtest/gtest.h>
 

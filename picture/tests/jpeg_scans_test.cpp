@@ -1,4 +1,4 @@
-#include "picture/jpeg_scans.h"
+#include "picture/decoders/jpeg_scans.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
 
-#include "picture/decode.h"
+#include "picture/decoders/decode.h"
 #include "tests/support/picture_fixtures.h"
 
 namespace korvel::picture {
@@ -272,7 +272,9 @@ TEST(JpegScans, TheDecoderReadsALargeProgressiveFileAtTheReductionTheScreenNeeds
         EXPECT_EQ(decoded.raster->height, int((unsigned(c.height) + c.reduction - 1) / c.reduction));
         const Bytes kept = c.coarsestLowStep == 0
                                ? progressive
-                               : select(progressive, int(c.reduction), std::numeric_limits<std::size_t>::max(), false, c.coarsestLowStep).stream;
+                               : select(progressive, int(c.reduction), std::numeric_limits<std::size_t>::max(), false,
+                                        c.coarsestLowStep)
+                                     .stream;
         EXPECT_EQ(decoded.raster->pixels, decodeAt(kept, c.reduction));
     }
 }

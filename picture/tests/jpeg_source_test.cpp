@@ -1,8 +1,8 @@
-#include "picture/jpeg_source.h"
+#include "picture/decoders/jpeg_source.h"
 
 #include <gtest/gtest.h>
 
-#include "picture/decode.h"
+#include "picture/decoders/decode.h"
 #include "tests/support/picture_fixtures.h"
 
 namespace korvel::picture {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/hostile_pictures.h"
 #include "tests/support/picture_fixtures.h"
 
 using namespace korvel::picture::test;
@@ -74,6 +75,14 @@ int main(int argc, char** argv) {
         {"rle-mapped.tga", encodeTgaAs(opaque, {9, 8, 24})},
         {"rle-32.tga", encodeTgaAs(clear, {10, 32, 24, true})},
         {"rle-grey.tga", encodeTgaAs(opaque, {11, 8})},
+        // Small files that claim or cause far more work than their picture.
+        {"inflating.png", inflatingPng(std::size_t(1) << 20)},
+        {"inflating-interlaced.png", inflatingPng(std::size_t(1) << 20, true)},
+        {"text-flood.png", textFloodPng(20, std::size_t(64) << 10)},
+        {"repeated-dc-refinement.jpg", repeatedScanJpeg(opaque, 6, 20)},
+        {"repeated-ac-refinement.jpg", repeatedScanJpeg(opaque, 9, 20)},
+        {"app1-flood.jpg", app1FloodJpeg(opaque, 100, 6, 32)},
+        {"claims-30000x6666.jpg", claimedSizeJpeg(opaque, 30000, 6666)},
     };
     for (const auto& seed : seeds) {
         const std::string path = std::string(argv[1]) + "/" + seed.name;

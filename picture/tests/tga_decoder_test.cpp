@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "picture/decode.h"
+#include "picture/decoders/decode.h"
 #include "picture/tests/same_pixels.h"
 #include "tests/support/picture_fixtures.h"
 

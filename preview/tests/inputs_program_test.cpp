@@ -108,6 +108,22 @@ TEST_F(InputsPreview, ConvertsAnyPictureAndFontAsTheConvertersDo) {
     EXPECT_FALSE(fs::exists(folder / "cut"));
 }
 
+// The converted files go into a private folder under TMPDIR, or under the system's temporary folder when
+// TMPDIR names no folder: a stray setting stops no run.
+TEST_F(InputsPreview, ConvertsWhateverTmpdirHolds) {
+    writeFile(folder / "Tiny.ttf", tinyTrueTypeFont({U'A', U'b', U'!'}));
+    writeFile(folder / "a file", Bytes(1, 1));
+    for (const std::string& tmpdir : {std::string(), in("missing"), in("a file")}) {
+        SCOPED_TRACE("TMPDIR=" + tmpdir);
+        RunOptions options;
+        options.wrapper = {"env", "TMPDIR=" + tmpdir};
+        const ProgramRun run = runProgram(KORVEL_PREVIEW_EXE, {"--font", in("Tiny.ttf"), out()}, options);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(fs::exists(folder / "out" / "screen.png"));
+    }
+}
+
 // White text on a light part of the picture: the report names the lines and where they lie, and the view
 // outlines them there with dashes of black and white; the text on the dark part is left as it is.
 TEST_F(InputsPreview, SaysWhereTheTextIsHardToReadAndOutlinesIt) {

@@ -94,5 +94,44 @@ TEST(Manners, SampleNeverReplacesAFileUnlessForced) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "--help"));
 }
 
+// A file name with a line feed or an escape would break a success line or drive the terminal as much as an
+// error line: every line quotes it as a shell reads it back.
+TEST(Manners, SuccessLinesQuoteNamesAsErrorLinesDo) {
+    const std::string odd = "a\nb\x1b[2J";  // a line feed and the escape that clears the screen
+    const std::string sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    TempFolder folder;
+    // The path of odd and then ending in the folder, quoted whole as a shell reads it back.
+    const auto quoted = [&](const std::string& ending) {
+        return "'" + folder.file("a") + "'$'\\n''b'$'\\033''[2J" + ending + "'";
+    };
+    const struct {
+        const char* what;
+        const char* program;
+        std::vector<std::string> arguments;
+        std::string shown;  // as the line must show the file
+    } cases[] = {
+        {"korvel_sample", KORVEL_SAMPLE_EXE, {folder.file(odd)}, "Sample files in " + quoted("") + ":"},
+        {"korvel_picture",
+         KORVEL_PICTURE_EXE,
+         {folder.file(odd + "/picture.png"), folder.file(odd + ".bmp")},
+         "Wrote " + quoted(".bmp") + ": 512x480, 256 colours, from " + quoted("/picture.png")},
+        {"korvel_font",
+         KORVEL_FONT_EXE,
+         {sans, folder.file(odd + ".bmp")},
+         "Wrote " + quoted(".bmp") + " and " + quoted(".dat") + ":"},
+        {"korvel_preview",
+         KORVEL_PREVIEW_EXE,
+         {folder.file(odd + "/dms-explorer-standin.elf"), folder.file(odd + "2")},
+         "into " + quoted("2") + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun run = runProgram(c.program, c.arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
+    }
+}
+
 }  // namespace
 }  // namespace korvel::test

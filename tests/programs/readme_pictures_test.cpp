@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "picture/decode.h"
+#include "picture/decoders/decode.h"
 #include "tests/programs/programs.h"
 #include "tests/support/run_program.h"
 

@@ -37,8 +37,17 @@ std::optional<Identity> unprivilegedIdentity(const RunOptions& options) {
     if (options.umask) umask(*options.umask);
     if (options.fileSizeLimit) {
         const rlimit limit{rlim_t(*options.fileSizeLimit), rlim_t(*options.fileSizeLimit)};
+        // SIGXFSZ keeps its default, which ends a program: each program must ignore it itself to fail the
+        // write with the system's reason and remove its temporary file.
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-        signal(SIGXFSZ, SIG_IGN);  // stays ignored across exec
+    }
+    if (options.addressSpaceLimit) {
+        const rlimit limit{rlim_t(*options.addressSpaceLimit), rlim_t(*options.addressSpaceLimit)};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    }
+    if (options.processorSecondsLimit) {
+        const rlimit limit{rlim_t(*options.processorSecondsLimit), rlim_t(*options.processorSecondsLimit + 1)};
+        if (setrlimit(RLIMIT_CPU, &limit) != 0) _exit(126);
     }
     if (identity && (setgroups(0, nullptr) != 0 || setgid(identity->group) != 0 || setuid(identity->user) != 0))
         _exit(126);

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,9 +19,14 @@ struct RunOptions {
     std::chrono::seconds timeLimit{60};
     // As nobody when this process is root: root reads and writes every file whatever its permission bits.
     bool unprivileged = false;
-    // The largest file the program may write, in bytes; a larger write fails instead of ending the program.
+    // The largest file the program may write, in bytes (ulimit -f): SIGXFSZ as a shell leaves it, so that a
+    // program that does not ignore it dies of it.
     std::optional<off_t> fileSizeLimit;
     std::optional<mode_t> umask;
+    // The most address space the program may take, in bytes; past it an allocation fails.
+    std::optional<std::uint64_t> addressSpaceLimit;
+    // The most processor time it may take, in seconds; past it the system ends it (1000 + SIGXCPU, or SIGKILL).
+    std::optional<std::uint64_t> processorSecondsLimit;
 };
 
 struct ProgramRun {

@@ -54,15 +54,25 @@ Bytes windowsCmap(std::vector<char32_t> characters, int encoding) {
     return cmap;
 }
 
-// A square from (100, 0) to (500, 700) in units of 1/1000 em: one contour of four points on the curve.
-Bytes squareGlyph() {
+// A glyph's outline and the units of its em.
+struct Design {
+    int unitsPerEm;
+    int xMin, yMin, xMax, yMax;  // its one rectangle
+};
+
+// A square from (100, 0) to (500, 700) in units of 1/1000 em.
+constexpr Design kSquare = {1000, 100, 0, 500, 700};
+
+// One contour of four points on the curve.
+Bytes rectangleGlyph(const Design& design) {
     Bytes glyph;
-    for (int value : {1, 100, 0, 500, 700}) put16(glyph, value);  // contours, bounds
-    put16(glyph, 3);                                              // the last point of the contour
-    put16(glyph, 0);                                              // no instructions
-    glyph.insert(glyph.end(), 4, 0x01);                           // on the curve, coordinates as 16-bit deltas
-    for (int dx : {100, 400, 0, -400}) put16(glyph, dx);
-    for (int dy : {0, 0, 700, 0}) put16(glyph, dy);
+    for (int value : {1, design.xMin, design.yMin, design.xMax, design.yMax}) put16(glyph, value);  // contours, bounds
+    put16(glyph, 3);                     // the last point of the contour
+    put16(glyph, 0);                     // no instructions
+    glyph.insert(glyph.end(), 4, 0x01);  // on the curve, coordinates as 16-bit deltas
+    const int width = design.xMax - design.xMin, height = design.yMax - design.yMin;
+    for (int dx : {design.xMin, width, 0, -width}) put16(glyph, dx);
+    for (int dy : {design.yMin, 0, height, 0}) put16(glyph, dy);
     return glyph;
 }
 
@@ -86,24 +96,25 @@ Bytes nameTable(const std::string& family, const std::string& style) {
 }
 
 Bytes trueTypeFont(std::vector<char32_t> characters, int ascender, int descender, int cmapEncoding,
-                   const std::string& family) {
+                   const std::string& family, const Design& design = kSquare) {
     std::sort(characters.begin(), characters.end());
-    const Bytes glyph = squareGlyph();
+    const Bytes glyph = rectangleGlyph(design);
     Bytes head;
     put32(head, 0x00010000);  // version 1.0
     put32(head, 0x00010000);  // font revision
     put32(head, 0);           // checksum adjustment
     put32(head, 0x5F0F3CF5);
-    put16(head, 3);                 // flags: baseline and left side bearing at 0
-    put16(head, 1000);              // units a em
+    put16(head, 3);  // flags: baseline and left side bearing at 0
+    put16(head, design.unitsPerEm);
     head.resize(head.size() + 16);  // created and modified
     // Bounds, style, smallest size, direction, short loca offsets, glyph format.
-    for (int value : {100, 0, 500, 700, 0, 8, 2, 0, 0}) put16(head, value);
+    for (int value : {design.xMin, design.yMin, design.xMax, design.yMax, 0, 8, 2, 0, 0}) put16(head, value);
     Bytes hhea;
     put32(hhea, 0x00010000);
     for (int value : {ascender, descender, 0, 600, 0, 100, 500, 1, 0, 0, 0, 0, 0, 0, 0, 2}) put16(hhea, value);
     Bytes hmtx;
-    for (int value : {500, 0, 600, 100}) put16(hmtx, value);  // advance and left side bearing of each glyph
+    // Advance and left side bearing of each glyph: the rectangle's, with as much room on its right as on its left.
+    for (int value : {500, 0, design.xMax + design.xMin, design.xMin}) put16(hmtx, value);
     Bytes loca;
     for (int value : {0, 0, int(glyph.size() / 2)}) put16(loca, value);
     Bytes maxp;
@@ -149,6 +160,11 @@ Bytes trueTypeFont(std::vector<char32_t> characters, int ascender, int descender
 
 std::vector<std::uint8_t> tinyTrueTypeFont(std::vector<char32_t> characters, int ascender, int descender) {
     return trueTypeFont(std::move(characters), ascender, descender, kUnicodeBmpEncoding, {});
+}
+
+std::vector<std::uint8_t> tinyHugeGlyphFont(std::vector<char32_t> characters) {
+    // 2000 em across and as tall, at 16 units a em, about the baseline; a line of 12 units above it and 4 below.
+    return trueTypeFont(std::move(characters), 12, -4, kUnicodeBmpEncoding, {}, {16, 0, -16000, 32000, 16000});
 }
 
 std::vector<std::uint8_t> tinySymbolFont(std::vector<char32_t> codes) {

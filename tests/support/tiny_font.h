@@ -10,6 +10,10 @@ namespace korvel::test {
 
 std::vector<std::uint8_t> tinyTrueTypeFont(std::vector<char32_t> characters, int ascender = 800, int descender = -200);
 
+// A rectangle 2000 em across for the characters given, at 16 units a em: a hostile font's glyph, whose whole
+// bitmap at a cell's size would take gigabytes.
+std::vector<std::uint8_t> tinyHugeGlyphFont(std::vector<char32_t> characters);
+
 // The same square under a symbol cmap (Windows' encoding 0) alone, at the codes given, as symbol fonts hold them.
 std::vector<std::uint8_t> tinySymbolFont(std::vector<char32_t> codes);
 

@@ -1,7 +1,8 @@
 // The page's module has at most 512 MB of memory. A picture is read as it is decoded, by rows: a BMP larger than
 // that memory converts in it. A progressive JPEG is the one picture whose decoding holds memory in proportion
 // to its size (its coefficients, whole); the largest one the page takes, a 4:4:4 picture of 249 MiB of
-// coefficients, converts, and one beyond the limit is refused as too large, not as damaged or short of memory.
+// coefficients (313 MiB with the decoder's working memory), converts, and one beyond the page's 320 MiB is
+// refused as too large, not as damaged or short of memory.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -65,7 +66,7 @@ const cases = [
   {
     name: 'a progressive JPEG of 6704x6704 pixels',
     make: () => progressiveJpeg(6704),
-    refusal: 'is too large: a progressive JPEG of 6704x6704 pixels needs 258 MiB to be decoded (at most 256 MiB)',
+    refusal: 'is too large to convert: a 6704x6704 JPEG needs 322 MiB to decode (at most 320 MiB)',
   },
 ];
 

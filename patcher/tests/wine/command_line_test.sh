@@ -20,6 +20,7 @@ cp "$japanese/dms-explorer-standin.elf" "$japanese/out.elf"  # a destination to 
 elf=dms-explorer-standin.elf
 all_options=(/N /R /P 82,5A /I "$blanks/picture.bmp" /F "$blanks/font.bmp")
 "$KORVEL_NATIVE_BIN/korvel_0.1" "${all_options[@]}" "$blanks/$elf" "$work/expected-all.elf" >/dev/null
+"$KORVEL_NATIVE_BIN/korvel_0.1" /I "$blanks/picture.bmp" /N "$blanks/$elf" "$work/expected-picture-ntsc.elf" >/dev/null
 
 source "$KORVEL_SOURCE_DIR/tests/wine/windows-programs.sh"
 tool="\"$(win "$blanks/korvel_0.1.exe")\""
@@ -64,6 +65,13 @@ check "quoted paths with blanks, option letters in both cases" \
 check "every file in a Cyrillic or a Japanese folder, replacing the destination" \
   "/N /R /P 82,5A /I $(q "$cyrillic/picture.bmp") /F $(q "$japanese/font.bmp") $(q "$cyrillic/$elf") $(q "$japanese/out.elf")" \
   0 "$banner$all_lines$done_line" "$japanese/out.elf" "$work/expected-all.elf"
+
+# The Windows tool examines every argument as an option, a picture's path too: one that begins with "/N"
+# (here a folder that Windows passes over with "..", on the current drive) forces NTSC as well.
+check "a picture path that is also an option" \
+  "/I \"/N/..$blanks/picture.bmp\" $(q "$blanks/$elf") $(q "$cyrillic/out.elf")" \
+  0 "${banner}Patching image..."$'\n'"Patching forced NTSC..."$'\n'"$done_line" "$cyrillic/out.elf" \
+  "$work/expected-picture-ntsc.elf"
 
 check "an empty source path" \
   "/N \"\" $(q "$blanks/empty-source.elf")" \

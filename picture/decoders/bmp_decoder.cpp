@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-#include "picture/decode.h"
+#include "picture/decoders/decode.h"
 
 namespace korvel::picture {
 namespace {

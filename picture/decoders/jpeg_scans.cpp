@@ -4,7 +4,7 @@
 // restart marker (0xFFD0 to 0xFFD7) or the next marker. The start of frame (SOF) gives each component's
 // sampling factors (B.2.2); a progressive scan's SOS its components and its spectral selection, Ss being 0
 // for a DC scan and an AC scan having one component (B.2.3, G.1.1.1).
-#include "picture/jpeg_scans.h"
+#include "picture/decoders/jpeg_scans.h"
 
 #include <algorithm>
 #include <cstring>

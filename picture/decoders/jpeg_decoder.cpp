@@ -8,24 +8,28 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "picture/decode.h"
-#include "picture/exif_orientation.h"
+#include "picture/decoders/decode.h"
+#include "picture/decoders/exif_orientation.h"
 #include "picture/geometry.h"
 #include "picture/huge_pages.h"
-#include "picture/jpeg_source.h"
+#include "picture/decoders/jpeg_source.h"
 #include "picture/upright.h"
 
 namespace korvel::picture {
 namespace {
 
 // A progressive file can repeat scans without end, each a full pass of work over the picture; real files have
-// a dozen or so.
-constexpr int kMaxScans = 500;
+// a dozen or so. A scan that brings no bit of any of its coefficients beyond what earlier scans gave is refused
+// as soon as its header is read, and so are scans past this many.
+constexpr int kMaxScans = 100;
 
 struct ErrorManager {
     jpeg_error_mgr base;
@@ -74,23 +78,49 @@ void onMessage(j_common_ptr info, int level) {
     if (errors.warnings++ == 0) errors.base.format_message(info, errors.firstWarning);
 }
 
-void limitScans(j_common_ptr info) {
-    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-    if (decompress->input_scan_number > kMaxScans) {
-        ErrorManager& errors = *reinterpret_cast<ErrorManager*>(info->err);
-        std::snprintf(errors.message, sizeof errors.message, "more than %d scans", kMaxScans);
-        std::longjmp(errors.jump, 1);
+// Follows a progressive file's scans as libjpeg starts each (T.81 G.1.1.1: a coefficient's bits come first
+// down to a point Al, then one a refinement scan): for every component and coefficient, the lowest bit read.
+struct ScanWatch : jpeg_progress_mgr {
+    using Bits = std::array<std::array<std::int8_t, DCTSIZE2>, MAX_COMPONENTS>;
+    static constexpr std::int8_t kNone = 14;  // above every point a scan may stop at (Al is 0 to 13)
+    static Bits noneRead() {
+        Bits bits;
+        for (auto& component : bits) component.fill(kNone);
+        return bits;
     }
+
+    int scan = 0;
+    Bits lowestBit = noneRead();
+};
+
+[[noreturn]] void refuseScans(j_common_ptr info, const char* reason) {
+    ErrorManager& errors = *reinterpret_cast<ErrorManager*>(info->err);
+    std::snprintf(errors.message, sizeof errors.message, "%s", reason);
+    std::longjmp(errors.jump, 1);
 }
 
-int orientationOf(const jpeg_decompress_struct& info) {
-    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
-        if (marker->marker == JPEG_APP0 + 1) {
-            const int orientation = exifOrientation(marker->data, marker->data_length);
-            if (orientation != 1) return orientation;
+void watchScans(j_common_ptr info) {
+    const auto& decompress = *reinterpret_cast<j_decompress_ptr>(info);
+    ScanWatch& watch = *static_cast<ScanWatch*>(decompress.progress);
+    if (!decompress.progressive_mode || decompress.input_scan_number == watch.scan) return;
+    watch.scan = decompress.input_scan_number;
+    if (watch.scan > kMaxScans) {
+        char reason[32];
+        std::snprintf(reason, sizeof reason, "more than %d scans", kMaxScans);
+        refuseScans(info, reason);
+    }
+    bool brings = false;
+    for (int i = 0; i < decompress.comps_in_scan; ++i) {
+        auto& bits = watch.lowestBit[std::size_t(decompress.cur_comp_info[i]->component_index)];
+        for (int k = decompress.Ss; k <= decompress.Se && k < DCTSIZE2; ++k) {
+            if (bits[std::size_t(k)] > decompress.Al) {
+                bits[std::size_t(k)] = std::int8_t(decompress.Al);
+                brings = true;
+            }
         }
     }
-    return 1;
+    // Not numbered: a reduced decode gives libjpeg only some of the file's scans, and its count is not the file's.
+    if (!brings) refuseScans(info, "a scan repeats bits that earlier scans gave");
 }
 
 // What libjpeg (jdcoefct.c) holds for the whole frame of a progressive file, whose scans each add to every
@@ -119,7 +149,8 @@ int coarsestLowLumaStep(const jpeg_decompress_struct& info) {
     if (!table) return 0;
     int coarsest = 0;
     for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) coarsest = std::max(coarsest, int(table->quantval[row * 8 + column]));
+        for (int column = 0; column < 4; ++column)
+            coarsest = std::max(coarsest, int(table->quantval[row * 8 + column]));
     }
     return coarsest;
 }
@@ -134,8 +165,40 @@ struct JpegRead {
     const Limits* limits;
     Decoded result;
     std::vector<std::uint8_t> row;
-    jpeg_progress_mgr progress{};
+    ScanWatch progress{};
+    // One APP1 segment at a time, for its Exif orientation; of a segment's largest size, taken at once since
+    // libjpeg calls the reader where no allocation may fail.
+    std::vector<std::uint8_t> segment = std::vector<std::uint8_t>(0xFFFF - 2);
+    bool headerRead = false;  // an orientation found after it would not be the one the rows are turned by
 };
+
+int nextByte(j_decompress_ptr info) {
+    jpeg_source_mgr& source = *info->src;
+    if (source.bytes_in_buffer == 0) source.fill_input_buffer(info);  // never suspends: see jpeg_source.h
+    --source.bytes_in_buffer;
+    return *source.next_input_byte++;
+}
+
+// Each APP1 segment as it comes, into the same memory, for the first Exif orientation that turns the picture;
+// libjpeg's own saving of markers would hold every one of them, 64 KiB each however many there are.
+boolean readApp1(j_decompress_ptr info) {
+    JpegRead& read = *static_cast<JpegRead*>(info->client_data);
+    const int high = nextByte(info);
+    const std::size_t length = std::size_t(high) << 8 | std::size_t(nextByte(info));
+    if (length < 2) ERREXIT(info, JERR_BAD_LENGTH);
+    std::size_t copied = 0;
+    while (copied < length - 2) {
+        if (info->src->bytes_in_buffer == 0) info->src->fill_input_buffer(info);
+        const std::size_t count = std::min(info->src->bytes_in_buffer, length - 2 - copied);
+        std::memcpy(read.segment.data() + copied, info->src->next_input_byte, count);
+        info->src->next_input_byte += count;
+        info->src->bytes_in_buffer -= count;
+        copied += count;
+    }
+    if (!read.headerRead && read.result.orientation == 1)
+        read.result.orientation = exifOrientation(read.segment.data(), copied);
+    return TRUE;
+}
 
 // Kept free of objects with destructors between setjmp and the end, since a longjmp skips them: everything
 // lives in read.
@@ -147,21 +210,22 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
         return;
     }
     jpeg_create_decompress(&info);
-    read.progress.progress_monitor = limitScans;
+    read.progress.progress_monitor = watchScans;
     info.progress = &read.progress;  // after the create, which clears the struct
     read.source.attach(info);
-    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    info.client_data = &read;
+    jpeg_set_marker_processor(&info, JPEG_APP0 + 1, readApp1);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
         read.result.problem = damagedProblem(Format::kJpeg, "no picture in it");
         return;
     }
+    read.headerRead = true;
     read.result.width = int(info.image_width);
     read.result.height = int(info.image_height);
     if (auto problem = sizeProblem(read.result.width, read.result.height, *read.limits)) {
         read.result.problem = *problem;
         return;
     }
-    read.result.orientation = orientationOf(info);
     const Size upright = uprightSize(read.result.width, read.result.height, read.result.orientation);
     info.scale_num = 1;
     info.scale_denom = unsigned(largestReduction(upright.width, upright.height, read.fit));
@@ -173,8 +237,9 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
         read.source.selection().passEverything();
     }
     const std::size_t coefficients = wholeFrameCoefficientBytes(info);
-    if (coefficients > read.limits->maxCoefficientBytes) {
-        read.result.problem = coefficientProblem(read.result.width, read.result.height, coefficients, *read.limits);
+    if (coefficients > 0 && coefficients + read.limits->maxDecoderMemory > read.limits->maxDecodeMemory) {
+        read.result.problem = decodeMemoryProblem(Format::kJpeg, read.result.width, read.result.height,
+                                                  coefficients + read.limits->maxDecoderMemory, *read.limits);
         return;
     }
     info.mem->max_memory_to_use = long(std::min<std::size_t>(coefficients + read.limits->maxDecoderMemory, LONG_MAX));

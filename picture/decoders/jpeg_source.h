@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "picture/byte_stream.h"
-#include "picture/jpeg_scans.h"
+#include "picture/decoders/jpeg_scans.h"
 
 namespace korvel::picture {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "picture/decode.h"
+#include "picture/decoders/decode.h"
 
 namespace korvel::picture {
 namespace {

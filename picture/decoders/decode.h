@@ -23,12 +23,13 @@ struct Limits {
     // The JPEG decoder's working memory beyond the coefficients a progressive frame needs whole (128 bytes an
     // 8x8 block of each component), which any valid file within the sizes above may have.
     std::size_t maxDecoderMemory = std::size_t(64) << 20;
-    // The coefficients a progressive frame holds whole. The web page's module has at most 512 MB of memory (iOS
-    // Safari refuses to start one that declares more), which must also hold the file and the module itself.
+    // What a decode may take in all, those coefficients included: a larger picture is refused before it starts.
+    // The web page's module has at most 512 MB of memory (iOS Safari refuses to start one that declares more),
+    // which must also hold the module itself and the page's files.
 #ifdef __EMSCRIPTEN__
-    std::size_t maxCoefficientBytes = std::size_t(256) << 20;
+    std::size_t maxDecodeMemory = std::size_t(320) << 20;
 #else
-    std::size_t maxCoefficientBytes = SIZE_MAX;
+    std::size_t maxDecodeMemory = std::size_t(768) << 20;
 #endif
 };
 
@@ -66,6 +67,9 @@ bool recognisesTga(const std::uint8_t* data, std::size_t size);
 
 // The refusal of a picture whose header claims more than limits allow; nothing when it is within them.
 std::optional<std::string> sizeProblem(std::int64_t width, std::int64_t height, const Limits& limits);
+// The refusal of a picture within the limits on its size whose decode would take more memory than limits
+// allow: needed bytes, in MiB as the limit is.
+std::string decodeMemoryProblem(Format format, int width, int height, std::size_t needed, const Limits& limits);
 // The refusal of a file the decoder of format gave up on, with the decoder's reason.
 std::string damagedProblem(Format format, const std::string& reason);
 // The refusal of a valid file of a kind this program does not read, such as a 12-bit JPEG.
@@ -73,8 +77,6 @@ std::string unsupportedProblem(Format format, const std::string& reason);
 // The refusal of a valid file within the limits that this machine has not the memory to convert; width and
 // height as stored, 0 when the header was not read.
 std::string memoryProblem(Format format, int width, int height);
-// A progressive JPEG whose coefficients, held whole while it is decoded, pass limits.maxCoefficientBytes.
-std::string coefficientProblem(int width, int height, std::size_t coefficientBytes, const Limits& limits);
 
 // Why a decoder gave up on a file: the decoder gives its kind and reason only, so that the words around them
 // are problemOf's alone and the decoders' refusals cannot come to read differently.

@@ -1,4 +1,4 @@
-#include "picture/jpeg_source.h"
+#include "picture/decoders/jpeg_source.h"
 
 #include <jerror.h>
 

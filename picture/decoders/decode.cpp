@@ -1,4 +1,4 @@
-#include "picture/decode.h"
+#include "picture/decoders/decode.h"
 
 #include <cstring>
 #include <new>
@@ -83,19 +83,19 @@ std::optional<std::string> sizeProblem(std::int64_t width, std::int64_t height, 
            " megapixels)";
 }
 
+std::string decodeMemoryProblem(Format format, int width, int height, std::size_t needed, const Limits& limits) {
+    const auto mebibytes = [](std::size_t bytes) { return std::to_string((bytes + (std::size_t(1) << 20) - 1) >> 20); };
+    return "is too large to convert: a " + std::to_string(width) + "x" + std::to_string(height) + " " +
+           formatName(format) + " needs " + mebibytes(needed) + " MiB to decode (at most " +
+           mebibytes(limits.maxDecodeMemory) + " MiB)";
+}
+
 std::string damagedProblem(Format format, const std::string& reason) {
     return std::string("is a damaged or incomplete ") + formatName(format) + " (" + reason + ")";
 }
 
 std::string unsupportedProblem(Format format, const std::string& reason) {
     return std::string("is a ") + formatName(format) + " of a kind korvel_picture does not support (" + reason + ")";
-}
-
-std::string coefficientProblem(int width, int height, std::size_t coefficientBytes, const Limits& limits) {
-    const auto mebibytes = [](std::size_t bytes) { return std::to_string((bytes + (std::size_t(1) << 20) - 1) >> 20); };
-    return "is too large: a progressive JPEG of " + std::to_string(width) + "x" + std::to_string(height) +
-           " pixels needs " + mebibytes(coefficientBytes) + " MiB to be decoded (at most " +
-           mebibytes(limits.maxCoefficientBytes) + " MiB)";
 }
 
 std::string memoryProblem(Format format, int width, int height) {

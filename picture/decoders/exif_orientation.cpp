@@ -3,7 +3,7 @@
 // section 2: "Exif\0\0", then a TIFF header (byte order "II" or "MM", 42, offset of IFD0), then IFD0 (a count
 // and 12-byte entries: tag, type, count, value). A PNG's eXIf chunk holds the same from the TIFF header on.
 // Every offset is checked against the segment before use.
-#include "picture/exif_orientation.h"
+#include "picture/decoders/exif_orientation.h"
 
 #include <cstring>
 

@@ -1,0 +1,29 @@
+// Small files that claim or cause far more work than the picture they hold, as a hostile user makes them:
+// built in code, for the decoders' tests, the programs' and the fuzz harnesses' seeds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "picture/raster.h"
+
+namespace korvel::picture::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A 1x1 grey PNG whose image data goes on inflating for this many bytes of zeros after its one row.
+Bytes inflatingPng(std::size_t inflatedBytes, bool interlaced = false);
+// A 1x1 grey PNG with this many zTXt chunks before its image data, each inflating to textBytes.
+Bytes textFloodPng(int chunks, std::size_t textBytes);
+
+// A progressive JPEG (libjpeg's usual ten scans) with its scan of this index, from 0, repeated copies times
+// right after itself: index 6 is the refinement of the DC coefficients, 9 the last refinement of the luma's AC.
+Bytes repeatedScanJpeg(const Raster& raster, int scan, int copies);
+// A baseline JPEG of the picture with this many APP1 segments of segmentBytes (the largest size unless told)
+// after its start, before its Exif block of this orientation (0: none).
+Bytes app1FloodJpeg(const Raster& raster, int segments, int exifOrientation = 0, std::size_t segmentBytes = 0xFFFD);
+// A progressive JPEG of the picture whose frame header claims width x height (its data ends long before).
+Bytes claimedSizeJpeg(const Raster& raster, int width, int height);
+
+}  // namespace korvel::picture::test
