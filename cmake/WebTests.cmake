@@ -21,3 +21,7 @@ foreach(test_file ${KORVEL_WEB_TESTS})
     ENVIRONMENT "KORVEL_WEB_SITE=${KORVEL_WEB_SITE};KORVEL_WEB_ONE_FILE=${CMAKE_BINARY_DIR}/web/korvel.html;KORVEL_NATIVE_BIN=${CMAKE_BINARY_DIR}/bin"
     TIMEOUT 600)
 endforeach()
+
+# The site zipped for a static host, as its owner unpacks it.
+add_test(NAME shipped.web_zip
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/shipped/web_zip_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}/web)

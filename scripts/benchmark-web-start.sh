@@ -30,7 +30,7 @@ export KORVEL_WEB_SITE KORVEL_WEB_ONE_FILE
 
 echo "$(uname -m), $(nproc) cores, $(grep -m 1 'model name' /proc/cpuinfo | cut -d : -f 2- | sed 's/^ *//'), load" \
   "average $(cut -d ' ' -f 1-3 /proc/loadavg) before the runs; checkout at commit $(git rev-parse --short HEAD);" \
-  "$(chromium --version)."
+  "$(/usr/bin/chromium --version 2>/dev/null)."
 echo
 node web/benchmark/start.mjs "$runs"
 echo

@@ -1,13 +1,17 @@
 // The page's service worker: on the first visit it keeps every file of this version, so that the page starts and
 // patches with the network cut. A new version is a new script (the build writes its version and files above this
-// text), which the browser installs beside the one in use; the page takes it at its next start.
+// text), which the browser installs when the page registers it, once the page is ready: the page that runs then
+// has every file it needs in memory, so the new version takes over at once and serves the next start.
 const kCache = `korvel-${kVersion}`;
 
 self.addEventListener('install', (event) => {
   // Checked with the server, so that a version keeps its own files; what the first visit has just loaded is
   // confirmed by a host that tells whether a file changed rather than sent again.
   event.waitUntil(
-    caches.open(kCache).then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: 'no-cache' })))),
+    caches
+      .open(kCache)
+      .then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: 'no-cache' }))))
+      .then(() => self.skipWaiting()),
   );
 });
 
@@ -21,7 +25,6 @@ self.addEventListener('activate', (event) => {
 });
 
 self.addEventListener('message', (event) => {
-  if (event.data === 'take') self.skipWaiting();
   if (event.data === 'version') event.ports[0]?.postMessage(kVersion);
 });
 

@@ -26,7 +26,13 @@ struct Limits {
     // 8x8 block of each component), which any valid file within the sizes above may have.
     std::size_t maxDecoderMemory = std::size_t(64) << 20;
     // What a decode may take in all, those coefficients included: a larger picture is refused before it starts.
+    // The web page's module has at most 512 MB of memory (iOS Safari refuses to start one that declares more),
+    // which must also hold the module itself and the page's files.
+#ifdef __EMSCRIPTEN__
+    std::size_t maxDecodeMemory = std::size_t(320) << 20;
+#else
     std::size_t maxDecodeMemory = std::size_t(768) << 20;
+#endif
     // What the libraries that decode a picture whole (a lossless WebP, an AVIF, a HEIC) may hold of it: a header
     // whose size would take more is refused as too large before they start (withinMemory).
     std::size_t maxPictureMemory = std::size_t(256) << 20;

@@ -13,6 +13,9 @@ import puppeteer from '../tests/node_modules/puppeteer-core/lib/esm/puppeteer/pu
 import { serve } from '../serve.mjs';
 import { site, temporaryFolder } from '../tests/session.mjs';
 
+// Every browser started here has a profile folder that is removed at exit.
+process.setMaxListeners(0);
+
 const runs = Number(process.argv[2] || 5);
 const oneFile = process.env.KORVEL_WEB_ONE_FILE;
 if (!site || !oneFile || !(runs > 0)) {
@@ -50,13 +53,14 @@ function launch() {
 }
 
 // Marks taken inside the page from the start of its navigation: the first frame in which the page's words are
-// shown (its Patch button has its caption), and the page ready.
+// shown (its introduction, the sentence that says what to do, rather than the captions the HTML holds in
+// English), and the page ready.
 function installMarks() {
   const marks = {};
   window.startMarks = marks;
   const look = () => {
-    const caption = document.getElementById('cmdpatch')?.textContent.trim();
-    if (caption && marks.words === undefined) marks.words = performance.now();
+    const words = document.querySelector('[data-text="intro"]')?.textContent.trim();
+    if (words && marks.words === undefined) marks.words = performance.now();
     if (document.body?.dataset.ready === 'true') marks.ready = performance.now();
     else requestAnimationFrame(look);
   };

@@ -1,6 +1,6 @@
 // Keeps the page for use without a network: registers the service worker that holds this version's files. A
-// newer version found on an earlier visit waits beside the one in use; the next start takes it (the page loads
-// once more, from the new files) and says so in the element "updated", whose words are the page's own.
+// newer version on the server is kept while the page runs; the next start comes from it and says so in the
+// element "updated", whose words are the page's own.
 const kVersionKey = 'korvel-version';
 
 function askVersion(worker) {
@@ -17,15 +17,6 @@ async function tellIfUpdated(controller) {
   const before = localStorage.getItem(kVersionKey);
   localStorage.setItem(kVersionKey, version);
   if (before && before !== version) document.getElementById('updated').hidden = false;
-}
-
-// At once, before the page has gone far on the files of the version it replaces.
-async function takeWaitingVersion() {
-  const registration = await navigator.serviceWorker.getRegistration();
-  if (!registration?.waiting || !navigator.serviceWorker.controller) return false;
-  navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), { once: true });
-  registration.waiting.postMessage('take');
-  return true;
 }
 
 // On a first visit over a slow network, the files the service worker keeps would share the line with the module
@@ -45,7 +36,6 @@ function ready() {
 async function keep() {
   // A page opened from the disk has no service worker: it is kept as the file it is.
   if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
-  if (await takeWaitingVersion()) return;
   await ready();
   await navigator.serviceWorker.register('service_worker.js');
   const controller = navigator.serviceWorker.controller;

@@ -1,6 +1,6 @@
 // The page kept for use without a network, as one user's browser sees it across visits, in order: the first
 // visit keeps every file of the site and leaves the page installable; a start with the network cut serves it all
-// from what was kept and patches; a new version put on the server is kept beside the one in use and taken at the
+// from what was kept and patches; a new version put on the server is kept while the page runs and serves the
 // next start, which says so.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -58,28 +58,31 @@ test('with the network cut the page starts after a reload and patches', async ()
   await session.page.setOfflineMode(false);
 });
 
-test('a new version is kept at one start and taken at the next, which says so', async () => {
+test('a new version is kept while the page runs and serves the next start, which says so', async () => {
   const newer = temporaryFolder();
   cpSync(site, newer, { recursive: true });
-  appendFileSync(path.join(newer, 'style.css'), '\n/* the next version */\n');
+  appendFileSync(path.join(newer, 'style.css'), '\n:root { --next-version: 1; }\n');
   const { version } = writeServiceWorker(newer);
   const { port } = session.server.address();
   await new Promise((resolve) => session.server.close(resolve));
   session.server = await serve(newer, port);
 
-  // This start finds the new version and keeps it while the page runs the one it has.
+  // This start runs the version it has and keeps the new one, whose files alone are kept then.
   await session.reload();
   await session.page.waitForFunction(
-    async () => Boolean((await navigator.serviceWorker.getRegistration())?.waiting),
+    async (wanted) => JSON.stringify(await caches.keys()) === JSON.stringify([wanted]),
     { timeout: 120000, polling: 100 },
+    `korvel-${version}`,
   );
   assert.equal(await session.page.$eval('#updated', (note) => note.hidden), true);
-  // The next start takes it, loading the page once more from the new files.
-  await session.page.reload();
+  const nextVersion = () =>
+    session.page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--next-version').trim());
+  assert.equal(await nextVersion(), '');
+  // The next start, with the network cut, comes from the new files and says so.
+  await session.page.setOfflineMode(true);
+  await session.reload();
   await session.page.waitForSelector('#updated:not([hidden])', { timeout: 120000 });
-  await session.page.waitForSelector('body[data-ready="true"]', { timeout: 120000 });
   assert.notEqual(await session.text('#updated'), '');
-  assert.match(await session.page.evaluate(async () => (await fetch('style.css')).text()), /the next version/);
-  const kept = await session.page.evaluate(async () => caches.keys());
-  assert.deepEqual(kept, [`korvel-${version}`]);
+  assert.equal(await nextVersion(), '1');
+  await session.page.setOfflineMode(false);
 });
