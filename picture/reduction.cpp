@@ -148,18 +148,41 @@ void RowSink::pixels(int y, int firstX, int stepX, int count, const std::uint8_t
     const Rect& kept = reduction_.kept;
     if (y < kept.y || y >= kept.y + kept.height) return;
     const std::size_t channels = std::size_t(channels_);
+    // Only the pixels the screen shows, those of columns kept.x to kept.x + kept.width - 1.
+    const int firstKept = kept.x > firstX ? ceilDiv(kept.x - firstX, stepX) : 0;
+    const int endKept =
+        std::min(count, kept.x + kept.width > firstX ? ceilDiv(kept.x + kept.width - firstX, stepX) : 0);
+    if (firstKept >= endKept) return;
+    data += std::size_t(firstKept) * channels;
     if (colours_) {
-        converted_.resize(std::size_t(count) * channels);
-        colours_->apply(data, converted_.data(), std::size_t(count));
+        converted_.resize(std::size_t(endKept - firstKept) * channels);
+        colours_->apply(data, converted_.data(), std::size_t(endKept - firstKept));
         data = converted_.data();
     }
     const int keptY = (y - kept.y) / reduction_.factorY;
     const bool averaged = !sums_.empty();
     const auto& linear = linearTable();
-    for (int i = 0, x = firstX; i < count; ++i, x += stepX, data += channels) {
-        if (x < kept.x || x >= kept.x + kept.width) continue;
-        const std::size_t at =
-            (std::size_t(keptY) * std::size_t(kept_.width) + std::size_t((x - kept.x) / reduction_.factorX)) * channels;
+    const std::size_t rowStart = std::size_t(keptY) * std::size_t(kept_.width);
+    if (!averaged && stepX == 1 && !alphaUnused_) {
+        std::memcpy(&kept_.pixels[(rowStart + std::size_t(firstX + firstKept - kept.x)) * channels], data,
+                    std::size_t(endKept - firstKept) * channels);
+        return;
+    }
+    if (averaged && channels == 3 && stepX == 1) {
+        // A whole row of colours, each run of factorX pixels added to its one sum: no division a pixel.
+        const int factor = reduction_.factorX;
+        std::uint32_t* sum = &sums_[(rowStart + std::size_t((firstX + firstKept - kept.x) / factor)) * 3];
+        for (int x = firstX + firstKept - kept.x, end = firstX + endKept - kept.x; x < end; sum += 3) {
+            for (const int runEnd = std::min(end, (x / factor + 1) * factor); x < runEnd; ++x, data += 3) {
+                sum[0] += linear[data[0]];
+                sum[1] += linear[data[1]];
+                sum[2] += linear[data[2]];
+            }
+        }
+        return;
+    }
+    for (int i = firstKept, x = firstX + firstKept * stepX; i < endKept; ++i, x += stepX, data += channels) {
+        const std::size_t at = (rowStart + std::size_t((x - kept.x) / reduction_.factorX)) * channels;
         if (alphaUnused_ && data[3] != 0) {
             // Every pixel so far was transparent, so weighted by its alpha its colour adds nothing.
             alphaUnused_ = false;
