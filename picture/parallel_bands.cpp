@@ -15,13 +15,12 @@
 namespace korvel::picture {
 namespace {
 
-// More than this gains little on the screen's quarter million pixels and takes the cores of other programs.
-constexpr unsigned kMostThreads = 8;
-
 unsigned threadsAvailable() {
 #ifdef KORVEL_SERIAL_BANDS
     return 1;
 #else
+    // More than this gains little on the screen's quarter million pixels and takes the cores of other programs.
+    constexpr unsigned kMostThreads = 8;
     return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
 #endif
 }
