@@ -11,6 +11,9 @@
 #else
 #include <thread>
 #endif
+#if defined(__GLIBC__) && !defined(KORVEL_SERIAL_BANDS)
+#include <sched.h>
+#endif
 
 namespace korvel::picture {
 namespace {
@@ -21,7 +24,13 @@ unsigned threadsAvailable() {
 #else
     // More than this gains little on the screen's quarter million pixels and takes the cores of other programs.
     constexpr unsigned kMostThreads = 8;
-    return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    unsigned cores = std::thread::hardware_concurrency();
+#if defined(__GLIBC__)
+    // The cores this process may run on (taskset, a container's share), where the count above is the machine's.
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) cores = unsigned(CPU_COUNT(&allowed));
+#endif
+    return std::clamp(cores, 1u, kMostThreads);
 #endif
 }
 
