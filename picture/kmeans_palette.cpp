@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+#include "picture/parallel_bands.h"
+
 namespace korvel::picture {
 namespace {
 
@@ -23,6 +25,7 @@ constexpr std::size_t kEnoughPoints = 32768;
 constexpr std::size_t kFewColours = 8192;
 constexpr int kFewColoursRounds = 100;
 constexpr double kFewColoursGain = 1e-6;
+constexpr std::size_t kPointsPerBand = 2048;  // of the searches run side by side
 constexpr int kShiftAttempts = 32, kShiftFailures = 4, kShiftRounds = 10, kFirstBatch = 16;
 
 struct Points {
@@ -84,6 +87,7 @@ double lloyd(const Points& cells, std::vector<Colour>& palette, int size, int ma
 
     std::vector<int> assigned(count, -1);  // -1: bounds unknown, search
     std::vector<float> lower(count);       // below the distance to any entry but its own
+    std::vector<float> reach(count);       // the distance to its own entry
     std::vector<double> error(count);
     double lastTotal = -1;
     for (int round = 0; round < maxRounds; ++round) {
@@ -96,22 +100,30 @@ double lloyd(const Points& cells, std::vector<Colour>& palette, int size, int ma
                 halfGap[a] = std::min(halfGap[a], half);
                 halfGap[b] = std::min(halfGap[b], half);
             }
+        // Each point's entry on its own, side by side; then the sums in the points' order, the same whatever
+        // the threads.
+        forEachBand(count, kPointsPerBand, [&](std::size_t first, std::size_t end) {
+            for (std::size_t i = first; i < end; ++i) {
+                int at = assigned[i];
+                float distance = at < 0 ? 0 : std::sqrt(squaredDistance(points[i], palette[at]));
+                if (at < 0 || distance > std::max(lower[i], halfGap[at])) {
+                    const SortedPalette::TwoNearest two = nearest.findTwo(points[i]);
+                    at = two.index;
+                    distance = std::sqrt(two.distance);
+                    lower[i] = std::sqrt(two.secondDistance);
+                }
+                assigned[i] = at;
+                reach[i] = distance;
+            }
+        });
         std::vector<std::array<double, 4>> sums(palette.size(), {0, 0, 0, 0});
         double total = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            int at = assigned[i];
-            float distance = at < 0 ? 0 : std::sqrt(squaredDistance(points[i], palette[at]));
-            if (at < 0 || distance > std::max(lower[i], halfGap[at])) {
-                const SortedPalette::TwoNearest two = nearest.findTwo(points[i]);
-                at = two.index;
-                distance = std::sqrt(two.distance);
-                lower[i] = std::sqrt(two.secondDistance);
-            }
-            assigned[i] = at;
-            const double weight = cells.weights[i];
+            const int at = assigned[i];
+            const double weight = cells.weights[i], distance = reach[i];
             for (int k = 0; k < 3; ++k) sums[at][k] += weight * points[i][k];
             sums[at][3] += weight;
-            error[i] = weight * double(distance) * distance;
+            error[i] = weight * distance * distance;
             total += error[i];
         }
 
@@ -181,8 +193,12 @@ Standing standingOf(const Points& cells, const std::vector<Colour>& palette) {
     const SortedPalette nearest(palette);
     Standing standing{std::vector<double>(palette.size()), std::vector<double>(palette.size()),
                       std::vector<int>(cells.colours.size()), std::vector<double>(cells.colours.size())};
+    std::vector<SortedPalette::TwoNearest> found(cells.colours.size());
+    forEachBand(found.size(), kPointsPerBand, [&](std::size_t first, std::size_t end) {
+        for (std::size_t i = first; i < end; ++i) found[i] = nearest.findTwo(cells.colours[i]);
+    });
     for (std::size_t i = 0; i < cells.colours.size(); ++i) {
-        const SortedPalette::TwoNearest two = nearest.findTwo(cells.colours[i]);
+        const SortedPalette::TwoNearest& two = found[i];
         const double weight = cells.weights[i];
         standing.owner[i] = two.index;
         standing.pointError[i] = weight * two.distance;

@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "picture/parallel_bands.h"
+
 namespace korvel::picture {
 namespace {
 
 constexpr float kSmoothWeight = 8;   // a flat pixel's weight; texture's tends to 1
 constexpr float kActivityScale = 4;  // where a pixel's weight over 1 is half a flat one's
+constexpr std::size_t kRowsPerBand = 32;
 
 }  // namespace
 
@@ -24,26 +27,30 @@ std::vector<float> localActivity(const RgbImage& image) {
         return float(image.rgb[3 * (std::size_t(y) * width + x) + k]);
     };
     std::vector<float> laplacian(std::size_t(width) * height), activity(laplacian.size());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            float sum = 0;
-            for (int k = 0; k < 3; ++k)
-                sum +=
-                    std::abs(at(x - 1, y, k) + at(x + 1, y, k) + at(x, y - 1, k) + at(x, y + 1, k) - 4 * at(x, y, k));
-            laplacian[std::size_t(y) * width + x] = sum / 3;
-        }
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            float sum = 0;
-            int count = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    if (x + dx < 0 || x + dx >= width || y + dy < 0 || y + dy >= height) continue;
-                    sum += laplacian[std::size_t(y + dy) * width + x + dx];
-                    ++count;
-                }
-            activity[std::size_t(y) * width + x] = sum / float(count);
-        }
+    forEachBand(std::size_t(height), kRowsPerBand, [&](std::size_t first, std::size_t end) {
+        for (int y = int(first); y < int(end); ++y)
+            for (int x = 0; x < width; ++x) {
+                float sum = 0;
+                for (int k = 0; k < 3; ++k)
+                    sum += std::abs(at(x - 1, y, k) + at(x + 1, y, k) + at(x, y - 1, k) + at(x, y + 1, k) -
+                                    4 * at(x, y, k));
+                laplacian[std::size_t(y) * width + x] = sum / 3;
+            }
+    });
+    forEachBand(std::size_t(height), kRowsPerBand, [&](std::size_t first, std::size_t end) {
+        for (int y = int(first); y < int(end); ++y)
+            for (int x = 0; x < width; ++x) {
+                float sum = 0;
+                int count = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if (x + dx < 0 || x + dx >= width || y + dy < 0 || y + dy >= height) continue;
+                        sum += laplacian[std::size_t(y + dy) * width + x + dx];
+                        ++count;
+                    }
+                activity[std::size_t(y) * width + x] = sum / float(count);
+            }
+    });
     return activity;
 }
 

@@ -8,6 +8,8 @@
 #include <tuple>
 #include <utility>
 
+#include "picture/huge_pages.h"
+#include "picture/parallel_bands.h"
 #include "picture/srgb.h"
 #include "picture/upright.h"
 
@@ -16,6 +18,9 @@ namespace {
 
 // 16 bits of linear light keep every 8-bit sRGB value apart, and sums of a few thousand of them fit 32 bits.
 constexpr float kLinearScale = 65535.0f;
+
+constexpr std::size_t kRowsPerBand = 64;
+constexpr std::size_t kHugePagesFrom = std::size_t(8) << 20;  // bytes
 
 const std::array<std::uint16_t, 256>& linearTable() {
     static const std::array<std::uint16_t, 256> table = [] {
@@ -119,10 +124,15 @@ void RowSink::beginReduced(int width, int height, int reducedBy, int channels, i
     kept_.channels = channels;
     kept_.width = ceilDiv(reduction_.kept.width, reduction_.factorX);
     kept_.height = ceilDiv(reduction_.kept.height, reduction_.factorY);
-    if (reduction_.factorX == 1 && reduction_.factorY == 1) {
-        kept_.pixels.assign(kept_.rowBytes() * std::size_t(kept_.height), 0);
+    const bool averaged = reduction_.factorX != 1 || reduction_.factorY != 1;
+    const std::size_t values = kept_.rowBytes() * std::size_t(kept_.height);
+    // The sums of a photograph decoded at a half are tens of megabytes, zeroed from start to end.
+    const std::size_t bytes = averaged ? values * sizeof(std::uint32_t) : values;
+    if (bytes >= kHugePagesFrom) askHugePagesForNextBuffers(bytes);
+    if (averaged) {
+        sums_.assign(values, 0);
     } else {
-        sums_.assign(kept_.rowBytes() * std::size_t(kept_.height), 0);
+        kept_.pixels.assign(values, 0);
     }
 }
 
@@ -138,18 +148,41 @@ void RowSink::pixels(int y, int firstX, int stepX, int count, const std::uint8_t
     const Rect& kept = reduction_.kept;
     if (y < kept.y || y >= kept.y + kept.height) return;
     const std::size_t channels = std::size_t(channels_);
+    // Only the pixels the screen shows, those of columns kept.x to kept.x + kept.width - 1.
+    const int firstKept = kept.x > firstX ? ceilDiv(kept.x - firstX, stepX) : 0;
+    const int endKept =
+        std::min(count, kept.x + kept.width > firstX ? ceilDiv(kept.x + kept.width - firstX, stepX) : 0);
+    if (firstKept >= endKept) return;
+    data += std::size_t(firstKept) * channels;
     if (colours_) {
-        converted_.resize(std::size_t(count) * channels);
-        colours_->apply(data, converted_.data(), std::size_t(count));
+        converted_.resize(std::size_t(endKept - firstKept) * channels);
+        colours_->apply(data, converted_.data(), std::size_t(endKept - firstKept));
         data = converted_.data();
     }
     const int keptY = (y - kept.y) / reduction_.factorY;
     const bool averaged = !sums_.empty();
     const auto& linear = linearTable();
-    for (int i = 0, x = firstX; i < count; ++i, x += stepX, data += channels) {
-        if (x < kept.x || x >= kept.x + kept.width) continue;
-        const std::size_t at =
-            (std::size_t(keptY) * std::size_t(kept_.width) + std::size_t((x - kept.x) / reduction_.factorX)) * channels;
+    const std::size_t rowStart = std::size_t(keptY) * std::size_t(kept_.width);
+    if (!averaged && stepX == 1 && !alphaUnused_) {
+        std::memcpy(&kept_.pixels[(rowStart + std::size_t(firstX + firstKept - kept.x)) * channels], data,
+                    std::size_t(endKept - firstKept) * channels);
+        return;
+    }
+    if (averaged && channels == 3 && stepX == 1) {
+        // A whole row of colours, each run of factorX pixels added to its one sum: no division a pixel.
+        const int factor = reduction_.factorX;
+        std::uint32_t* sum = &sums_[(rowStart + std::size_t((firstX + firstKept - kept.x) / factor)) * 3];
+        for (int x = firstX + firstKept - kept.x, end = firstX + endKept - kept.x; x < end; sum += 3) {
+            for (const int runEnd = std::min(end, (x / factor + 1) * factor); x < runEnd; ++x, data += 3) {
+                sum[0] += linear[data[0]];
+                sum[1] += linear[data[1]];
+                sum[2] += linear[data[2]];
+            }
+        }
+        return;
+    }
+    for (int i = firstKept, x = firstX + firstKept * stepX; i < endKept; ++i, x += stepX, data += channels) {
+        const std::size_t at = (rowStart + std::size_t((x - kept.x) / reduction_.factorX)) * channels;
         if (alphaUnused_ && data[3] != 0) {
             // Every pixel so far was transparent, so weighted by its alpha its colour adds nothing.
             alphaUnused_ = false;
@@ -175,22 +208,25 @@ Raster RowSink::finish() {
         const Rect& part = reduction_.kept;
         const auto& srgb = srgbTable();
         kept_.pixels.resize(count * kept);
-        for (int y = 0; y < kept_.height; ++y) {
-            const int rows = std::min(reduction_.factorY, part.height - y * reduction_.factorY);
-            for (int x = 0; x < kept_.width; ++x) {
-                const std::uint32_t pixels =
-                    std::uint32_t(rows * std::min(reduction_.factorX, part.width - x * reduction_.factorX));
-                const std::size_t pixel = std::size_t(y) * std::size_t(kept_.width) + std::size_t(x);
-                const std::uint32_t* sum = &sums_[pixel * channels];
-                std::uint8_t* out = &kept_.pixels[pixel * kept];
-                const std::uint32_t weight = kept == 4 ? sum[3] : pixels * 255;
-                for (std::size_t c = 0; c < 3; ++c) {
-                    const std::uint64_t value = weight == 0 ? 0 : (std::uint64_t(sum[c]) * 255 + weight / 2) / weight;
-                    out[c] = srgb[std::size_t(std::min<std::uint64_t>(value, 65535))];
+        forEachBand(std::size_t(kept_.height), kRowsPerBand, [&](std::size_t firstRow, std::size_t endRow) {
+            for (int y = int(firstRow); y < int(endRow); ++y) {
+                const int rows = std::min(reduction_.factorY, part.height - y * reduction_.factorY);
+                for (int x = 0; x < kept_.width; ++x) {
+                    const std::uint32_t pixels =
+                        std::uint32_t(rows * std::min(reduction_.factorX, part.width - x * reduction_.factorX));
+                    const std::size_t pixel = std::size_t(y) * std::size_t(kept_.width) + std::size_t(x);
+                    const std::uint32_t* sum = &sums_[pixel * channels];
+                    std::uint8_t* out = &kept_.pixels[pixel * kept];
+                    const std::uint32_t weight = kept == 4 ? sum[3] : pixels * 255;
+                    for (std::size_t c = 0; c < 3; ++c) {
+                        const std::uint64_t value =
+                            weight == 0 ? 0 : (std::uint64_t(sum[c]) * 255 + weight / 2) / weight;
+                        out[c] = srgb[std::size_t(std::min<std::uint64_t>(value, 65535))];
+                    }
+                    if (kept == 4) out[3] = std::uint8_t((sum[3] + pixels / 2) / pixels);
                 }
-                if (kept == 4) out[3] = std::uint8_t((sum[3] + pixels / 2) / pixels);
             }
-        }
+        });
         sums_.clear();
         sums_.shrink_to_fit();
     } else if (alphaUnused_) {

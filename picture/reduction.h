@@ -51,6 +51,9 @@ public:
     // Where finish's picture lands on the screen, and the part of it that is picture.
     Rect place() const { return reduction_.place; }
     Region region() const;
+    // The part of the rows that is kept, in the pixels the rows come in (reduced, stored orientation): the
+    // columns a decoder that can leave others out needs to make.
+    Rect keptPart() const { return reduction_.kept; }
 
 private:
     std::optional<Fit> screen_;

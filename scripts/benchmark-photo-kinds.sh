@@ -3,6 +3,7 @@
 # an Adobe RGB JPEG with its profile) against the ImageMagick command a user would run instead, and prints a
 # Markdown table of the medians, their ratio and korvel_picture's peak memory:
 #   benchmark-photo-kinds.sh [RUNS]    5 runs each
+#   CORES=0,1 benchmark-photo-kinds.sh   both commands held to those cores (taskset), as on a 2-core machine
 # The photographs are made from Debian's 5640x3172 Elephants wallpaper, at the sizes phones and cameras give
 # them: an 8000x6000 WebP (lossy, quality 90), an 8064x6048 HEIC as a 48-megapixel phone writes it (a grid of
 # tiles) and as heif-enc does (one image), and a
@@ -13,6 +14,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
+pinned=()
+[ -n "${CORES:-}" ] && pinned=(taskset -c "$CORES")
 
 scripts/install-deps.sh benchmark
 
@@ -43,13 +46,13 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVEL_WINDOWS=OFF -DKORVEL_
   cmake --build "$build" -j 2 --target korvel_picture korvel_bench >>"$work/build.log" 2>&1 ||
   { cat "$work/build.log"; exit 1; }
 
-echo "$runs runs of each command, taking turns, $(uname -m), $(nproc) cores, load average" \
+echo "$runs runs of each command, taking turns, $(uname -m), ${CORES:+cores $CORES of }$(nproc) cores, load average" \
   "$(cut -d ' ' -f 1-3 /proc/loadavg) before the runs."
 echo
 echo "| Photograph | korvel_picture: wall | CPU | peak memory | ImageMagick: wall | CPU | Share of ImageMagick's wall time |"
 echo "|---|---:|---:|---:|---:|---:|---:|"
 for photo in "${photos[@]}"; do
-  results=$("$build/bin/korvel_bench" "$runs" -- "$build/bin/korvel_picture" "$photo" "$work/korvel.bmp" \
+  results=$("${pinned[@]}" "$build/bin/korvel_bench" "$runs" -- "$build/bin/korvel_picture" "$photo" "$work/korvel.bmp" \
     -- convert "$photo" -resize '512x480^' -extent 512x480 -dither FloydSteinberg -colors 256 BMP3:"$work/convert.bmp")
   { read -r korvel_wall korvel_cpu korvel_memory; read -r convert_wall convert_cpu _; } <<<"$results"
   awk -v name="$(basename "$photo") ($(du -h "$photo" | cut -f 1))" -v kw="$korvel_wall" -v kc="$korvel_cpu" \

@@ -306,6 +306,15 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
     jpeg_start_decompress(&info);
 
     read.sink->beginReduced(read.result.width, read.result.height, int(info.scale_denom), 3, read.result.orientation);
+    // Of a picture wider than the screen's shape, only the columns of iMCUs that hold the kept part are made
+    // (every row is still entropy-decoded): a quarter less upsampling, colour conversion and profile for a 16:9
+    // photograph. An iMCU more on each side than the kept part, so that the smoothing of subsampled chroma at a
+    // crop's edge, which lacks the neighbour beyond, falls on pixels the screen does not show.
+    const Rect kept = read.sink->keptPart();
+    const int iMcu = info.max_h_samp_factor * info.min_DCT_scaled_size;
+    JDIMENSION firstColumn = JDIMENSION(std::max(0, kept.x - iMcu));
+    JDIMENSION columns = JDIMENSION(std::min(int(info.output_width), kept.x + kept.width + iMcu)) - firstColumn;
+    if (columns < info.output_width) jpeg_crop_scanline(&info, &firstColumn, &columns);
     read.row.resize(std::size_t(info.output_width) * 3);
     read.cmykRow.resize(read.cmyk ? std::size_t(info.output_width) * 4 : 0);
     while (info.output_scanline < info.output_height) {
@@ -317,7 +326,7 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
         } else if (read.cmyk) {
             cmykToRgb(read.cmykRow.data(), read.row.data(), info.output_width, read.invertedCmyk);
         }
-        read.sink->row(y, read.row.data());
+        read.sink->pixels(y, int(firstColumn), 1, int(info.output_width), read.row.data());
     }
     jpeg_finish_decompress(&info);
 }
