@@ -1,11 +1,11 @@
 // Makes the page as one file that works opened straight from the disk (file://), with no network: the style
 // inlined, each of the page's modules bundled by esbuild with everything it imports, and the worker, with the
-// WebAssembly module inside it, started from a blob. A page a browser opens from the disk may start no worker
-// from a file and fetch nothing beside it, so nothing of the site stays outside.
+// WebAssembly modules inside it (the page's and the decoders'), started from a blob. A page a browser opens from
+// the disk may start no worker from a file and fetch nothing beside it, so nothing of the site stays outside.
 //   node web/pack/one_file.mjs SITE OUTPUT.html
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { cpSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, readdirSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
@@ -26,15 +26,37 @@ function bundle(folder, entry, format) {
 const work = mkdtempSync(path.join(tmpdir(), 'korvel-one-file-'));
 try {
   cpSync(site, work, { recursive: true });
-  const wasm = readFileSync(path.join(site, 'korvel_web.wasm')).toString('base64');
-  renameSync(path.join(work, 'korvel_web.js'), path.join(work, 'korvel_web_loader.js'));
-  // locateFile keeps the loader from making an address of the worker's blob URL, which has no folder.
-  writeFileSync(
-    path.join(work, 'korvel_web.js'),
-    `import createLoader from './korvel_web_loader.js';
-const wasmBinary = Uint8Array.from(atob('${wasm}'), (c) => c.charCodeAt(0));
-export default (options = {}) => createLoader({ ...options, wasmBinary, locateFile: (file) => file });
+  // Each WebAssembly module's loader is handed its bytes from inside the file, turned from text only when the
+  // module is made: a decoder module's when a file of its kind first arrives. locateFile keeps the loader from
+  // making an address of the worker's blob URL, which has no folder.
+  const inline = (name) => {
+    const wasm = readFileSync(path.join(site, `${name}.wasm`)).toString('base64');
+    renameSync(path.join(work, `${name}.js`), path.join(work, `${name}_loader.js`));
+    writeFileSync(
+      path.join(work, `${name}.js`),
+      `import createLoader from './${name}_loader.js';
+export default (options = {}) =>
+  createLoader({ ...options, wasmBinary: Uint8Array.from(atob('${wasm}'), (c) => c.charCodeAt(0)), locateFile: (file) => file });
 `,
+    );
+  };
+  inline('korvel_web');
+  // The decoder modules go into the worker's bundle, each still imported only when a file of its kind arrives:
+  // the worker's import by name becomes a look-up among them.
+  const decoders = readdirSync(site)
+    .filter((file) => /^korvel_\w+\.wasm$/.test(file) && file !== 'korvel_web.wasm')
+    .map((file) => path.basename(file, '.wasm'));
+  decoders.forEach(inline);
+  writeFileSync(
+    path.join(work, 'decoder_imports.js'),
+    `export default { ${decoders.map((name) => `${name}: () => import('./${name}.js')`).join(', ')} };\n`,
+  );
+  const kImportByName = 'import(`./${module}.js`)';
+  const workerSource = readFileSync(path.join(work, 'worker.js'), 'utf8');
+  if (!workerSource.includes(kImportByName)) throw new Error(`the worker no longer imports its decoders by ${kImportByName}`);
+  writeFileSync(
+    path.join(work, 'worker.js'),
+    `import decoderImports from './decoder_imports.js';\n${workerSource.replace(kImportByName, 'decoderImports[module]()')}`,
   );
   // A classic worker: Chromium starts no module worker from a page opened from the disk, whose origin is opaque.
   // The loader's import.meta.url is then undefined, and locateFile above stands in for it.
