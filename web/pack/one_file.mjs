@@ -99,6 +99,10 @@ export const startWorker = () => new Worker(URL.createObjectURL(source));
   html = html.replace(/<meta http-equiv="Content-Security-Policy" content="[^"]*">/, `<meta http-equiv="Content-Security-Policy" content="${policy}">`);
   const outside = html.match(/\s(src|href)="(?!data:|blob:|#)[^"]*"/);
   if (outside) throw new Error(`the page still refers to a file beside it: ${outside[0].trim()}`);
+  // The libraries inside the file, and their licences, go with it as the site's LIBRARIES.txt gives them.
+  const libraries = readFileSync(path.join(site, 'LIBRARIES.txt'), 'utf8');
+  if (libraries.includes('-->')) throw new Error('LIBRARIES.txt holds "-->", which would end its comment');
+  html = html.replace(/\s*$/, `\n<!--\n${libraries}\n-->\n`);
   writeFileSync(`${output}.new`, html);
   renameSync(`${output}.new`, output);
 } finally {

@@ -5,6 +5,7 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { sample, nativePatch, dejaVuSans, temporaryFolder } from './session.mjs';
@@ -28,6 +29,15 @@ for (const picture of pictures) {
   picture.expected = nativePatch({ elf: files.elf, picture: picture.path, font: dejaVuSans, options: kNativeOptions });
 }
 before(() => pictures.forEach((picture) => assert.equal(picture.expected.status, 0, picture.name)));
+
+// The file goes anywhere alone, with the licences of the libraries inside it: libheif's and libde265's LGPL
+// among them, whose module in it a user may build again.
+test('korvel.html carries the licences of the libraries inside it', () => {
+  const html = readFileSync(oneFile, 'utf8');
+  for (const library of ['libpng', 'libjpeg-turbo', 'freetype', 'libwebp', 'lcms2', 'dav1d', 'libavif', 'libde265', 'libheif'])
+    assert.match(html, new RegExp(`^${library}, from Debian's source package `, 'm'), library);
+  assert.match(html, /GNU LESSER GENERAL PUBLIC LICENSE/);
+});
 
 for (const name of engines) {
   test(`korvel.html from file:// in ${name} patches as the native programs do`, async (t) => {
