@@ -27,6 +27,8 @@ double bytesPerPixel(const heif_image_handle* handle, int channels) {
 }
 
 Refusal refusalOf(const heif_error& error) {
+    // A part of the file larger than its picture is the file's fault, not the machine's.
+    if (error.subcode == heif_suberror_Security_limit_exceeded) return Refusal::damaged(error.message);
     switch (error.code) {
         case heif_error_Memory_allocation_error: return Refusal::outOfMemory();
         case heif_error_Unsupported_feature:
@@ -130,6 +132,12 @@ std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& re
         result.problem = *problem;
         return std::nullopt;
     }
+    // A grid's tiles and an overlay's canvas are sized by their own headers, which libheif reads only as it
+    // decodes them, holding each side to the limit alone: a grid of one tile that is an overlay of 26725x26982
+    // costs 2 GB. None of a real file's is larger than its primary image, held within memory above.
+    const int stored =
+        std::max(heif_image_handle_get_ispe_width(handle.get()), heif_image_handle_get_ispe_height(handle.get()));
+    heif_context_set_maximum_image_size_limit(context.get(), std::max({stored, result.width, result.height}) + 1);
 
     const Owned<heif_decoding_options> options(heif_decoding_options_alloc());
     if (!options) return Refusal::outOfMemory();

@@ -108,5 +108,16 @@ TEST(HostilePictures, AProgressiveJpegTooLargeToDecodeIsRefusedBeforeItStarts) {
     }
 }
 
+// A grid whose one tile is an overlay of 721 megapixels: libheif sizes the overlay's canvas, three planes of
+// it, only as it decodes it, once the primary image's 4096x3072 has been found within the limits.
+TEST(HostilePictures, AHeicTileLargerThanItsPictureIsRefused) {
+    const Bytes heic = test::overlayInGridHeic(26725, 26982);
+    ByteStream stream(heic.data(), heic.size());
+    const Decoded decoded = decodePicture(stream, Fit::kCover, false, Limits{});
+    EXPECT_FALSE(decoded.raster);
+    EXPECT_EQ(decoded.width, 4096);
+    EXPECT_NE(decoded.problem.find("exceeds the maximum image size 4097x4097"), std::string::npos) << decoded.problem;
+}
+
 }  // namespace
 }  // namespace korvel::picture

@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
         {"app1-flood.jpg", app1FloodJpeg(opaque, 100, 6, 32)},
         {"icc-flood.jpg", iccFloodJpeg(opaque, 100, 32)},
         {"claims-30000x6666.jpg", claimedSizeJpeg(opaque, 30000, 6666)},
+        {"overlay-in-grid.heic", overlayInGridHeic(26725, 26982)},
     };
     for (const auto& seed : seeds) {
         const std::string path = std::string(argv[1]) + "/" + seed.name;

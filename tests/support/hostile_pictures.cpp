@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -90,6 +92,25 @@ std::vector<Segment> segmentsOf(const Bytes& jpeg) {
     return segments;
 }
 
+// An ISO/IEC 14496-12 box: its size, its type, then what it holds.
+Bytes box(const char* type, const Bytes& content) {
+    Bytes bytes;
+    put32(bytes, std::uint32_t(8 + content.size()));
+    bytes.insert(bytes.end(), type, type + 4);
+    bytes.insert(bytes.end(), content.begin(), content.end());
+    return bytes;
+}
+
+Bytes joined(std::initializer_list<Bytes> parts) {
+    Bytes bytes;
+    for (const Bytes& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+    return bytes;
+}
+
+Bytes text(const char* chars) {
+    return Bytes(chars, chars + std::strlen(chars));
+}
+
 }  // namespace
 
 Bytes inflatingPng(std::size_t inflatedBytes, bool interlaced) {
@@ -160,6 +181,38 @@ Bytes claimedSizeJpeg(const Raster& raster, int width, int height) {
         return jpeg;
     }
     throw std::runtime_error("libjpeg wrote no progressive frame header");
+}
+
+Bytes overlayInGridHeic(int canvasWidth, int canvasHeight) {
+    const auto u16 = [](int value) { return Bytes{std::uint8_t(value >> 8), std::uint8_t(value)}; };
+    // Item 1, the overlay: its version and flags, its background colour, then its canvas's sides in 16 bits. Item 2, the grid: one
+    // row, one column, its sides in 16 bits.
+    const Bytes overlay = joined({Bytes(2 + 8, 0), u16(canvasWidth), u16(canvasHeight)});
+    const Bytes grid = joined({Bytes{0, 0, 0, 0}, u16(4096), u16(3072)});
+    const auto infe = [&](int id, const char* type) {
+        return box("infe", joined({Bytes{2, 0, 0, 0}, u16(id), u16(0), text(type), Bytes{0}}));
+    };
+    const auto ispe = [&](int width, int height) {
+        return box("ispe", joined({Bytes(4, 0), u16(0), u16(width), u16(0), u16(height)}));
+    };
+    // Both items in the idat box (construction method 1), the overlay after the grid.
+    const Bytes iloc = joined({Bytes{1, 0, 0, 0, 0x44, 0x00}, u16(2),                           //
+                               u16(1), u16(1), u16(0), u16(1), Bytes{0, 0, 0, 8, 0, 0, 0, 14},  //
+                               u16(2), u16(1), u16(0), u16(1), Bytes{0, 0, 0, 0, 0, 0, 0, 8}});
+    const Bytes meta = joined({
+        Bytes(4, 0),
+        box("hdlr", joined({Bytes(8, 0), text("pict"), Bytes(13, 0)})),
+        box("pitm", joined({Bytes(4, 0), u16(2)})),
+        box("iinf", joined({Bytes(4, 0), u16(2), infe(1, "iovl"), infe(2, "grid")})),
+        box("iref", joined({Bytes(4, 0), box("dimg", joined({u16(2), u16(1), u16(1)}))})),
+        box("idat", joined({grid, overlay})),
+        box("iloc", iloc),
+        box("iprp",
+            joined({box("ipco", joined({ispe(4096, 3072), box("pixi", Bytes{0, 0, 0, 0, 3, 8, 8, 8}), ispe(64, 64)})),
+                    box("ipma", joined({Bytes(4, 0), Bytes{0, 0, 0, 2}, u16(1), Bytes{1, 0x03}, u16(2),
+                                        Bytes{2, 0x01, 0x82}}))})),
+    });
+    return joined({box("ftyp", joined({text("heic"), Bytes(4, 0), text("mif1heic")})), box("meta", meta)});
 }
 
 }  // namespace korvel::picture::test

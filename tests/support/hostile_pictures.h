@@ -28,5 +28,8 @@ Bytes app1FloodJpeg(const Raster& raster, int segments, int exifOrientation = 0,
 Bytes iccFloodJpeg(const Raster& raster, int segments, std::size_t segmentBytes = 0xFFFD);
 // A progressive JPEG of the picture whose frame header claims width x height (its data ends long before).
 Bytes claimedSizeJpeg(const Raster& raster, int width, int height);
+// A HEIC whose primary image is a 4096x3072 grid of one tile, and that tile an overlay (ISO/IEC 23008-12
+// 'iovl') with no images on a canvas of canvasWidth x canvasHeight.
+Bytes overlayInGridHeic(int canvasWidth, int canvasHeight);
 
 }  // namespace korvel::picture::test
