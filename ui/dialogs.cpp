@@ -8,11 +8,6 @@
 namespace quenbar {
 namespace {
 
-void replace(std::wstring& text, const std::wstring& placeholder, const std::string& by) {
-    const std::size_t at = text.find(placeholder);
-    if (at != std::wstring::npos) text.replace(at, placeholder.size(), std::wstring(by.begin(), by.end()));
-}
-
 // The picture kinds this build's converter reads, as a filter names them and as their file names match.
 std::wstring withPictureKinds(std::wstring filter) {
     std::string kinds, patterns;
@@ -20,9 +15,7 @@ std::wstring withPictureKinds(std::wstring filter) {
         kinds += (kinds.empty() ? "" : ", ") + std::string(korvel::picture::formatName(format));
         patterns += (patterns.empty() ? "" : ";") + std::string(korvel::picture::formatPatterns(format));
     }
-    replace(filter, L"{kinds}", kinds);
-    replace(filter, L"{patterns}", patterns);
-    return filter;
+    return filledIn(filledIn(filter, L"{kinds}", fromUtf8(kinds)), L"{patterns}", fromUtf8(patterns));
 }
 
 }  // namespace

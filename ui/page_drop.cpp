@@ -13,12 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::wstring filledIn(std::wstring text, const std::wstring& placeholder, const std::wstring& value) {
-    const std::size_t at = text.find(placeholder);
-    if (at != std::wstring::npos) text.replace(at, placeholder.size(), value);
-    return text;
-}
-
 // The width file names the tool looks for beside a BMP font: as derived, then in capitals.
 std::vector<std::wstring> widthFileNames(const std::wstring& font) {
     const std::string derived = korvel::deriveDatPath(utf8(font));

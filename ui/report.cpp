@@ -27,12 +27,6 @@ std::vector<std::wstring> splitLines(const std::wstring& output) {
     return lines;
 }
 
-std::wstring replaced(std::wstring text, const std::wstring& placeholder, const std::wstring& value) {
-    const std::size_t at = text.find(placeholder);
-    if (at != std::wstring::npos) text.replace(at, placeholder.size(), value);
-    return text;
-}
-
 // The tool's own lines as the box shows them: the empty lines around them dropped, those between them kept.
 std::wstring toolLinesForBox(const std::vector<std::wstring>& lines) {
     const auto notEmpty = [](const std::wstring& line) { return !line.empty(); };
@@ -94,7 +88,7 @@ Report reportRun(const RunEnding& ending, const RunFiles& files, Language langua
     if (ending.kind == RunEnding::Kind::kNotConverted) {
         const Bilingual& explanation = ending.font ? runTexts.fontNotConverted : runTexts.pictureNotConverted;
         const std::wstring file = ending.font ? files.font : files.picture;
-        const std::wstring said = withNotes(notes, replaced(explanation.in(language), L"{file}", file));
+        const std::wstring said = withNotes(notes, filledIn(explanation.in(language), L"{file}", file));
         const std::wstring refusal = refusalLine(ending.refusal, language);
         return {ReportKind::kStopBox, false, said + kParagraphBreak + refusal, said, refusal};
     }
@@ -105,7 +99,7 @@ Report reportRun(const RunEnding& ending, const RunFiles& files, Language langua
         return boxReport(ReportKind::kWarningBox, true, lines, runTexts.notAllUsed.in(language), files, notes,
                          language);
     const std::wstring fallback =
-        replaced(runTexts.endedWith.in(language), L"{status}", std::to_wstring(ending.status));
+        filledIn(runTexts.endedWith.in(language), L"{status}", std::to_wstring(ending.status));
     return boxReport(ReportKind::kStopBox, false, lines, fallback, files, notes, language);
 }
 
@@ -113,7 +107,7 @@ std::wstring statusBarText(const StatusBar& bar, Language language) {
     switch (bar.state) {
         case StatusBar::State::kRunning: return runTexts.running.in(language);
         case StatusBar::State::kWritten:
-            return replaced(runTexts.written.in(language), L"{file}", nameOf(bar.destination));
+            return filledIn(runTexts.written.in(language), L"{file}", nameOf(bar.destination));
         case StatusBar::State::kEmpty: break;
     }
     return {};

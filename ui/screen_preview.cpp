@@ -19,12 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::wstring filledIn(std::wstring text, const std::wstring& placeholder, const std::wstring& value) {
-    const std::size_t at = text.find(placeholder);
-    if (at != std::wstring::npos) text.replace(at, placeholder.size(), value);
-    return text;
-}
-
 std::optional<fs::path> chosen(const std::wstring& path) {
     return path.empty() ? std::nullopt : std::optional<fs::path>(path);
 }

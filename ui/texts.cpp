@@ -39,6 +39,12 @@ std::wstring fromUtf8(const std::string& text) {
     return wide;
 }
 
+std::wstring filledIn(std::wstring text, const std::wstring& placeholder, const std::wstring& value) {
+    const std::size_t at = text.find(placeholder);
+    if (at != std::wstring::npos) text.replace(at, placeholder.size(), value);
+    return text;
+}
+
 namespace {
 constexpr unsigned kOpenFlags = 0x1004;  // OFN_FILEMUSTEXIST | OFN_HIDEREADONLY
 constexpr unsigned kSaveFlags = 0x802;   // OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT

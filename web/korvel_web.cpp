@@ -80,11 +80,6 @@ val inBoth(Say say) {
     both.set("en", text(say(Language::kEnglish)));
     return both;
 }
-std::wstring replaced(std::wstring text, const std::wstring& placeholder, const std::wstring& value) {
-    const std::size_t at = text.find(placeholder);
-    if (at != std::wstring::npos) text.replace(at, placeholder.size(), value);
-    return text;
-}
 
 // What the page asks for, as the window's boxes and ticks would hold it.
 struct PageRequest {
@@ -189,9 +184,9 @@ std::optional<std::wstring> fontTooLarge(const PageRequest& r) {
     if (r.fontOptions.size <= 0) return std::nullopt;
     const int largest = korvel::font::largestFittingSize(r.font, r.fontOptions);
     if (largest <= 0 || largest >= r.fontOptions.size) return std::nullopt;
-    std::wstring said = replaced(quenbar::pageNotes.fontTooLarge.in(r.language), L"{file}", wide(r.font));
-    said = replaced(said, L"{size}", std::to_wstring(r.fontOptions.size));
-    for (int twice = 0; twice < 2; ++twice) said = replaced(said, L"{largest}", std::to_wstring(largest));
+    std::wstring said = quenbar::filledIn(quenbar::pageNotes.fontTooLarge.in(r.language), L"{file}", wide(r.font));
+    said = quenbar::filledIn(said, L"{size}", std::to_wstring(r.fontOptions.size));
+    for (int twice = 0; twice < 2; ++twice) said = quenbar::filledIn(said, L"{largest}", std::to_wstring(largest));
     return said;
 }
 
