@@ -40,8 +40,10 @@ std::wstring fromUtf8(const std::string& text) {
 }
 
 std::wstring filledIn(std::wstring text, const std::wstring& placeholder, const std::wstring& value) {
-    const std::size_t at = text.find(placeholder);
-    if (at != std::wstring::npos) text.replace(at, placeholder.size(), value);
+    // Past each value put in, so that a value holding the placeholder is left as it is.
+    for (std::size_t at = text.find(placeholder); at != std::wstring::npos;
+         at = text.find(placeholder, at + value.size()))
+        text.replace(at, placeholder.size(), value);
     return text;
 }
 

@@ -25,7 +25,7 @@ struct Bilingual {
 // Windows, UTF-32 elsewhere.
 std::string utf8(const std::wstring& text);
 std::wstring fromUtf8(const std::string& text);
-// text with its first placeholder ("{file}", "{size}") filled in by value.
+// text with every placeholder of that name ("{file}", "{size}") filled in by value.
 std::wstring filledIn(std::wstring text, const std::wstring& placeholder, const std::wstring& value);
 
 // A caption that follows the language; no control stands for the window's own caption.

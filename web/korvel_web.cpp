@@ -186,8 +186,7 @@ std::optional<std::wstring> fontTooLarge(const PageRequest& r) {
     if (largest <= 0 || largest >= r.fontOptions.size) return std::nullopt;
     std::wstring said = quenbar::filledIn(quenbar::pageNotes.fontTooLarge.in(r.language), L"{file}", wide(r.font));
     said = quenbar::filledIn(said, L"{size}", std::to_wstring(r.fontOptions.size));
-    for (int twice = 0; twice < 2; ++twice) said = quenbar::filledIn(said, L"{largest}", std::to_wstring(largest));
-    return said;
+    return quenbar::filledIn(said, L"{largest}", std::to_wstring(largest));
 }
 
 // The ticked picture and font on their way to the tool, the first that its converter refused, and what the

@@ -72,6 +72,14 @@ TEST(Texts, GoToUtf8AndBack) {
     EXPECT_EQ(utf8(L"s\u00EC \U0001F305"), "s\xC3\xAC \xF0\x9F\x8C\x85");
 }
 
+// A placeholder said twice is filled in both places; a value that holds the placeholder stays as given.
+TEST(Texts, FilledInFillsEveryPlaceholderOfItsName) {
+    EXPECT_EQ(filledIn(L"at most {largest}: set {largest} or less", L"{largest}", L"12"),
+              L"at most 12: set 12 or less");
+    EXPECT_EQ(filledIn(L"\"{file}\" and {size}", L"{file}", L"{file}.ttf"), L"\"{file}.ttf\" and {size}");
+    EXPECT_EQ(filledIn(L"no mark", L"{file}", L"x"), L"no mark");
+}
+
 TEST(Texts, PageKeysAreUnique) {
     std::vector<std::string> keys;
     for (const PageText& page : pageTexts) keys.push_back(page.key);
