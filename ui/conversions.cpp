@@ -1,10 +1,6 @@
 #include "ui/conversions.h"
 
-#include <system_error>
-
 namespace quenbar {
-
-namespace fs = std::filesystem;
 
 PreparedRun prepareRun(const PatchRequest& request) {
     PreparedRun prepared{request, nullptr, std::nullopt, {}};
@@ -14,12 +10,11 @@ PreparedRun prepareRun(const PatchRequest& request) {
 
     prepared.folder = RunFolder::create("quenbar-run-");
     if (!prepared.folder) {
-        std::error_code unknown;
         prepared.failure = RunEnding{RunEnding::Kind::kNotConverted,
                                      0,
                                      {},
                                      !picture,
-                                     {korvel::Outcome::kCannotWrite, fs::temp_directory_path(unknown).u8string(),
+                                     {korvel::Outcome::kCannotWrite, korvel::files::temporaryFolder().u8string(),
                                       "no folder for the converted files could be made there"}};
         return prepared;
     }
