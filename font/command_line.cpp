@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "font/cell_layout.h"
+#include "font/face_list.h"
 #include "cli/command_line.h"
 #include "cli/output_rules.h"
 

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "font/font_reading.h"
+
 namespace korvel::font {
 namespace {
 
@@ -64,14 +66,6 @@ bool drawClipped(FT_Library library, FT_Outline& outline, const FT_BBox& box, Gl
 }
 
 }  // namespace
-
-bool hasFontSignature(const std::uint8_t* data, std::size_t size) {
-    if (size < kFontSignatureBytes) return false;
-    for (const char* signature : {"\x00\x01\x00\x00", "true", "OTTO", "ttcf"}) {
-        if (std::memcmp(data, signature, kFontSignatureBytes) == 0) return true;
-    }
-    return false;
-}
 
 FontFace::~FontFace() {
     if (face_) FT_Done_Face(face_);

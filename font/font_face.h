@@ -51,8 +51,4 @@ private:
     bool symbolCodes_ = false;
 };
 
-// TrueType, OpenType with CFF outlines, or a collection of them, by the first four bytes.
-constexpr std::size_t kFontSignatureBytes = 4;
-bool hasFontSignature(const std::uint8_t* data, std::size_t size);
-
 }  // namespace korvel::font

@@ -4,24 +4,17 @@
 #include <optional>
 #include <vector>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include "cli/output_rules.h"
 #include "files/platform.h"
 #include "files/read_file.h"
 #include "files/safe_save.h"
-#include "font/font_face.h"
+#include "font/cell_layout.h"
 #include "font/font_pair.h"
+#include "font/font_reading.h"
 #include "rules/input_rules.h"
 
 namespace korvel::font {
 namespace {
-
-// Larger than any font a user draws from: the largest collections of CJK faces hold some tens of megabytes.
-constexpr std::size_t kMaxFontBytes = std::size_t(256) << 20;
-
-constexpr const char* kNotAFont = "is not a TrueType or OpenType font";
 
 template <typename... Values>
 std::string format(const char* pattern, Values... values) {
@@ -49,6 +42,7 @@ Report refusal(const FontPair& pair, const std::string& fontPath, const Options&
                        "the largest size that fits is --size %d",
                        pair.rowsNeeded, pair.size, kGlyphRows, pair.largestFitting));
         case BuildError::kNoAsciiGlyphs: return refused("has no glyphs for the printable ASCII characters (! to ~)");
+        case BuildError::kNotDrawnHere: return refused(pair.notDrawnReason);
         case BuildError::kNone: break;
     }
     return {Outcome::kDone, {}, {}};
@@ -70,29 +64,6 @@ std::vector<std::string> lettersWarnings(Letters letters) {
     return {};
 }
 
-// The font's bytes; only its first ones when they show no font, which is then refused by them: a device or a
-// large file of another kind is not read on. Within the cap but past the memory at hand, std::bad_alloc: the
-// run ends with "not enough memory", not with a size the file does not have.
-files::FileContents readFont(const std::string& path) {
-    files::FileContents start = files::readFileStart(path, kFontSignatureBytes);
-    if (start.failure != files::ReadFailure::kNone || !hasFontSignature(start.bytes.data(), start.bytes.size())) {
-        return start;
-    }
-    return files::readFile(path, kMaxFontBytes);
-}
-
-// The report of a font that could not be read; nothing when it was.
-std::optional<Report> readFailure(const std::string& fontPath, const files::FileContents& font) {
-    switch (font.failure) {
-        case files::ReadFailure::kNone: break;
-        case files::ReadFailure::kTooLarge:
-            return Report{Outcome::kRefusedInput, fontPath, "is too large: more than 256 MiB"};
-        case files::ReadFailure::kCannotOpen:
-        case files::ReadFailure::kCannotRead: return Report{Outcome::kCannotRead, fontPath, font.reason};
-    }
-    return std::nullopt;
-}
-
 // korvel_0.1 finds the width file by the first ".bmp" of the picture's whole path, which may stand in a
 // folder's name: for pics.bmp/font.bmp it reads pics.dat/font.bmp, in a folder the user never named. Such
 // an output is refused: the width file is written only beside its picture.
@@ -108,9 +79,8 @@ std::optional<Report> refuseWidthFileElsewhere(const std::string& outputBmp, con
 
 bool isFontFile(const std::string& path) {
     const files::FileContents contents = readFont(path);
-    FontFace face;
     return contents.failure == files::ReadFailure::kNone &&
-           face.open(contents.bytes.data(), contents.bytes.size(), 0) == FontFace::OpenResult::kOk;
+           hasFontSignature(contents.bytes.data(), contents.bytes.size()) && opensAsFont(contents.bytes);
 }
 
 Report makeFont(const std::string& fontPath, const std::string& outputBmp, const Options& options) {
@@ -152,32 +122,6 @@ int largestFittingSize(const std::string& fontPath, const Options& options) {
     if (font.failure != files::ReadFailure::kNone) return 0;
     const FontPair pair = buildFontPair(font.bytes, {0, options.face});
     return pair.error == BuildError::kNone ? pair.size : 0;
-}
-
-Report listFaces(const std::string& fontPath) {
-    const files::FileContents font = readFont(fontPath);
-    if (std::optional<Report> failure = readFailure(fontPath, font)) return *failure;
-    FontFace first;
-    const FontFace::OpenResult firstOpened = first.open(font.bytes.data(), font.bytes.size(), 0);
-    if (firstOpened == FontFace::OpenResult::kNotAFont) return {Outcome::kRefusedInput, fontPath, kNotAFont};
-    std::string lines;
-    for (int index = 0; index < first.faceCount(); ++index) {
-        FontFace other;
-        FontFace& face = index == 0 ? first : other;
-        const FontFace::OpenResult opened =
-            index == 0 ? firstOpened : other.open(font.bytes.data(), font.bytes.size(), index);
-        if (!lines.empty()) lines += '\n';
-        lines += std::to_string(index) + ": ";
-        if (opened == FontFace::OpenResult::kOk) lines += face.name();
-        if (opened == FontFace::OpenResult::kNotScalable)
-            lines += face.name() + " (cannot be drawn: no outline glyphs)";
-        if (opened == FontFace::OpenResult::kNotAFont) lines += "(cannot be read)";
-    }
-    return {Outcome::kDone, fontPath, lines};
-}
-
-std::string libraryVersions() {
-    return format("FreeType %d.%d.%d", FREETYPE_MAJOR, FREETYPE_MINOR, FREETYPE_PATCH);
 }
 
 }  // namespace korvel::font

@@ -26,10 +26,4 @@ Report makeFont(const std::string& fontPath, const std::string& outputBmp, const
 // font cannot be read or drawn at any size.
 int largestFittingSize(const std::string& fontPath, const Options& options);
 
-// The faces of a font or collection, one a line: "1: Cambria Math Regular", counted from 0 as --face counts.
-Report listFaces(const std::string& fontPath);
-
-// "FreeType 2.12.1", for --version.
-std::string libraryVersions();
-
 }  // namespace korvel::font

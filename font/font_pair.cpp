@@ -77,4 +77,9 @@ FontPair buildFontPair(const std::vector<std::uint8_t>& fontFile, const Options&
     return pair;
 }
 
+bool opensAsFont(const std::vector<std::uint8_t>& fontFile) {
+    FontFace face;
+    return face.open(fontFile.data(), fontFile.size(), 0) == FontFace::OpenResult::kOk;
+}
+
 }  // namespace korvel::font

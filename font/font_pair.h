@@ -1,4 +1,6 @@
-// A font file's bytes become the font picture and the width file, in memory.
+// A font file's bytes become the font picture and the width file, in memory: the converter's drawing, FreeType's
+// part. The page's module has it from a module of its own, loaded when a font arrives, and defines these two
+// functions by it (web/page_modules.cpp).
 #pragma once
 
 #include <cstdint>
@@ -17,7 +19,8 @@ enum class BuildError {
     kNoLineHeight,    // its ascent and descent leave no rows for a glyph: a font damaged or badly made
     kNoSizeFits,      // ascent and descent need more than a cell's glyph rows even at one pixel
     kSizeDoesNotFit,  // at the size asked for
-    kNoAsciiGlyphs    // none of the printable ASCII characters but the space has a glyph to draw
+    kNoAsciiGlyphs,   // none of the printable ASCII characters but the space has a glyph to draw
+    kNotDrawnHere     // the drawing is not at hand where this runs (the page's font module, not fetched)
 };
 
 // What the launcher's names will show in the font: its letters, or something the user is warned of.
@@ -38,11 +41,15 @@ struct FontPair {
     int largestFitting = 0;  // and the largest size that fits, which the user may ask for instead
     int drawnGlyphs = 0;     // codes with a width
     Letters letters = Letters::kLatin;
+    std::string notDrawnReason;  // for kNotDrawnHere: why, and what to do
 };
 
 // memory: a vector whose memory the pair's bmp takes, empty, from the start, such as an earlier pair's bmp. A
 // caller that builds many pairs, as the fuzzer does, is spared mapping the picture's 192 KiB afresh for each.
 FontPair buildFontPair(const std::vector<std::uint8_t>& fontFile, const Options& options,
                        std::vector<std::uint8_t> memory = {});
+
+// The file's first face opens as a font that can be drawn: what isFontFile tells of a file's bytes.
+bool opensAsFont(const std::vector<std::uint8_t>& fontFile);
 
 }  // namespace korvel::font

@@ -339,6 +339,20 @@ constexpr Bilingual kConverterPhrases[] = {
      L"cannot be converted: not enough memory for a {}x{} {}"},
     {L"non pu\u00F2 essere convertito: memoria insufficiente per questo {}",
      L"cannot be converted: not enough memory for this {}"},
+    // The page's own modules, when one could not be used.
+    {L"non pu\u00F2 essere convertito: la pagina non ha potuto scaricare il suo decodificatore di immagini {}; "
+     L"ricarica la pagina quando sei in linea",
+     L"cannot be converted: the page could not fetch its decoder of {} pictures; load the page again while online"},
+    {L"non pu\u00F2 essere convertito: il decodificatore di immagini {} della pagina \u00E8 di un'altra versione "
+     L"della pagina; ricarica la pagina",
+     L"cannot be converted: the page's decoder of {} pictures is of another version than the page; load the page "
+     L"again"},
+    {L"non pu\u00F2 essere convertito: la pagina non ha potuto scaricare il suo convertitore di font; ricarica la "
+     L"pagina quando sei in linea",
+     L"cannot be converted: the page could not fetch its font converter; load the page again while online"},
+    {L"non pu\u00F2 essere convertito: il convertitore di font della pagina \u00E8 di un'altra versione della "
+     L"pagina; ricarica la pagina",
+     L"cannot be converted: the page's font converter is of another version than the page; load the page again"},
     {L"non \u00E8 un font TrueType o OpenType", L"is not a TrueType or OpenType font"},
     {L"non ha la faccia {}: contiene le facce da 0 a {}", L"has no face {}: it holds faces 0 to {}"},
     {L"non ha glifi vettoriali con codici Unicode da disegnare", L"has no outline glyphs with Unicode codes to draw"},

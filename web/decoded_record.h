@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "picture/decoders/decode.h"
+#include "web/record.h"
 
 namespace korvel::web {
-
-using Record = std::vector<std::uint8_t>;
 
 Record limitsRecord(const picture::Limits& limits);
 picture::Limits limitsOf(const Record& record);

@@ -8,21 +8,18 @@
 #include "picture/byte_stream.h"
 #include "picture/decoders/decode.h"
 #include "web/decoded_record.h"
+#include "web/js_bytes.h"
 
 namespace {
 
 using emscripten::val;
 
 val decode(const val& file, int fit, bool forScreen, const val& limits) {
-    const std::vector<std::uint8_t> bytes = emscripten::convertJSArrayToNumberVector<std::uint8_t>(file);
+    const std::vector<std::uint8_t> bytes = korvel::web::bytesOf(file);
     korvel::picture::ByteStream stream(bytes.data(), bytes.size());
     const korvel::picture::Decoded decoded = korvel::picture::decodePicture(
-        stream, korvel::picture::Fit(fit), forScreen,
-        korvel::web::limitsOf(emscripten::convertJSArrayToNumberVector<std::uint8_t>(limits)));
-    const korvel::web::Record record = korvel::web::decodedRecord(decoded);
-    val array = val::global("Uint8Array").new_(record.size());
-    array.call<void>("set", val(emscripten::typed_memory_view(record.size(), record.data())));
-    return array;
+        stream, korvel::picture::Fit(fit), forScreen, korvel::web::limitsOf(korvel::web::bytesOf(limits)));
+    return korvel::web::arrayOf(korvel::web::decodedRecord(decoded));
 }
 
 }  // namespace

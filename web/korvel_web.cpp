@@ -32,7 +32,8 @@
 #include "preview/screen_inputs.h"
 #include "rules/elf_map.h"
 #include "rules/input_rules.h"
-#include "web/decoder_modules.h"
+#include "web/js_bytes.h"
+#include "web/page_modules.h"
 
 namespace {
 
@@ -227,12 +228,6 @@ std::vector<std::uint8_t> rgbaOf(const korvel::preview::RgbPicture& picture) {
     return rgba;
 }
 
-val bytesOf(const std::vector<std::uint8_t>& bytes) {
-    val array = val::global("Uint8Array").new_(bytes.size());
-    array.call<void>("set", val(emscripten::typed_memory_view(bytes.size(), bytes.data())));
-    return array;
-}
-
 // "dropped.elf" becomes "dropped-patched.elf"; a name without an extension gets the tool's usual one.
 std::string patchedName(const std::string& source) {
     const fs::path name = fs::u8path(source).filename();
@@ -381,7 +376,7 @@ val screen(const val& request) {
         elf.elf ? korvel::preview::screenOnElf(std::move(*elf.elf), inputs.picture, inputs.font)
                 : korvel::preview::screenFromInputs(inputs.picture, inputs.font);
     if (view.screen) {
-        result.set("rgba", bytesOf(rgbaOf(*view.screen)));
+        result.set("rgba", korvel::web::arrayOf(rgbaOf(*view.screen)));
         result.set("width", view.screen->width);
         result.set("height", view.screen->height);
     } else if (note.empty()) {
@@ -460,14 +455,14 @@ val patch(const val& request) {
     if (report(ending, name)) {
         const korvel::files::FileContents written = korvel::files::readFile(destination, korvel::kTargetImageSize);
         result.set("name", val(name));
-        result.set("bytes", bytesOf(written.bytes));
+        result.set("bytes", korvel::web::arrayOf(written.bytes));
     }
     return result;
 }
 
 EMSCRIPTEN_BINDINGS(korvel_web) {
     korvel::web::useDecoderModules();
-    emscripten::function("decoderModule", &korvel::web::decoderModule);
+    emscripten::function("moduleFor", &korvel::web::moduleFor);
     emscripten::function("takeDrop", &takeDrop);
     emscripten::function("pageLanguage", &pageLanguage);
     emscripten::function("enterPosition", &enterPosition);

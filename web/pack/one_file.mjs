@@ -1,7 +1,8 @@
 // Makes the page as one file that works opened straight from the disk (file://), with no network: the style
 // inlined, each of the page's modules bundled by esbuild with everything it imports, and the worker, with the
-// WebAssembly modules inside it (the page's and the decoders'), started from a blob. A page a browser opens from
-// the disk may start no worker from a file and fetch nothing beside it, so nothing of the site stays outside.
+// WebAssembly modules inside it (the page's, the decoders' and the font converter's), started from a blob. A
+// page a browser opens from the disk may start no worker from a file and fetch nothing beside it, so nothing of
+// the site stays outside.
 //   node web/pack/one_file.mjs SITE OUTPUT.html
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -27,7 +28,7 @@ const work = mkdtempSync(path.join(tmpdir(), 'korvel-one-file-'));
 try {
   cpSync(site, work, { recursive: true });
   // Each WebAssembly module's loader is handed its bytes from inside the file, turned from text only when the
-  // module is made: a decoder module's when a file of its kind first arrives. locateFile keeps the loader from
+  // module is made: another module's when a file of its kind first arrives. locateFile keeps the loader from
   // making an address of the worker's blob URL, which has no folder.
   const inline = (name) => {
     const wasm = readFileSync(path.join(site, `${name}.wasm`)).toString('base64');
@@ -41,22 +42,22 @@ export default (options = {}) =>
     );
   };
   inline('korvel_web');
-  // The decoder modules go into the worker's bundle, each still imported only when a file of its kind arrives:
-  // the worker's import by name becomes a look-up among them.
-  const decoders = readdirSync(site)
+  // The other modules go into the worker's bundle, each still imported only when a file of its kind arrives: the
+  // worker's import by name becomes a look-up among them.
+  const modules = readdirSync(site)
     .filter((file) => /^korvel_\w+\.wasm$/.test(file) && file !== 'korvel_web.wasm')
     .map((file) => path.basename(file, '.wasm'));
-  decoders.forEach(inline);
+  modules.forEach(inline);
   writeFileSync(
-    path.join(work, 'decoder_imports.js'),
-    `export default { ${decoders.map((name) => `${name}: () => import('./${name}.js')`).join(', ')} };\n`,
+    path.join(work, 'module_imports.js'),
+    `export default { ${modules.map((name) => `${name}: () => import('./${name}.js')`).join(', ')} };\n`,
   );
   const kImportByName = 'import(`./${module}.js`)';
   const workerSource = readFileSync(path.join(work, 'worker.js'), 'utf8');
-  if (!workerSource.includes(kImportByName)) throw new Error(`the worker no longer imports its decoders by ${kImportByName}`);
+  if (!workerSource.includes(kImportByName)) throw new Error(`the worker no longer imports its modules by ${kImportByName}`);
   writeFileSync(
     path.join(work, 'worker.js'),
-    `import decoderImports from './decoder_imports.js';\n${workerSource.replace(kImportByName, 'decoderImports[module]()')}`,
+    `import moduleImports from './module_imports.js';\n${workerSource.replace(kImportByName, 'moduleImports[module]()')}`,
   );
   // A classic worker: Chromium starts no module worker from a page opened from the disk, whose origin is opaque.
   // The loader's import.meta.url is then undefined, and locateFile above stands in for it.

@@ -5,17 +5,17 @@ import createKorvel from './korvel_web.js';
 const kFiles = '/work';
 const kDrop = '/drop';
 
-// The decoders of the kinds the first visit does not need, each a module of its own beside this one, loaded
-// when the binding says a file needs it; the binding calls decodeInModule while it converts such a file.
-const decoders = new Map();
+// The decoders of the kinds the first visit does not need and the font converter, each a module of its own beside
+// this one, loaded when the binding says a file needs it; the binding calls inModule while it converts such a file.
+const modules = new Map();
 
 const ready = createKorvel().then((korvel) => {
   korvel.FS.mkdir(kFiles);
   korvel.FS.mkdir(kDrop);
   korvel.FS.chdir(kFiles);
-  korvel.decodeInModule = (name, file, fit, forScreen, limits) => {
-    const decoder = decoders.get(name);
-    return decoder ? decoder.decode(file, fit, forScreen, limits) : null;
+  korvel.inModule = (name, call, ...args) => {
+    const module = modules.get(name);
+    return module ? module[call](...args) : null;
   };
   return korvel;
 });
@@ -23,13 +23,13 @@ const ready = createKorvel().then((korvel) => {
 ready.catch(() => self.postMessage({ failed: true }));
 
 // A module that cannot be fetched leaves its files to the binding's refusal.
-async function loadDecoders(korvel, names) {
+async function loadModules(korvel, names) {
   for (const name of names) {
-    const module = korvel.decoderModule(name);
-    if (!module || decoders.has(module)) continue;
+    const module = korvel.moduleFor(name);
+    if (!module || modules.has(module)) continue;
     try {
-      const { default: createDecoder } = await import(`./${module}.js`);
-      decoders.set(module, await createDecoder());
+      const { default: createModule } = await import(`./${module}.js`);
+      modules.set(module, await createModule());
     } catch {
       // The binding tells of the file when it is converted.
     }
@@ -82,8 +82,8 @@ const calls = {
     stage(korvel, kDrop, files);
     progress(true);
     try {
-      // Judging a picture converts it: the decoders of the kinds given are loaded first.
-      await loadDecoders(korvel, files.map((file) => `${kDrop}/${file.name}`));
+      // Judging a picture or font converts it: the modules of the kinds given are loaded first.
+      await loadModules(korvel, files.map((file) => `${kDrop}/${file.name}`));
       const answer = judge(korvel, files.map((file) => file.name), request);
       takeIn(korvel, answer.taken.map((file) => file.name));
       clearDrop(korvel);
@@ -108,7 +108,7 @@ async function answer(event) {
   }
 }
 
-// One call at a time, in the order the page made them, even while one waits for a decoder module.
+// One call at a time, in the order the page made them, even while one waits for a module.
 let lastCall = Promise.resolve();
 self.onmessage = (event) => {
   lastCall = lastCall.then(() => answer(event));

@@ -1,11 +1,11 @@
 // What the page says, in English and in Italian, and says again when the language changes: of files it does not
 // take (a file that is not DMS Explorer, a damaged picture, a file that is no font, a BMP font without its width
-// file) and of a Patch it does not start.
+// file, a font whose converter could not be fetched) and of a Patch it does not start.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { Session, sample, temporaryFolder, runNative } from './session.mjs';
+import { Session, sample, temporaryFolder, runNative, dejaVuSans } from './session.mjs';
 
 const folder = temporaryFolder();
 const files = sample();
@@ -66,6 +66,23 @@ for (const c of givenFiles) {
     assert.equal(await session.text('#font-name'), 'nessun file', 'nothing was taken');
   });
 }
+
+test('a font whose converter could not be fetched is named with what to do, in both languages, and not taken', async () => {
+  const offline = await Session.open({ languages: ['en-GB'], served: { '/korvel_font.js': '/nonexistent/korvel_font.js' } });
+  try {
+    await offline.pick('font', [dejaVuSans]);
+    const english = 'The font "DejaVuSans.ttf" cannot be used and was not taken: DejaVuSans.ttf cannot be converted: ' +
+      'the page could not fetch its font converter; load the page again while online';
+    assert.ok((await offline.text('#taken')).includes(english), await offline.text('#taken'));
+    await offline.redrawnAfter(() => offline.page.click('#cmdLang'));
+    const italian = 'DejaVuSans.ttf non può essere convertito: la pagina non ha potuto scaricare il suo convertitore di ' +
+      'font; ricarica la pagina quando sei in linea';
+    assert.ok((await offline.text('#taken')).includes(italian), await offline.text('#taken'));
+    assert.equal(await offline.text('#font-name'), 'nessun file', 'nothing was taken');
+  } finally {
+    await offline.close();
+  }
+});
 
 // What is ticked and given, and what the page says instead of starting the tool.
 const refusals = [

@@ -1,6 +1,7 @@
 // The main job through the page: the bundled sample's ELF, its PNG and DejaVu Sans, dropped at once or given to
 // the pickers one by one, patched with every change. The download is byte for byte what the native
-// korvel_picture, korvel_font and korvel_0.1 make of the same files.
+// korvel_picture, korvel_font and korvel_0.1 make of the same files; the font converter, a module of its own, is
+// fetched only when the font arrives.
 import { test, before, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { Session, sample, nativePatch, dejaVuSans } from './session.mjs';
@@ -33,7 +34,10 @@ const ways = [
 for (const way of ways) {
   test(`the sample ${way.name} patches as the native programs do`, async () => {
     session = await Session.open();
+    const fontModule = () => session.requests.filter((url) => url.endsWith('/korvel_font.wasm')).length;
+    assert.equal(fontModule(), 0, 'the first visit fetches no font converter');
     await way.give(session);
+    assert.equal(fontModule(), 1, 'the font converter is fetched once, for the font');
     assert.equal(await session.page.$eval('#chkbmp', (box) => box.checked), true, 'a picture ticks its change');
     assert.equal(await session.page.$eval('#chkfont', (box) => box.checked), true, 'a font ticks its change');
     await session.page.click('#chkntsc');
