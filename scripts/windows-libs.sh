@@ -13,8 +13,10 @@ toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 cross_file=$PWD/scripts/mingw-w64-x86_64.cross
 prefix=${KORVEL_CACHE:-/var/cache/korvel}/mingw-w64-x86_64
 source scripts/debian-sources.sh
+# The compilers' own winpthreads, whose notice goes with the DLLs: the source of the package they link it from.
+native_of[mingw-w64]=mingw-w64-x86-64-dev
 
-key="$(source_versions libpng1.6 libjpeg-turbo giflib freetype libwebp lcms2 dav1d libavif libde265 libheif)
+key="$(source_versions libpng1.6 libjpeg-turbo giflib freetype libwebp lcms2 dav1d libavif libde265 libheif mingw-w64)
 compiler $(x86_64-w64-mingw32-gcc --version | head -n 1)
 recipe $(recipe_hash "$toolchain" "$cross_file")"
 exit_if_built "$key"
@@ -32,6 +34,8 @@ dav1d_source=$(fetch_source dav1d)
 avif_source=$(fetch_source libavif)
 de265_source=$(fetch_source libde265)
 heif_source=$(fetch_source libheif)
+# Only for the notice of winpthreads, which the compilers' runtime brings into the two DLLs below.
+mingw_source=$(fetch_source mingw-w64)
 
 configure_library libpng "$png_source" \
   -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON \
@@ -62,4 +66,5 @@ install_de265_heif "$de265_source" "$heif_source" ON "$staged/lib/libde265.dll.a
 cp "$staged/lib/libheif.dll.a" "$staged/lib/libheif.a"
 sed -i '/^Requires.private:/d; /^Libs.private:/d' "$staged/lib/pkgconfig/libheif.pc"
 install_library_notices
+install_notices winpthreads "$mingw_source" mingw-w64-libraries/winpthreads/COPYING
 finish_stage "$key"

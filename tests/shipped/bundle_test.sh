@@ -38,7 +38,7 @@ for text in README.txt LIBRARIES.txt; do
   [ "$(tail -c 2 "$file" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "$text does not end with CR LF"
 done
 libraries=$unpacked/$folder/LIBRARIES.txt
-for library in libpng libjpeg-turbo giflib freetype libwebp lcms2 dav1d libavif libde265 libheif; do
+for library in libpng libjpeg-turbo giflib freetype libwebp lcms2 dav1d libavif libde265 libheif winpthreads; do
   grep -q "^$library, from Debian's source package " "$libraries" || fail "LIBRARIES.txt gives no licence of $library"
 done
 for licence in 'GNU LESSER GENERAL PUBLIC LICENSE' 'GNU GENERAL PUBLIC LICENSE'; do
