@@ -54,12 +54,13 @@ export default (options = {}) =>
     path.join(work, 'decoder_imports.js'),
     `export default { ${decoders.map((name) => `${name}: () => import('./${name}.js')`).join(', ')} };\n`,
   );
-  const kImportByName = 'import(`./${module}.js`)';
+  // The site's worker is minified (bundle_worker.mjs): the name the module's name is held in is its own.
+  const kImportByName = /\bimport\(`\.\/\$\{(\w+)\}\.js`\)/;
   const workerSource = readFileSync(path.join(work, 'worker.js'), 'utf8');
-  if (!workerSource.includes(kImportByName)) throw new Error(`the worker no longer imports its decoders by ${kImportByName}`);
+  if (!kImportByName.test(workerSource)) throw new Error('the worker no longer imports its decoders by import(`./${module}.js`)');
   writeFileSync(
     path.join(work, 'worker.js'),
-    `import decoderImports from './decoder_imports.js';\n${workerSource.replace(kImportByName, 'decoderImports[module]()')}`,
+    `import decoderImports from './decoder_imports.js';\n${workerSource.replace(kImportByName, 'decoderImports[$1]()')}`,
   );
   // A classic worker: Chromium starts no module worker from a page opened from the disk, whose origin is opaque.
   // The loader's import.meta.url is then undefined, and locateFile above stands in for it.
