@@ -1,7 +1,7 @@
 // Starts the page's worker, beside the page on a web server, and hands it the page's WebAssembly module, compiled
 // here while it downloads. The page asks for the module from its first lines (index.html preloads it, and this
-// fetch takes that answer), where the worker could ask only once its own two scripts had come, a round trip each
-// on a slow network. The one-file page is given a module of its own in place of this one, whose worker and
+// fetch takes that answer), where the worker could ask only once its own script had come, a round trip later on a
+// slow network. The one-file page is given a module of its own in place of this one, whose worker and
 // WebAssembly come from inside the file.
 import { handModule } from './hand_module.js';
 
