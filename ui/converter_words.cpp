@@ -1,50 +1,54 @@
 #include "ui/converter_words.h"
 
-#include <regex>
+#include <string_view>
 #include <vector>
 
 namespace quenbar {
 
 namespace {
 
-// Each phrase's English as a pattern of the whole text, "{}" taking the least text that lets the rest match.
-struct CompiledPhrase {
-    std::wregex english;
-    const Bilingual* phrase;
-};
+constexpr std::wstring_view kHole = L"{}";
 
-const std::vector<CompiledPhrase>& compiledPhrases() {
-    static const std::vector<CompiledPhrase> compiled = [] {
-        std::vector<CompiledPhrase> all;
-        const std::wregex special(LR"([.^$|()\[\]*+?\\])");
-        for (const Bilingual& phrase : converterPhrases) {
-            std::wstring pattern = std::regex_replace(std::wstring(phrase.english), special, L"\\$&");
-            pattern = std::regex_replace(pattern, std::wregex(LR"(\{\})"), L"(.*?)");
-            all.push_back({std::wregex(L"^" + pattern + L"$"), &phrase});
-        }
-        return all;
-    }();
-    return compiled;
+// The characters a hole stops at, as "." of a regular expression does: a hole takes text on one line.
+bool endsLine(wchar_t c) {
+    return c == L'\n' || c == L'\r' || c == L'\u2028' || c == L'\u2029';
 }
 
-std::wstring translated(const std::wstring& words, Language language) {
-    for (const CompiledPhrase& compiled : compiledPhrases()) {
-        std::wsmatch match;
-        if (!std::regex_match(words, match, compiled.english)) continue;
-        const std::wstring text = compiled.phrase->in(language);
+// Whether the words are the English, each "{}" in it taking the least text that lets the rest match; the texts
+// the holes took are appended to holes, in order.
+bool matches(std::wstring_view english, std::wstring_view words, std::vector<std::wstring_view>& holes) {
+    const std::size_t hole = english.find(kHole);
+    if (hole == std::wstring_view::npos) return english == words;
+    if (words.substr(0, hole) != english.substr(0, hole)) return false;
+    english.remove_prefix(hole + kHole.size());
+    words.remove_prefix(hole);
+    for (std::size_t taken = 0; taken <= words.size(); ++taken) {
+        holes.push_back(words.substr(0, taken));
+        if (matches(english, words.substr(taken), holes)) return true;
+        holes.pop_back();
+        if (taken < words.size() && endsLine(words[taken])) break;
+    }
+    return false;
+}
+
+std::wstring translated(std::wstring_view words, Language language) {
+    for (const Bilingual& phrase : converterPhrases) {
+        std::vector<std::wstring_view> holes;
+        if (!matches(phrase.english, words, holes)) continue;
+        const std::wstring text = phrase.in(language);
         std::wstring filled;
-        std::size_t next = 1;
+        std::size_t next = 0;
         for (std::size_t at = 0; at < text.size();) {
-            if (text.compare(at, 2, L"{}") == 0 && next < match.size()) {
-                filled += translated(match[next++].str(), language);
-                at += 2;
+            if (text.compare(at, kHole.size(), kHole) == 0 && next < holes.size()) {
+                filled += translated(holes[next++], language);
+                at += kHole.size();
             } else {
                 filled += text[at++];
             }
         }
         return filled;
     }
-    return words;
+    return std::wstring(words);
 }
 
 }  // namespace

@@ -153,6 +153,8 @@ TEST(ConverterWords, ComeInTheLanguageShownAndUnknownOnesStayAsTheConverterGaveT
          L"impossibile scrivere font.dat: Permission denied; non \u00E8 stato possibile rimettere al loro posto i file "
          L"gi\u00E0 sostituiti"},
         {"is a reason no table knows yet", L"is a reason no table knows yet"},
+        // A phrase is one line: what varies in it never takes a line break.
+        {"cannot read photo.png: Permission denied\nand more", L"cannot read photo.png: Permission denied\nand more"},
         {"", L""},
     };
     for (const auto& c : cases) {

@@ -72,14 +72,20 @@ async function marksOf(page) {
   return page.evaluate(() => window.startMarks);
 }
 
-// The bytes the server sends for each request from now on, gzipped as it sends them.
+// The bytes the server sends from now on, gzipped as it sends them: the page's own requests, and from the request
+// of the service worker's script, which the page makes once it is ready, those that keep the version. Told apart
+// by when they are asked rather than when the count is read: the keeping, which the network emulation of the
+// page does not slow, may be done before then.
 function countSent(server) {
-  const sent = { bytes: 0 };
+  const sent = { page: 0, kept: 0 };
+  let keeping = false;
   const listener = (request, response) => {
     const wanted = new URL(request.url, 'http://127.0.0.1').pathname;
     const file = path.join(site, wanted.endsWith('/') ? `${wanted}index.html` : wanted);
+    if (wanted === '/service_worker.js') keeping = true;
+    const bucket = keeping ? 'kept' : 'page';
     response.on('finish', () => {
-      if (response.statusCode === 200 && existsSync(file)) sent.bytes += gzipSync(readFileSync(file)).length;
+      if (response.statusCode === 200 && existsSync(file)) sent[bucket] += gzipSync(readFileSync(file)).length;
     });
   };
   server.on('request', listener);
@@ -87,11 +93,11 @@ function countSent(server) {
   return sent;
 }
 
-// A first visit in a fresh browser: when the page's words and its readiness come, what the server sent until
-// then and what the service worker fetches afterwards to keep the version.
+// A first visit in a fresh browser: when the page's words and its readiness come, what the server sent for the
+// page and what the service worker fetches afterwards to keep the version.
 async function firstVisit(origin, network) {
   const browser = await launch();
-  let sent = countSent(server);
+  const sent = countSent(server);
   try {
     const page = await browser.newPage();
     const cdp = await page.createCDPSession();
@@ -107,14 +113,11 @@ async function firstVisit(origin, network) {
     await page.evaluateOnNewDocument(installMarks);
     await page.goto(`${origin}/`);
     const marks = await marksOf(page);
-    const untilReady = sent.bytes;
-    sent.stop();
-    sent = countSent(server);
     await page.evaluate(async () => {
       const registration = await navigator.serviceWorker.ready;
       while (registration.active.state !== 'activated') await new Promise((resolve) => setTimeout(resolve, 20));
     });
-    return { ...marks, untilReady, kept: sent.bytes };
+    return { ...marks, untilReady: sent.page, kept: sent.kept };
   } finally {
     sent.stop();
     await browser.close();

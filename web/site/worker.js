@@ -9,7 +9,28 @@ const kDrop = '/drop';
 // this one, loaded when the binding says a file needs it; the binding calls inModule while it converts such a file.
 const modules = new Map();
 
-const ready = createKorvel().then((korvel) => {
+// The module comes from the page, compiled there while it downloaded (start_worker.js), before any call. The
+// loader makes no address for it of its own: the one-file page's worker comes from a blob, which has no folder.
+let handed;
+const given = new Promise((resolve) => {
+  handed = resolve;
+});
+
+function instantiated(module) {
+  if (!module) throw new Error('the page could not load its module');
+  return createKorvel({
+    locateFile: (file) => file,
+    instantiateWasm: (imports, receive) => {
+      WebAssembly.instantiate(module, imports).then(
+        (instance) => receive(instance, module),
+        () => self.postMessage({ failed: true }),
+      );
+      return {};
+    },
+  });
+}
+
+const ready = given.then(instantiated).then((korvel) => {
   korvel.FS.mkdir(kFiles);
   korvel.FS.mkdir(kDrop);
   korvel.FS.chdir(kFiles);
@@ -111,5 +132,6 @@ async function answer(event) {
 // One call at a time, in the order the page made them, even while one waits for a module.
 let lastCall = Promise.resolve();
 self.onmessage = (event) => {
-  lastCall = lastCall.then(() => answer(event));
+  if ('module' in event.data) handed(event.data.module);
+  else lastCall = lastCall.then(() => answer(event));
 };

@@ -61,7 +61,7 @@ test('with the network cut the page starts after a reload and patches', async ()
 test('a new version is kept while the page runs and serves the next start, which says so', async () => {
   const newer = temporaryFolder();
   cpSync(site, newer, { recursive: true });
-  appendFileSync(path.join(newer, 'style.css'), '\n:root { --next-version: 1; }\n');
+  appendFileSync(path.join(newer, 'app.js'), '\ndocument.documentElement.dataset.nextVersion = "1";\n');
   const { version } = writeServiceWorker(newer);
   const { port } = session.server.address();
   await new Promise((resolve) => session.server.close(resolve));
@@ -75,8 +75,7 @@ test('a new version is kept while the page runs and serves the next start, which
     `korvel-${version}`,
   );
   assert.equal(await session.page.$eval('#updated', (note) => note.hidden), true);
-  const nextVersion = () =>
-    session.page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--next-version').trim());
+  const nextVersion = () => session.page.evaluate(() => document.documentElement.dataset.nextVersion ?? '');
   assert.equal(await nextVersion(), '');
   // The next start, with the network cut, comes from the new files and says so.
   await session.page.setOfflineMode(true);

@@ -2,7 +2,9 @@
 // state; a browser without WebAssembly and a module that does not load are told so in words.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { Session } from './session.mjs';
+import { copyFileSync } from 'node:fs';
+import path from 'node:path';
+import { Session, site, temporaryFolder } from './session.mjs';
 
 const startState = (session) =>
   session.page.evaluate(() => ({
@@ -59,6 +61,17 @@ test('while the module loads on a slow network the page shows its words and that
     });
     assert.equal(await session.page.$eval('#start', (start) => start.hidden), false, 'the loading state shows');
     assert.equal(await session.page.$eval('body', (body) => body.dataset.ready), undefined);
+  } finally {
+    await session.close();
+  }
+});
+
+test('a host that does not send the module as application/wasm still has the page start', async () => {
+  const untyped = path.join(temporaryFolder(), 'korvel_web.bin');
+  copyFileSync(path.join(site, 'korvel_web.wasm'), untyped);
+  const session = await Session.open({ served: { '/korvel_web.wasm': untyped } });
+  try {
+    assert.equal(await session.page.$eval('#start', (start) => start.hidden), true);
   } finally {
     await session.close();
   }
