@@ -192,9 +192,9 @@ async function redraws(session) {
 
 // The same steps without the page: a second instance of the module in the page's worker, called directly,
 // so that the WebAssembly's own part is told from the moving of the bytes between page, worker and module.
-// Each run writes the file into the module's file system, tells its kind, converts it with the options the
-// page last asked for and composes the TV (the first view), then composes it again from the cached
-// conversion (the second).
+// Each run writes the file into the module's file system where a drop's files wait, has the drop judged (its
+// kind told and the picture converted, as the page's drop does) and taken in, and composes the TV with the
+// options the page last asked for.
 async function moduleAlone(session, photo) {
   const request = await session.page.evaluate(() => window.benchmarkMarks.request);
   const [worker] = session.page.workers();
@@ -203,22 +203,25 @@ async function moduleAlone(session, photo) {
   return worker.evaluate(
     async (origin, data, options, count) => {
       const { default: createKorvel } = await import(`${origin}/korvel_web.js`);
-      const korvel = await createKorvel();
+      const korvel = await createKorvel({ locateFile: (file) => `${origin}/${file}` });
       korvel.FS.mkdir('/alone');
-      korvel.FS.chdir('/alone');
+      korvel.FS.mkdir('/alone-drop');
       const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
-      const spans = { write: [], classify: [], firstView: [], cachedView: [] };
+      const spans = { write: [], take: [], view: [] };
       const timed = (list, action) => {
         const start = performance.now();
         action();
         list.push(performance.now() - start);
       };
       for (let run = 0; run < count; run++) {
-        timed(spans.write, () => korvel.FS.writeFile(options.picture, bytes));
-        timed(spans.classify, () => korvel.classifyDrop([options.picture], 'en'));
-        korvel.fileReplaced(options.picture);
-        timed(spans.firstView, () => korvel.screen(options));
-        timed(spans.cachedView, () => korvel.screen(options));
+        timed(spans.write, () => korvel.FS.writeFile(`/alone-drop/${options.picture}`, bytes));
+        timed(spans.take, () => {
+          korvel.FS.chdir('/alone-drop');
+          korvel.takeDrop([options.picture], options, '/alone');
+          korvel.FS.rename(`/alone-drop/${options.picture}`, `/alone/${options.picture}`);
+          korvel.FS.chdir('/alone');
+        });
+        timed(spans.view, () => korvel.screen(options));
       }
       return spans;
     },
@@ -289,8 +292,8 @@ console.log();
 console.log('Where a drop\'s time goes (medians, ms):');
 console.log();
 console.log(
-  '| Photograph | Drop to view drawn | File read in the page | Bytes to the worker, its file system, kind told | ' +
-    'Conversion and TV composed in WebAssembly | View back to the page | Put in the canvas | ' +
+  '| Photograph | Drop to view drawn | File read in the page | The drop judged in the worker, its bytes and ' +
+    'conversion | The conversion in WebAssembly | The TV composed and back to the page | Put in the canvas | ' +
     'korvel_picture wall | CPU |',
 );
 console.log('|---|---:|---:|---:|---:|---:|---:|---:|---:|');
@@ -304,11 +307,11 @@ console.log();
 console.log('The module alone, called in the worker (medians, ms):');
 console.log();
 console.log(
-  '| Photograph | Write into its file system | Kind told | Conversion and TV composed | TV composed from the cache |',
+  '| Photograph | Write into its file system | Kind told and converted | TV composed from the conversion |',
 );
-console.log('|---|---:|---:|---:|---:|');
+console.log('|---|---:|---:|---:|');
 for (const { photo, alone } of converted) {
-  const cells = [alone.write, alone.classify, alone.firstView, alone.cachedView];
+  const cells = [alone.write, alone.take, alone.view];
   console.log(`| ${path.basename(photo)} | ${cells.map((values) => median(values).toFixed(0)).join(' | ')} |`);
 }
 console.log();
