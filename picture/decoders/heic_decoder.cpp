@@ -2,8 +2,9 @@
 // file may carry beside it is not), turned upright by libheif from its rotation and mirror. libheif gives the
 // picture's YCbCr planes whole (a phone's 4:2:0: 1.5 bytes a pixel), from which libavif's conversion makes the
 // RGB rows a band at a time (yuv_rows.h): libheif's own would hold the whole RGB picture beside them. A header
-// is judged by what libheif takes, so that a 48-megapixel photo is read and one that claims more than the
-// limits allow is refused before libheif starts. The colours of an ICC profile or of the nclx box's code
+// is judged by what libheif takes, and the images a grid or overlay is made of by the file's boxes
+// (heif_derived_images.h), so that a 48-megapixel photo is read and one that claims more than the limits allow
+// is refused before libheif starts. The colours of an ICC profile or of the nclx box's code
 // points are turned into sRGB.
 #include <libheif/heif.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "picture/decoders/decode.h"
+#include "picture/decoders/heif_derived_images.h"
 #include "picture/decoders/yuv_rows.h"
 
 namespace korvel::picture {
@@ -115,7 +117,8 @@ std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& re
     if (!context) return Refusal::outOfMemory();
     // libheif's limit is a side's, which its image grids are held to as well.
     heif_context_set_maximum_image_size_limit(context.get(), limits.maxSide + 1);
-    heif_context_set_max_decoding_threads(context.get(), int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
+    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    heif_context_set_max_decoding_threads(context.get(), threads);
     if (heif_error error = heif_context_read_from_memory_without_copy(context.get(), file.data(), file.size(), nullptr);
         error.code != heif_error_Ok) {
         return refusalOf(error);
@@ -132,9 +135,14 @@ std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& re
         result.problem = *problem;
         return std::nullopt;
     }
-    // A grid's tiles and an overlay's canvas are sized by their own headers, which libheif reads only as it
-    // decodes them, holding each side to the limit alone: a grid of one tile that is an overlay of 26725x26982
-    // costs 2 GB. None of a real file's is larger than its primary image, held within memory above.
+    // The images a grid or overlay is made of, which libheif sizes only as it decodes them.
+    if (auto problem =
+            derivedImageProblem(file.data(), file.size(), limits, bytesPerPixel(handle.get(), channels), threads)) {
+        result.problem = *problem;
+        return std::nullopt;
+    }
+    // And libheif's own limit, below them, lowered to the primary image's sides: no real file holds an image
+    // larger than its picture.
     const int stored =
         std::max(heif_image_handle_get_ispe_width(handle.get()), heif_image_handle_get_ispe_height(handle.get()));
     heif_context_set_maximum_image_size_limit(context.get(), std::max({stored, result.width, result.height}) + 1);
