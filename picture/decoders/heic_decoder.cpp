@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,17 +31,20 @@ double bytesPerPixel(const heif_image_handle* handle, int channels) {
 }
 
 Refusal refusalOf(const heif_error& error) {
+    // Some of libheif's messages end their line themselves.
+    std::string message = error.message ? error.message : "";
+    while (!message.empty() && message.back() == '\n') message.pop_back();
     // A part of the file larger than its picture is the file's fault, not the machine's.
-    if (error.subcode == heif_suberror_Security_limit_exceeded) return Refusal::damaged(error.message);
+    if (error.subcode == heif_suberror_Security_limit_exceeded) return Refusal::damaged(message);
     switch (error.code) {
         case heif_error_Memory_allocation_error: return Refusal::outOfMemory();
         case heif_error_Unsupported_feature:
         case heif_error_Unsupported_filetype:
-        case heif_error_Decoder_plugin_error: return Refusal::unsupported(error.message);
+        case heif_error_Decoder_plugin_error: return Refusal::unsupported(message);
         default: break;
     }
     if (error.subcode == heif_suberror_End_of_data) return Refusal::damaged("the file ends early");
-    return Refusal::damaged(error.message);
+    return Refusal::damaged(message);
 }
 
 struct Release {
@@ -134,11 +138,12 @@ std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& re
         result.problem = *problem;
         return std::nullopt;
     }
-    // And libheif's own limit, below them, lowered to the primary image's sides: no real file holds an image
-    // larger than its picture.
-    const int stored =
-        std::max(heif_image_handle_get_ispe_width(handle.get()), heif_image_handle_get_ispe_height(handle.get()));
-    heif_context_set_maximum_image_size_limit(context.get(), std::max({stored, result.width, result.height}) + 1);
+    // And libheif's own limit on every side it meets below them, the coded frames' that HEVC's parameter sets
+    // give among them, lowered to the primary image's: no real file holds a larger image than its picture, and
+    // a coded frame is its image rounded up to HEVC's largest coding block, 64.
+    const int side = std::max({heif_image_handle_get_ispe_width(handle.get()),
+                               heif_image_handle_get_ispe_height(handle.get()), result.width, result.height});
+    heif_context_set_maximum_image_size_limit(context.get(), (side + 63) / 64 * 64 + 1);
 
     const Owned<heif_decoding_options> options(heif_decoding_options_alloc());
     if (!options) return Refusal::outOfMemory();
