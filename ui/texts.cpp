@@ -366,6 +366,7 @@ constexpr Bilingual kConverterPhrases[] = {
      L"its picture is not the size its header gives"},
     {L"libheif non ha dato alcun pixel", L"libheif gave no pixels"},
     {L"pi\u00F9 di {} elementi", L"more than {} items"},
+    {L"i dati di un elemento in pi\u00F9 di {} parti", L"an item's data in more than {} pieces"},
     {L"le posizioni dei suoi elementi sono di un tipo che non sa leggere",
      L"its item locations are of a kind it does not read"},
     {L"la sua immagine \u00E8 fatta di pi\u00F9 di {} immagini", L"more than {} images in its picture"},

@@ -16,8 +16,10 @@ constexpr int kMaxNesting = 3;
 // The images decoded for the primary, a tile counted as often as a grid names it: a picture within the memory
 // rule is some 900 tiles of 256x256 at most, and each decode starts a decoder of its own.
 constexpr int kMaxImages = 2048;
-// Items, properties and references kept, as libheif keeps no more children of a box.
+// Items, properties and references kept, as libheif keeps no more children of a box, and the pieces an item's
+// data is in, as libheif reads no more of them.
 constexpr std::size_t kMaxItems = 20000;
+constexpr std::uint64_t kMaxExtents = 32;
 
 struct Size {
     std::int64_t width = 0, height = 0;
@@ -176,7 +178,9 @@ private:
         const std::size_t indexBytes = version >= 1 ? sizes & 15 : 0;
         if (version > 2 || std::max({offsetBytes, lengthBytes, baseBytes, indexBytes}) > 8)
             return std::string("its item locations are of a kind it does not read");
-        for (std::uint64_t count = iloc.number(version < 2 ? 2 : 4); count > 0 && !iloc.isShort(); --count) {
+        const std::uint64_t located = iloc.number(version < 2 ? 2 : 4);
+        if (located > kMaxItems) return std::string(kTooManyItems);
+        for (std::uint64_t count = located; count > 0 && !iloc.isShort(); --count) {
             const auto id = std::uint32_t(iloc.number(version < 2 ? 2 : 4));
             const int construction = version >= 1 ? int(iloc.number(2) & 15) : 0;
             const bool elsewhere = iloc.number(2) != 0;  // the data in another file
@@ -188,10 +192,13 @@ private:
                 item->base = base;
                 item->extents.clear();
             }
-            for (std::uint64_t extents = iloc.number(2); extents > 0 && !iloc.isShort(); --extents) {
+            // No more pieces than libheif reads: of fields of no bytes, their count alone would cost the time.
+            const std::uint64_t extents = iloc.number(2);
+            if (extents > kMaxExtents) return "an item's data in more than " + std::to_string(kMaxExtents) + " pieces";
+            for (std::uint64_t extent = 0; extent < extents && !iloc.isShort(); ++extent) {
                 iloc.skip(indexBytes);
                 const std::uint64_t offset = iloc.number(offsetBytes), length = iloc.number(lengthBytes);
-                if (item && item->extents.size() < 32) item->extents.push_back({offset, length});
+                if (item) item->extents.push_back({offset, length});
             }
         }
         if (iloc.isShort()) return std::string(kEndsEarly);
