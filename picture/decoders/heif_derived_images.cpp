@@ -39,7 +39,7 @@ struct Item {
 };
 
 const char* const kEndsEarly = "the file ends early";
-const char* const kTooManyItems = "more than 20000 items";
+const std::string kTooManyItems = "more than " + std::to_string(kMaxItems) + " items";
 
 bool isDerived(std::uint32_t type) {
     return type == fourCc("grid") || type == fourCc("iovl") || type == fourCc("iden");
@@ -102,7 +102,7 @@ private:
             infe.content.skip(2);  // its protection
             const auto type = std::uint32_t(infe.content.number(4));
             if (infe.content.isShort()) return std::string(kEndsEarly);
-            if (items.size() >= kMaxItems) return std::string(kTooManyItems);
+            if (items.size() >= kMaxItems) return kTooManyItems;
             items[id].type = type;
         }
         if (entries.damaged() || iinf.isShort()) return std::string(kEndsEarly);
@@ -123,7 +123,7 @@ private:
             const auto item = items.find(from);
             if (in.left() < count * idBytes) return std::string(kEndsEarly);
             if (item == items.end() || !item->second.inputs.empty()) continue;
-            if ((kept += count) > kMaxItems * 4) return std::string(kTooManyItems);
+            if ((kept += count) > kMaxItems) return kTooManyItems;
             for (std::size_t i = 0; i < count; ++i) item->second.inputs.push_back(std::uint32_t(in.number(idBytes)));
         }
         if (references.damaged() || iref.isShort()) return std::string(kEndsEarly);
@@ -140,7 +140,7 @@ private:
             if (box.type != fourCc("ipco") || !properties.empty()) continue;
             iso::Boxes children(box.content);
             for (iso::Box property; children.next(property);) {
-                if (properties.size() >= kMaxItems) return std::string(kTooManyItems);
+                if (properties.size() >= kMaxItems) return kTooManyItems;
                 properties.push_back(property);
             }
             if (children.damaged()) return std::string(kEndsEarly);
@@ -179,7 +179,7 @@ private:
         if (version > 2 || std::max({offsetBytes, lengthBytes, baseBytes, indexBytes}) > 8)
             return std::string("its item locations are of a kind it does not read");
         const std::uint64_t located = iloc.number(version < 2 ? 2 : 4);
-        if (located > kMaxItems) return std::string(kTooManyItems);
+        if (located > kMaxItems) return kTooManyItems;
         for (std::uint64_t count = located; count > 0 && !iloc.isShort(); --count) {
             const auto id = std::uint32_t(iloc.number(version < 2 ? 2 : 4));
             const int construction = version >= 1 ? int(iloc.number(2) & 15) : 0;
