@@ -89,6 +89,10 @@ rm "$decoded/a98.png"
 convert "$decoded/rgb.png" "$decoded/rgb.avif"
 convert "$decoded/grey-alpha.png" "$decoded/alpha.avif"
 heif-enc -q 50 "$decoded/rgb.png" -o "$decoded/rgb.heic" >/dev/null
+# And a grid of two tiles as phones write theirs, beside the hostile grids of picture_seeds.
+convert "$decoded/rgb.png" -scale '600x40!' "$out/wide.png"
+"$(dirname "$0")/../scripts/heic-grid.py" "$out/wide.png" "$decoded/grid.heic" 50
+rm "$out/wide.png"
 cp "$decoded/"*.webp "$out/webp_decoder_fuzzer/"
 cp "$decoded/"*.avif "$out/avif_decoder_fuzzer/"
 cp "$decoded/"*.heic "$out/heic_decoder_fuzzer/"

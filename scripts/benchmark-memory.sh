@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Peak memory (largest resident set, /usr/bin/time's %M) of korvel_picture on pictures of every kind read, at
-# the largest sizes it takes, and on endless devices, next to the ImageMagick command a user would run instead;
-# prints a Markdown table:
+# the largest sizes it takes (a HEIC at a phone's), and on endless devices, next to the ImageMagick command a
+# user would run instead; prints a Markdown table:
 #   benchmark-memory.sh [SIDE]    the side of the largest pictures, 14000 unless given
 # Set KORVEL_BUILD to a configured build folder to use it instead of build-bench-picture. The pictures are made
 # by ImageMagick in a temporary folder (about 1.5 GB for a side of 14000). Installs what it measures against
@@ -51,6 +51,12 @@ ppmtotga -rgb "$work/large.ppm" >"$work/large.tga" 2>/dev/null
 # A GIF takes 256 colours at most: six levels a channel.
 pnmdepth 5 "$work/large.ppm" | pamtogif >"$work/large.gif" 2>/dev/null
 rm "$work/large.ppm"
+# A HEIC as a 48-megapixel phone writes it, a grid of 512x512 tiles (scripts/heic-grid.py), of the same kind of
+# picture: libheif holds a HEIC's whole picture, which at any side near the one above would be refused.
+ppm 8064 6048 "$work/phone.ppm"
+pnmtopng "$work/phone.ppm" >"$work/phone.png"
+scripts/heic-grid.py "$work/phone.png" "$work/grid.heic" 90
+rm "$work/phone.ppm" "$work/phone.png"
 
 peak() {  # COMMAND...: the peak in MiB, and the command's last line of standard error
   /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null 2>"$work/err" || true
@@ -61,7 +67,8 @@ echo "$(uname -m), $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1
 echo
 echo "| Input | File | korvel_picture: peak | Its outcome | ImageMagick: peak |"
 echo "|---|---:|---:|---|---:|"
-for input in large.png interlaced.png large.bmp baseline.jpg progressive.jpg large.tga large.gif /dev/zero /dev/urandom; do
+for input in large.png interlaced.png large.bmp baseline.jpg progressive.jpg large.tga large.gif grid.heic /dev/zero \
+  /dev/urandom; do
   path=$work/$input
   if [ -e "$input" ]; then path=$input; fi
   IFS=$'\t' read -r korvel line < <(peak "$build/bin/korvel_picture" "$path" "$work/korvel.bmp")

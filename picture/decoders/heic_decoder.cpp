@@ -1,43 +1,50 @@
 // HEIC through libheif, its HEVC decoded by libde265: the primary image, which is the picture (a thumbnail the
 // file may carry beside it is not), turned upright by libheif from its rotation and mirror. libheif gives the
-// picture's YCbCr planes whole (a phone's 4:2:0: 1.5 bytes a pixel), from which libavif's conversion makes the
-// RGB rows a band at a time (yuv_rows.h): libheif's own would hold the whole RGB picture beside them. A header
-// is judged by what libheif takes, so that a 48-megapixel photo is read and one that claims more than the
-// limits allow is refused before libheif starts. The colours of an ICC profile or of the nclx box's code
-// points are turned into sRGB.
+// picture as planes of red, green and blue (3 bytes a pixel), from which libavif's conversion makes the rows a
+// band at a time (yuv_rows.h): libheif's own interleaving would hold a second picture beside them. A header is
+// judged by what libheif takes, and the images a grid or overlay is made of by the file's boxes
+// (heif_derived_images.h), so that a 48-megapixel photo is read and one that claims more than the limits allow
+// is refused before libheif starts. The colours of an ICC profile or of the nclx box's code points are turned
+// into sRGB.
 #include <libheif/heif.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "picture/decoders/decode.h"
+#include "picture/decoders/heif_derived_images.h"
 #include "picture/decoders/yuv_rows.h"
 
 namespace korvel::picture {
 namespace {
 
-// What libheif holds to give the YCbCr picture (4:2:0 as every camera writes it, alpha as a fourth plane): a
-// phone's grid of tiles is decoded tile by tile and every tile kept until the picture is put together, some
-// three times the picture's own 1.5 bytes a pixel (216 MiB for 8064x6048, docs/benchmarks.md).
+// What libheif holds to give the picture: a coded image's YCbCr planes as libde265 gives them (4:2:0 as every
+// camera writes it, 1.5 bytes a pixel) beside the planes of red, green and blue it makes of them (3), alpha as a
+// fourth (1); a phone's grid holds its planes of red, green and blue and the few tiles it is decoding
+// (146 MB for 8064x6048, docs/benchmarks.md).
 double bytesPerPixel(const heif_image_handle* handle, int channels) {
     const double sample = heif_image_handle_get_luma_bits_per_pixel(handle) > 8 ? 2 : 1;
-    return 3 * sample * (1.5 + (channels == 4 ? 1 : 0));
+    return sample * (1.5 + 3 + (channels == 4 ? 1 : 0));
 }
 
 Refusal refusalOf(const heif_error& error) {
+    // Some of libheif's messages end their line themselves.
+    std::string message = error.message ? error.message : "";
+    while (!message.empty() && message.back() == '\n') message.pop_back();
     // A part of the file larger than its picture is the file's fault, not the machine's.
-    if (error.subcode == heif_suberror_Security_limit_exceeded) return Refusal::damaged(error.message);
+    if (error.subcode == heif_suberror_Security_limit_exceeded) return Refusal::damaged(message);
     switch (error.code) {
         case heif_error_Memory_allocation_error: return Refusal::outOfMemory();
         case heif_error_Unsupported_feature:
         case heif_error_Unsupported_filetype:
-        case heif_error_Decoder_plugin_error: return Refusal::unsupported(error.message);
+        case heif_error_Decoder_plugin_error: return Refusal::unsupported(message);
         default: break;
     }
     if (error.subcode == heif_suberror_End_of_data) return Refusal::damaged("the file ends early");
-    return Refusal::damaged(error.message);
+    return Refusal::damaged(message);
 }
 
 struct Release {
@@ -69,24 +76,16 @@ struct DestroyAvifImage {
     void operator()(avifImage* image) const { avifImageDestroy(image); }
 };
 
-// libheif's planes lent to an avifImage for libavif's conversion to RGB, with the matrix and range of the
-// picture's nclx code points, or libheif's own (BT.601, full range) when it has none.
+// libheif's planes of red, green and blue lent to an avifImage, for libavif's conversion to rows of 8 bits:
+// as 4:4:4 of the identity matrix (ISO/IEC 23091-2), whose luma is green and whose chroma are blue and red.
 bool lendPlanes(const heif_image* image, int channels, avifImage& planes) {
-    planes.width = std::uint32_t(heif_image_get_width(image, heif_channel_Y));
-    planes.height = std::uint32_t(heif_image_get_height(image, heif_channel_Y));
-    planes.depth = std::uint32_t(heif_image_get_bits_per_pixel_range(image, heif_channel_Y));
-    planes.yuvFormat = AVIF_PIXEL_FORMAT_YUV420;
-    planes.matrixCoefficients = AVIF_MATRIX_COEFFICIENTS_BT601;
+    planes.width = std::uint32_t(heif_image_get_width(image, heif_channel_G));
+    planes.height = std::uint32_t(heif_image_get_height(image, heif_channel_G));
+    planes.depth = std::uint32_t(heif_image_get_bits_per_pixel_range(image, heif_channel_G));
+    planes.yuvFormat = AVIF_PIXEL_FORMAT_YUV444;
+    planes.matrixCoefficients = AVIF_MATRIX_COEFFICIENTS_IDENTITY;
     planes.yuvRange = AVIF_RANGE_FULL;
-    heif_color_profile_nclx* read = nullptr;
-    if (heif_image_get_nclx_color_profile(image, &read).code == heif_error_Ok && read) {
-        const Owned<heif_color_profile_nclx> nclx(read);
-        planes.colorPrimaries = avifColorPrimaries(nclx->color_primaries);
-        planes.transferCharacteristics = avifTransferCharacteristics(nclx->transfer_characteristics);
-        planes.matrixCoefficients = avifMatrixCoefficients(nclx->matrix_coefficients);
-        planes.yuvRange = nclx->full_range_flag ? AVIF_RANGE_FULL : AVIF_RANGE_LIMITED;
-    }
-    const heif_channel kChannels[] = {heif_channel_Y, heif_channel_Cb, heif_channel_Cr};
+    const heif_channel kChannels[] = {heif_channel_G, heif_channel_B, heif_channel_R};
     for (int c = 0; c < 3; ++c) {
         int stride = 0;
         planes.yuvPlanes[c] = const_cast<std::uint8_t*>(heif_image_get_plane_readonly(image, kChannels[c], &stride));
@@ -115,7 +114,8 @@ std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& re
     if (!context) return Refusal::outOfMemory();
     // libheif's limit is a side's, which its image grids are held to as well.
     heif_context_set_maximum_image_size_limit(context.get(), limits.maxSide + 1);
-    heif_context_set_max_decoding_threads(context.get(), int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
+    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    heif_context_set_max_decoding_threads(context.get(), threads);
     if (heif_error error = heif_context_read_from_memory_without_copy(context.get(), file.data(), file.size(), nullptr);
         error.code != heif_error_Ok) {
         return refusalOf(error);
@@ -132,26 +132,32 @@ std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& re
         result.problem = *problem;
         return std::nullopt;
     }
-    // A grid's tiles and an overlay's canvas are sized by their own headers, which libheif reads only as it
-    // decodes them, holding each side to the limit alone: a grid of one tile that is an overlay of 26725x26982
-    // costs 2 GB. None of a real file's is larger than its primary image, held within memory above.
-    const int stored =
-        std::max(heif_image_handle_get_ispe_width(handle.get()), heif_image_handle_get_ispe_height(handle.get()));
-    heif_context_set_maximum_image_size_limit(context.get(), std::max({stored, result.width, result.height}) + 1);
+    // The images a grid or overlay is made of, which libheif sizes only as it decodes them.
+    if (auto problem =
+            derivedImageProblem(file.data(), file.size(), limits, bytesPerPixel(handle.get(), channels), threads)) {
+        result.problem = *problem;
+        return std::nullopt;
+    }
+    // And libheif's own limit on every side it meets below them, the coded frames' that HEVC's parameter sets
+    // give among them, lowered to the primary image's: no real file holds a larger image than its picture, and
+    // a coded frame is its image rounded up to HEVC's largest coding block, 64.
+    const int side = std::max({heif_image_handle_get_ispe_width(handle.get()),
+                               heif_image_handle_get_ispe_height(handle.get()), result.width, result.height});
+    heif_context_set_maximum_image_size_limit(context.get(), (side + 63) / 64 * 64 + 1);
 
     const Owned<heif_decoding_options> options(heif_decoding_options_alloc());
     if (!options) return Refusal::outOfMemory();
     heif_image* decoded = nullptr;
-    // 4:2:0, as phones write it, and as libheif's choice of its own would not be: it makes planes of RGB or
-    // 4:4:4 from it. A 4:4:4 or grey file is made 4:2:0 by libheif.
+    // Planes of red, green and blue, which libheif 1.15 makes of every picture it decodes, a coded image's and a
+    // grid's alike: asked for YCbCr, it would make that from them and hold both.
     if (heif_error error =
-            heif_decode_image(handle.get(), &decoded, heif_colorspace_YCbCr, heif_chroma_420, options.get());
+            heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB, heif_chroma_444, options.get());
         error.code != heif_error_Ok) {
         return refusalOf(error);
     }
     const Owned<const heif_image> image(decoded);
-    if (heif_image_get_width(image.get(), heif_channel_Y) != result.width ||
-        heif_image_get_height(image.get(), heif_channel_Y) != result.height) {
+    if (heif_image_get_width(image.get(), heif_channel_G) != result.width ||
+        heif_image_get_height(image.get(), heif_channel_G) != result.height) {
         return Refusal::damaged("its picture is not the size its header gives");
     }
     const std::unique_ptr<avifImage, DestroyAvifImage> planes(avifImageCreateEmpty());

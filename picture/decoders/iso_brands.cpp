@@ -2,12 +2,13 @@
 
 #include <cstring>
 
+#include "picture/decoders/iso_boxes.h"
+
 namespace korvel::picture {
 namespace {
 
-// The File Type box's brands, when the box is whole within size: its size field (big-endian, at least the
-// header and the major brand's two fields) and its type "ftyp", then the major brand, the minor version and the
-// compatible brands.
+// The File Type box's brands, when it is the file's first box and whole within size, of at least the major
+// brand and the minor version: the major brand, then the compatible brands after the minor version.
 struct Brands {
     const std::uint8_t* major = nullptr;
     const std::uint8_t* compatible = nullptr;
@@ -15,11 +16,10 @@ struct Brands {
 };
 
 Brands brandsOf(const std::uint8_t* data, std::size_t size) {
-    if (size < 16 || std::memcmp(data + 4, "ftyp", 4) != 0) return {};
-    const std::size_t box =
-        (std::size_t(data[0]) << 24) | (std::size_t(data[1]) << 16) | (std::size_t(data[2]) << 8) | data[3];
-    if (box < 16 || box > size) return {};
-    return {data + 8, data + 16, (box - 16) / 4};
+    iso::Boxes boxes(iso::Reader(data, size));
+    iso::Box box;
+    if (!boxes.next(box) || box.type != iso::fourCc("ftyp") || box.content.left() < 8) return {};
+    return {box.content.data(), box.content.data() + 8, (box.content.left() - 8) / 4};
 }
 
 bool names(const Brands& brands, const char* brand, bool compatibleToo) {

@@ -108,15 +108,33 @@ TEST(HostilePictures, AProgressiveJpegTooLargeToDecodeIsRefusedBeforeItStarts) {
     }
 }
 
-// A grid whose one tile is an overlay of 721 megapixels: libheif sizes the overlay's canvas, three planes of
-// it, only as it decodes it, once the primary image's 4096x3072 has been found within the limits.
-TEST(HostilePictures, AHeicTileLargerThanItsPictureIsRefused) {
-    const Bytes heic = test::overlayInGridHeic(26725, 26982);
-    ByteStream stream(heic.data(), heic.size());
-    const Decoded decoded = decodePicture(stream, Fit::kCover, false, Limits{});
-    EXPECT_FALSE(decoded.raster);
-    EXPECT_EQ(decoded.width, 4096);
-    EXPECT_NE(decoded.problem.find("exceeds the maximum image size 4097x4097"), std::string::npos) << decoded.problem;
+// Images inside a HEIC's picture that libheif would size, and allocate, only as it decodes them, once the
+// primary image has been found within the limits: a grid's one tile that is an overlay of 721 megapixels,
+// three planes of it; a grid of 49 megapixels whose one tile is another, each within the limits, both held
+// together. Each is refused before libheif decodes anything.
+TEST(HostilePictures, AHeicsImagesLargerThanItsPictureAreRefused) {
+    const struct {
+        const char* name;
+        Bytes heic;
+        int width;
+        const char* problem;
+    } cases[] = {
+        {"an overlay in a grid", test::overlayInGridHeic(26725, 26982), 4096,
+         "is too large: 26725x26982 pixels (at most 30000 a side and 59 megapixels)"},
+        {"a grid in a grid",
+         test::heifOfItems({{"grid", 7000, 7000, {2}, test::heifGrid(1, 1, 7000, 7000)},
+                            {"grid", 7000, 7000, {3}, test::heifGrid(1, 1, 7000, 7000)},
+                            {"hvc1", 7000, 7000}}),
+         7000, "is too large to convert: a 7000x7000 HEIC needs 631 MiB to decode (at most 256 MiB)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteStream stream(c.heic.data(), c.heic.size());
+        const Decoded decoded = decodePicture(stream, Fit::kCover, false, Limits{});
+        EXPECT_FALSE(decoded.raster);
+        EXPECT_EQ(decoded.width, c.width);
+        EXPECT_EQ(decoded.problem, c.problem);
+    }
 }
 
 }  // namespace

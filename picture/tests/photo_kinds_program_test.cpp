@@ -142,6 +142,7 @@ TEST_F(PhotoKinds, EachKindConvertsAsThePngOfItsPixels) {
     temp.write("inverted.png", test::encodePng(inverted, {PNG_COLOR_TYPE_RGB, 8}));
     const std::string photoPng = temp.file("photo.png");
     make({"convert", photoPng, "-modulate", "100,40", temp.file("muted.png")});
+    make({"convert", photoPng, "-resize", "637x479!", temp.file("odd.png")});
 
     const struct {
         const char* name;
@@ -160,6 +161,8 @@ TEST_F(PhotoKinds, EachKindConvertsAsThePngOfItsPixels) {
         {"photo.heic", {"heif-enc", "-q", "92", photoPng, "-o"}, {}, "photo.png"},
         // As phones write it: a grid of 512x512 tiles, cut at the picture's size.
         {"grid.heic", {KORVEL_HEIC_GRID, photoPng, ""}, {}, "photo.png"},
+        // Coded as 640x480, HEVC's frames being whole blocks of 8 or more.
+        {"odd.heic", {"heif-enc", "-q", "92", temp.file("odd.png"), "-o"}, {}, "odd.png"},
         // A thumbnail of 96x72 beside the picture, which is not the picture.
         {"with-thumbnail.heic", {"heif-enc", "-q", "92", "-t", "96", photoPng, "-o"}, {}, "photo.png"},
         {"inverted-cmyk.jpg", {}, test::encodeJpeg(opaque, {false, false, 0, true}), "photo.png"},

@@ -85,6 +85,16 @@ int main(int argc, char** argv) {
         {"icc-flood.jpg", iccFloodJpeg(opaque, 100, 32)},
         {"claims-30000x6666.jpg", claimedSizeJpeg(opaque, 30000, 6666)},
         {"overlay-in-grid.heic", overlayInGridHeic(26725, 26982)},
+        {"grid-of-four.heic", heifOfItems({{"grid", 1024, 1024, {2, 3, 4, 5}, heifGrid(2, 2, 1024, 1024)},
+                                           {"hvc1", 512, 512},
+                                           {"hvc1", 512, 512},
+                                           {"hvc1", 512, 512},
+                                           {"hvc1", 512, 512}})},
+        {"identity-of-overlay.heic",
+         heifOfItems({{"iden", 640, 480, {2}}, {"iovl", 640, 480, {3}, heifOverlay(640, 480, 1)}, {"hvc1", 640, 480}})},
+        {"grid-in-grid.heic", heifOfItems({{"grid", 7000, 7000, {2}, heifGrid(1, 1, 7000, 7000)},
+                                           {"grid", 7000, 7000, {3}, heifGrid(1, 1, 7000, 7000)},
+                                           {"hvc1", 7000, 7000}})},
     };
     for (const auto& seed : seeds) {
         const std::string path = std::string(argv[1]) + "/" + seed.name;

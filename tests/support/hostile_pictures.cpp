@@ -183,36 +183,89 @@ Bytes claimedSizeJpeg(const Raster& raster, int width, int height) {
     throw std::runtime_error("libjpeg wrote no progressive frame header");
 }
 
-Bytes overlayInGridHeic(int canvasWidth, int canvasHeight) {
-    const auto u16 = [](int value) { return Bytes{std::uint8_t(value >> 8), std::uint8_t(value)}; };
-    // Item 1, the overlay: its version and flags, its background colour, then its canvas's sides in 16 bits. Item 2, the grid: one
-    // row, one column, its sides in 16 bits.
-    const Bytes overlay = joined({Bytes(2 + 8, 0), u16(canvasWidth), u16(canvasHeight)});
-    const Bytes grid = joined({Bytes{0, 0, 0, 0}, u16(4096), u16(3072)});
-    const auto infe = [&](int id, const char* type) {
-        return box("infe", joined({Bytes{2, 0, 0, 0}, u16(id), u16(0), text(type), Bytes{0}}));
+Bytes heifOfItems(const std::vector<HeifItem>& items) {
+    const auto u16 = [](std::size_t value) { return Bytes{std::uint8_t(value >> 8), std::uint8_t(value)}; };
+    const auto u32 = [](std::size_t value) {
+        Bytes bytes;
+        put32(bytes, std::uint32_t(value));
+        return bytes;
     };
-    const auto ispe = [&](int width, int height) {
-        return box("ispe", joined({Bytes(4, 0), u16(0), u16(width), u16(0), u16(height)}));
-    };
-    // Both items in the idat box (construction method 1), the overlay after the grid.
-    const Bytes iloc = joined({Bytes{1, 0, 0, 0, 0x44, 0x00}, u16(2),                           //
-                               u16(1), u16(1), u16(0), u16(1), Bytes{0, 0, 0, 8, 0, 0, 0, 14},  //
-                               u16(2), u16(1), u16(0), u16(1), Bytes{0, 0, 0, 0, 0, 0, 0, 8}});
+    Bytes infe, dimg, idat, iloc, ipma;
+    // The coded images' decoder configuration, which libheif needs to read the file: HEVC's Main profile, 4:2:0,
+    // 8 bits, and no parameter sets (ISO/IEC 14496-15, 8.3.3.1), the first property.
+    Bytes ipco =
+        box("hvcC", {1, 1, 0x60, 0, 0, 0, 0x90, 0, 0, 0, 0, 0, 90, 0xF0, 0, 0xFC, 0xFD, 0xF8, 0xF8, 0, 0, 0x0F, 0});
+    std::size_t located = 0, properties = 1, associated = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const HeifItem& item = items[i];
+        const std::size_t id = i + 1;
+        // Version 2: its number, its protection, its type, an empty name.
+        infe = joined({infe, box("infe", joined({Bytes{2, 0, 0, 0}, u16(id), u16(0), text(item.type), Bytes{0}}))});
+        if (!item.inputs.empty()) {
+            Bytes to;
+            for (int input : item.inputs) to = joined({to, u16(std::size_t(input))});
+            dimg = joined({dimg, box("dimg", joined({u16(id), u16(item.inputs.size()), to}))});
+        }
+        // libheif reads every image's data as it reads the file: a coded image's is a NAL unit of no bytes.
+        const Bytes data = item.data.empty() ? Bytes(4, 0) : item.data;
+        if (item.located) {
+            // Its number, construction method 1 (the idat box), the data reference, one extent.
+            iloc = joined({iloc, u16(id), u16(1), u16(0), u16(1), u32(idat.size()), u32(data.size())});
+            ++located;
+        }
+        idat = joined({idat, data});
+        // Its number, its properties by their index from 1 in 15 bits: the configuration when it is coded (the
+        // top bit: essential), the ispe added for it.
+        Bytes associations;
+        if (std::strcmp(item.type, "hvc1") == 0) associations = u16(0x8001);
+        if (item.width > 0) {
+            ipco =
+                joined({ipco, box("ispe",
+                                  joined({Bytes(4, 0), u32(std::size_t(item.width)), u32(std::size_t(item.height))}))});
+            associations = joined({associations, u16(++properties)});
+        }
+        if (!associations.empty()) {
+            ipma = joined({ipma, u16(id), Bytes{std::uint8_t(associations.size() / 2)}, associations});
+            ++associated;
+        }
+    }
     const Bytes meta = joined({
         Bytes(4, 0),
         box("hdlr", joined({Bytes(8, 0), text("pict"), Bytes(13, 0)})),
-        box("pitm", joined({Bytes(4, 0), u16(2)})),
-        box("iinf", joined({Bytes(4, 0), u16(2), infe(1, "iovl"), infe(2, "grid")})),
-        box("iref", joined({Bytes(4, 0), box("dimg", joined({u16(2), u16(1), u16(1)}))})),
-        box("idat", joined({grid, overlay})),
-        box("iloc", iloc),
-        box("iprp",
-            joined({box("ipco", joined({ispe(4096, 3072), box("pixi", Bytes{0, 0, 0, 0, 3, 8, 8, 8}), ispe(64, 64)})),
-                    box("ipma", joined({Bytes(4, 0), Bytes{0, 0, 0, 2}, u16(1), Bytes{1, 0x03}, u16(2),
-                                        Bytes{2, 0x01, 0x82}}))})),
+        box("pitm", joined({Bytes(4, 0), u16(1)})),
+        box("iinf", joined({Bytes(4, 0), u16(items.size()), infe})),
+        box("iref", joined({Bytes(4, 0), dimg})),
+        box("idat", idat),
+        // Version 1, 32-bit offsets and lengths, no base offset.
+        box("iloc", joined({Bytes{1, 0, 0, 0, 0x44, 0x00}, u16(located), iloc})),
+        box("iprp", joined({box("ipco", ipco), box("ipma", joined({Bytes{0, 0, 0, 1}, u32(associated), ipma}))})),
     });
     return joined({box("ftyp", joined({text("heic"), Bytes(4, 0), text("mif1heic")})), box("meta", meta)});
+}
+
+Bytes heifGrid(int rows, int columns, int width, int height, int version) {
+    const bool large = width > 0xFFFF || height > 0xFFFF;
+    Bytes grid = {std::uint8_t(version), std::uint8_t(large), std::uint8_t(rows - 1), std::uint8_t(columns - 1)};
+    for (int side : {width, height}) {
+        if (large)
+            put32(grid, std::uint32_t(side));
+        else
+            grid.insert(grid.end(), {std::uint8_t(side >> 8), std::uint8_t(side)});
+    }
+    return grid;
+}
+
+Bytes heifOverlay(int width, int height, int images) {
+    Bytes overlay(2 + 8, 0);
+    overlay.insert(overlay.end(),
+                   {std::uint8_t(width >> 8), std::uint8_t(width), std::uint8_t(height >> 8), std::uint8_t(height)});
+    overlay.resize(overlay.size() + 4 * std::size_t(images), 0);
+    return overlay;
+}
+
+Bytes overlayInGridHeic(int canvasWidth, int canvasHeight) {
+    return heifOfItems({{"grid", 4096, 3072, {2}, heifGrid(1, 1, 4096, 3072)},
+                        {"iovl", 64, 64, {}, heifOverlay(canvasWidth, canvasHeight, 0)}});
 }
 
 }  // namespace korvel::picture::test
