@@ -20,6 +20,12 @@ constexpr int kMaxImages = 2048;
 // data is in, as libheif reads no more of them.
 constexpr std::size_t kMaxItems = 20000;
 constexpr std::uint64_t kMaxExtents = 32;
+// A coded image holds more while it decodes than the canvas pixel that bytesPerPixel counts: libde265's picture
+// and its records of each block stay beside libheif's copy of it and the RGB planes made of that. Measured peaks
+// of single HEVC images, 4000x3000 to 8064x6048, grow by 6.4 bytes a pixel past some 43 MB of the program's
+// own; counted at 4.5 bytes a pixel, a coded image is 1.75 pixels, so that the largest one taken, 34
+// megapixels, peaks under 256 MiB.
+constexpr double kCodedImageWeight = 1.75;
 
 struct Size {
     std::int64_t width = 0, height = 0;
@@ -246,7 +252,8 @@ public:
         if (!isDerived(item.type)) {
             if (!item.stored) return refused("an image of no size");
             if (!within(*item.stored)) return std::nullopt;
-            return Judged{*item.stored, item.stored->width * item.stored->height};
+            return Judged{*item.stored,
+                          std::int64_t(double(item.stored->width * item.stored->height) * kCodedImageWeight)};
         }
         if (nesting >= kMaxNesting) return refused("images nested more than " + std::to_string(kMaxNesting) + " deep");
         path_.push_back(id);

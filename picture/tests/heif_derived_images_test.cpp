@@ -60,6 +60,7 @@ TEST(HeifDerivedImages, TheImagesOfAPictureAreHeldToTheLimitsBeforeLibheifDecode
         {"a phone's 48 megapixels: 16x12 tiles of 512x512",
          test::heifOfItems(gridOfTiles(12, 16, 8064, 6048, 512, 512)), ""},
         {"a coded image alone", test::heifOfItems({{"hvc1", 4032, 3024}}), ""},
+        {"a coded image of 34 megapixels", test::heifOfItems({{"hvc1", 6720, 5040}}), ""},
         {"an overlay of two coded images",
          test::heifOfItems(
              {{"iovl", 0, 0, {2, 3}, test::heifOverlay(800, 600, 2)}, {"hvc1", 640, 480}, {"hvc1", 320, 240}}),
@@ -76,12 +77,15 @@ TEST(HeifDerivedImages, TheImagesOfAPictureAreHeldToTheLimitsBeforeLibheifDecode
          "is too large: 40000x16 pixels (at most 30000 a side and 59 megapixels)"},
         {"a canvas of no height", test::heifOfItems({{"iovl", 0, 0, {}, test::heifOverlay(4000, 0, 0)}}),
          "claims a size of 4000x0 pixels"},
+        // Within the limits as a canvas, too large as one coded image, whose decoding holds more beside it.
+        {"a coded image of 48 megapixels", test::heifOfItems({{"hvc1", 8064, 6048}}),
+         "is too large to convert: a 8064x6048 HEIC needs 367 MiB to decode (at most 256 MiB)"},
         // Each within the limits, too large together: a grid's canvas beside the grid that is its tile.
         {"a grid of 49 megapixels whose tile is another",
          test::heifOfItems({{"grid", 7000, 7000, {2}, test::heifGrid(1, 1, 7000, 7000)},
                             {"grid", 7000, 7000, {3}, test::heifGrid(1, 1, 7000, 7000)},
                             {"hvc1", 7000, 7000}}),
-         "is too large to convert: a 7000x7000 HEIC needs 631 MiB to decode (at most 256 MiB)"},
+         "is too large to convert: a 7000x7000 HEIC needs 789 MiB to decode (at most 256 MiB)"},
         // A grid's tiles as the format has them.
         {"a column of tiles more than its canvas needs", test::heifOfItems(gridOfTiles(1, 3, 1024, 512, 512, 512)),
          kDamaged + "a grid whose tiles do not make its size)"},

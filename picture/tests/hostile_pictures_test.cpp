@@ -125,7 +125,7 @@ TEST(HostilePictures, AHeicsImagesLargerThanItsPictureAreRefused) {
          test::heifOfItems({{"grid", 7000, 7000, {2}, test::heifGrid(1, 1, 7000, 7000)},
                             {"grid", 7000, 7000, {3}, test::heifGrid(1, 1, 7000, 7000)},
                             {"hvc1", 7000, 7000}}),
-         7000, "is too large to convert: a 7000x7000 HEIC needs 631 MiB to decode (at most 256 MiB)"},
+         7000, "is too large to convert: a 7000x7000 HEIC needs 789 MiB to decode (at most 256 MiB)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
