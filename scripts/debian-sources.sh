@@ -214,10 +214,20 @@ install_de265_heif() {
   install_library libheif
 }
 
-# FreeType alike in every cross build: without zlib, bzip2, PNG, HarfBuzz or Brotli.
+# FreeType alike in every cross build: without zlib, bzip2, PNG, HarfBuzz or Brotli, and with the modules of
+# TrueType and OpenType fonts alone, the only ones the font converter opens: their drivers, the auto-hinter and
+# the PostScript hinter of CFF outlines, and the antialiasing renderer, which draws them as the native
+# FreeType's does. The list in the build's own include folder comes before the source's.
 install_freetype() {
   configure_library freetype "$1" \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  local module
+  for module in 'FT_Module_Class, autofit_module_class' 'FT_Driver_ClassRec, tt_driver_class' \
+    'FT_Driver_ClassRec, cff_driver_class' 'FT_Module_Class, psaux_module_class' \
+    'FT_Module_Class, psnames_module_class' 'FT_Module_Class, pshinter_module_class' \
+    'FT_Module_Class, sfnt_module_class' 'FT_Renderer_Class, ft_smooth_renderer_class'; do
+    echo "FT_USE_MODULE( $module )"
+  done >"$stage/freetype/include/freetype/config/ftmodule.h"
   # FT_DISABLE_ZLIB only drops the system zlib: FreeType would then compile its own copy, whose inflate
   # functions clash with the real zlib that libpng brings into the same program. Without zlib at all,
   # gzip-compressed fonts (old X11 .pcf.gz) are refused, which no converter needs.
