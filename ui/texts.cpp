@@ -331,12 +331,17 @@ constexpr Bilingual kConverterPhrases[] = {
     {L"\u00E8 troppo grande da convertire: i {}x{} pixel di questo {} richiedono {} MiB per essere decodificati (al "
      L"massimo {} MiB)",
      L"is too large to convert: a {}x{} {} needs {} MiB to decode (at most {} MiB)"},
+    {L"\u00E8 troppo grande da convertire: i {}x{} pixel di questo {} richiedono {} MiB per essere decodificati (al "
+     L"massimo {} MiB)",
+     L"is too large to convert: an {}x{} {} needs {} MiB to decode (at most {} MiB)"},
     {L"dichiara una dimensione di {}x{} pixel", L"claims a size of {}x{} pixels"},
     {L"\u00E8 vuoto", L"is empty"},
     // The kinds this build reads, listed by readableKinds.
     {L"non \u00E8 un'immagine che korvel_picture legge ({} o {})", L"is not a picture korvel_picture reads ({} or {})"},
     {L"non pu\u00F2 essere convertito: memoria insufficiente per i {}x{} pixel di questo {}",
      L"cannot be converted: not enough memory for a {}x{} {}"},
+    {L"non pu\u00F2 essere convertito: memoria insufficiente per i {}x{} pixel di questo {}",
+     L"cannot be converted: not enough memory for an {}x{} {}"},
     {L"non pu\u00F2 essere convertito: memoria insufficiente per questo {}",
      L"cannot be converted: not enough memory for this {}"},
     // The page's own modules, when one could not be used.

@@ -226,11 +226,23 @@ std::optional<std::string> sizeProblem(std::int64_t width, std::int64_t height, 
            " megapixels)";
 }
 
+namespace {
+
+// "a 640x480", "an 8064x6048": as the width is said, eight, eleven and eighteen begin with a vowel.
+std::string sized(int width, int height) {
+    const std::string digits = std::to_string(width);
+    const bool leadingPair = digits.size() % 3 == 2;  // 11, 18, eleven thousand, eighteen thousand
+    const bool vowel =
+        digits[0] == '8' || (leadingPair && (digits.compare(0, 2, "11") == 0 || digits.compare(0, 2, "18") == 0));
+    return (vowel ? "an " : "a ") + digits + "x" + std::to_string(height);
+}
+
+}  // namespace
+
 std::string decodeMemoryProblem(Format format, int width, int height, std::size_t needed, const Limits& limits) {
     const auto mebibytes = [](std::size_t bytes) { return std::to_string((bytes + (std::size_t(1) << 20) - 1) >> 20); };
-    return "is too large to convert: a " + std::to_string(width) + "x" + std::to_string(height) + " " +
-           formatName(format) + " needs " + mebibytes(needed) + " MiB to decode (at most " +
-           mebibytes(limits.maxDecodeMemory) + " MiB)";
+    return "is too large to convert: " + sized(width, height) + " " + formatName(format) + " needs " +
+           mebibytes(needed) + " MiB to decode (at most " + mebibytes(limits.maxDecodeMemory) + " MiB)";
 }
 
 std::string damagedProblem(Format format, const std::string& reason) {
@@ -242,8 +254,7 @@ std::string unsupportedProblem(Format format, const std::string& reason) {
 }
 
 std::string memoryProblem(Format format, int width, int height) {
-    const std::string size =
-        width > 0 && height > 0 ? "a " + std::to_string(width) + "x" + std::to_string(height) : std::string("this");
+    const std::string size = width > 0 && height > 0 ? sized(width, height) : std::string("this");
     return "cannot be converted: not enough memory for " + size + " " + formatName(format);
 }
 

@@ -79,7 +79,7 @@ TEST(HeifDerivedImages, TheImagesOfAPictureAreHeldToTheLimitsBeforeLibheifDecode
          "claims a size of 4000x0 pixels"},
         // Within the limits as a canvas, too large as one coded image, whose decoding holds more beside it.
         {"a coded image of 48 megapixels", test::heifOfItems({{"hvc1", 8064, 6048}}),
-         "is too large to convert: a 8064x6048 HEIC needs 367 MiB to decode (at most 256 MiB)"},
+         "is too large to convert: an 8064x6048 HEIC needs 367 MiB to decode (at most 256 MiB)"},
         // Each within the limits, too large together: a grid's canvas beside the grid that is its tile.
         {"a grid of 49 megapixels whose tile is another",
          test::heifOfItems({{"grid", 7000, 7000, {2}, test::heifGrid(1, 1, 7000, 7000)},

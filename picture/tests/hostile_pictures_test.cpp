@@ -137,5 +137,22 @@ TEST(HostilePictures, AHeicsImagesLargerThanItsPictureAreRefused) {
     }
 }
 
+// The size a refusal names is read as the width is said: "an 8064x6048", "an 11000x16", "a 1100x16".
+TEST(HostilePictures, TheSizeARefusalNamesTakesTheArticleItIsSaidWith) {
+    const struct {
+        int width;
+        const char* sized;
+    } cases[] = {{640, "a 640x16"}, {8064, "an 8064x16"},   {80, "an 80x16"},    {800, "an 800x16"}, {18, "an 18x16"},
+                 {180, "a 180x16"}, {11000, "an 11000x16"}, {1100, "a 1100x16"}, {1, "a 1x16"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(memoryProblem(Format::kPng, c.width, 16),
+                  std::string("cannot be converted: not enough memory for ") + c.sized + " PNG");
+        EXPECT_EQ(decodeMemoryProblem(Format::kPng, c.width, 16, 1 << 20, Limits{})
+                      .rfind(std::string("is too large to convert: ") + c.sized + " PNG needs 1 MiB", 0),
+                  0u);
+    }
+}
+
 }  // namespace
 }  // namespace korvel::picture

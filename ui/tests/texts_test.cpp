@@ -114,6 +114,11 @@ TEST(ConverterWords, ComeInTheLanguageShownAndUnknownOnesStayAsTheConverterGaveT
          L"decodificati (al massimo 768 MiB)"},
         {"cannot be converted: not enough memory for a 4000x3000 PNG",
          L"non pu\u00F2 essere convertito: memoria insufficiente per i 4000x3000 pixel di questo PNG"},
+        {"is too large to convert: an 8064x6048 HEIC needs 367 MiB to decode (at most 256 MiB)",
+         L"\u00E8 troppo grande da convertire: i 8064x6048 pixel di questo HEIC richiedono 367 MiB per essere "
+         L"decodificati (al massimo 256 MiB)"},
+        {"cannot be converted: not enough memory for an 8000x6000 WebP",
+         L"non pu\u00F2 essere convertito: memoria insufficiente per i 8000x6000 pixel di questo WebP"},
         {"cannot be converted: not enough memory for this file",
          L"non pu\u00F2 essere convertito: memoria insufficiente per questo file"},
         {"not enough memory", L"memoria insufficiente"},
