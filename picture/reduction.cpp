@@ -20,6 +20,9 @@ namespace {
 constexpr float kLinearScale = 65535.0f;
 
 constexpr std::size_t kRowsPerBand = 64;
+// Bytes of rows gathered before they are kept beside the decoder: a few hundred kilobytes, so that a thread is
+// started a few dozen times for a photograph, and a batch stays in the caches.
+constexpr std::size_t kBatchBytes = std::size_t(256) << 10;
 constexpr std::size_t kHugePagesFrom = std::size_t(8) << 20;  // bytes
 
 const std::array<std::uint16_t, 256>& linearTable() {
@@ -109,6 +112,9 @@ void RowSink::begin(int width, int height, int channels, int orientation, bool u
 }
 
 void RowSink::beginReduced(int width, int height, int reducedBy, int channels, int orientation) {
+    beside_.wait();
+    batch_.clear();
+    batchRows_.clear();
     alphaUnused_ = false;
     width_ = ceilDiv(width, reducedBy);
     height_ = ceilDiv(height, reducedBy);
@@ -154,9 +160,41 @@ void RowSink::pixels(int y, int firstX, int stepX, int count, const std::uint8_t
         std::min(count, kept.x + kept.width > firstX ? ceilDiv(kept.x + kept.width - firstX, stepX) : 0);
     if (firstKept >= endKept) return;
     data += std::size_t(firstKept) * channels;
+    firstX += firstKept * stepX;
+    count = endKept - firstKept;
+    const std::size_t bytes = std::size_t(count) * channels;
+    // Made here, so that keeping the pixels allocates nothing; the batch beside may be using it.
+    if (colours_ && converted_.size() < bytes) {
+        beside_.wait();
+        converted_.resize(bytes);
+    }
+    if (!beside_.besideTheCaller()) {
+        keepPixels(y, firstX, stepX, count, data);
+        return;
+    }
+    if (batch_.size() + bytes > kBatchBytes && !batchRows_.empty()) handOver();
+    batchRows_.push_back({y, firstX, stepX, count, batch_.size()});
+    batch_.insert(batch_.end(), data, data + bytes);
+}
+
+void RowSink::handOver() {
+    beside_.wait();
+    std::swap(batch_, handed_);
+    std::swap(batchRows_, handedRows_);
+    batch_.clear();
+    batchRows_.clear();
+    beside_.start([this] {
+        for (const BatchRow& row : handedRows_)
+            keepPixels(row.y, row.firstX, row.stepX, row.count, handed_.data() + row.offset);
+    });
+}
+
+// The pixels of a row that the screen shows, count of them from column firstX on.
+void RowSink::keepPixels(int y, int firstX, int stepX, int count, const std::uint8_t* data) {
+    const Rect& kept = reduction_.kept;
+    const std::size_t channels = std::size_t(channels_);
     if (colours_) {
-        converted_.resize(std::size_t(endKept - firstKept) * channels);
-        colours_->apply(data, converted_.data(), std::size_t(endKept - firstKept));
+        colours_->apply(data, converted_.data(), std::size_t(count));
         data = converted_.data();
     }
     const int keptY = (y - kept.y) / reduction_.factorY;
@@ -164,15 +202,15 @@ void RowSink::pixels(int y, int firstX, int stepX, int count, const std::uint8_t
     const auto& linear = linearTable();
     const std::size_t rowStart = std::size_t(keptY) * std::size_t(kept_.width);
     if (!averaged && stepX == 1 && !alphaUnused_) {
-        std::memcpy(&kept_.pixels[(rowStart + std::size_t(firstX + firstKept - kept.x)) * channels], data,
-                    std::size_t(endKept - firstKept) * channels);
+        std::memcpy(&kept_.pixels[(rowStart + std::size_t(firstX - kept.x)) * channels], data,
+                    std::size_t(count) * channels);
         return;
     }
     if (averaged && channels == 3 && stepX == 1) {
         // A whole row of colours, each run of factorX pixels added to its one sum: no division a pixel.
         const int factor = reduction_.factorX;
-        std::uint32_t* sum = &sums_[(rowStart + std::size_t((firstX + firstKept - kept.x) / factor)) * 3];
-        for (int x = firstX + firstKept - kept.x, end = firstX + endKept - kept.x; x < end; sum += 3) {
+        std::uint32_t* sum = &sums_[(rowStart + std::size_t((firstX - kept.x) / factor)) * 3];
+        for (int x = firstX - kept.x, end = firstX + count - kept.x; x < end; sum += 3) {
             for (const int runEnd = std::min(end, (x / factor + 1) * factor); x < runEnd; ++x, data += 3) {
                 sum[0] += linear[data[0]];
                 sum[1] += linear[data[1]];
@@ -181,7 +219,7 @@ void RowSink::pixels(int y, int firstX, int stepX, int count, const std::uint8_t
         }
         return;
     }
-    for (int i = firstKept, x = firstX + firstKept * stepX; i < endKept; ++i, x += stepX, data += channels) {
+    for (int i = 0, x = firstX; i < count; ++i, x += stepX, data += channels) {
         const std::size_t at = (rowStart + std::size_t((x - kept.x) / reduction_.factorX)) * channels;
         if (alphaUnused_ && data[3] != 0) {
             // Every pixel so far was transparent, so weighted by its alpha its colour adds nothing.
@@ -201,6 +239,8 @@ void RowSink::pixels(int y, int firstX, int stepX, int count, const std::uint8_t
 }
 
 Raster RowSink::finish() {
+    if (!batchRows_.empty()) handOver();
+    beside_.wait();
     const std::size_t channels = std::size_t(channels_);
     const std::size_t count = std::size_t(kept_.width) * std::size_t(kept_.height);
     const std::size_t kept = alphaUnused_ ? 3 : channels;

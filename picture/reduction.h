@@ -10,6 +10,7 @@
 
 #include "picture/colour_profile.h"
 #include "picture/geometry.h"
+#include "picture/parallel_bands.h"
 #include "picture/picture_file.h"
 #include "picture/raster.h"
 
@@ -42,7 +43,8 @@ public:
     // The rows' colours turned into sRGB before anything else is done with them; the transform's layout is
     // begin's channels (RGB or RGBA). None leaves them as they come.
     void convertColours(std::unique_ptr<ColourTransform> transform);
-    // count pixels of stored row y: the first at column firstX, then every stepX-th.
+    // count pixels of stored row y: the first at column firstX, then every stepX-th. The kept ones are turned
+    // into sRGB and added up beside the decoder, in batches of rows, while it makes the next rows.
     void pixels(int y, int firstX, int stepX, int count, const std::uint8_t* data);
     void row(int y, const std::uint8_t* data) { pixels(y, 0, 1, width_, data); }
 
@@ -56,6 +58,14 @@ public:
     Rect keptPart() const { return reduction_.kept; }
 
 private:
+    // Kept pixels of a row, in the batch's bytes from offset on.
+    struct BatchRow {
+        int y, firstX, stepX, count;
+        std::size_t offset;
+    };
+    void keepPixels(int y, int firstX, int stepX, int count, const std::uint8_t* data);
+    void handOver();
+
     std::optional<Fit> screen_;
     Reduction reduction_;
     int width_ = 0, height_ = 0, channels_ = 3, orientation_ = 1;
@@ -64,6 +74,10 @@ private:
     std::vector<std::uint32_t> sums_;  // otherwise: sums in linear light, colours weighted by alpha
     std::unique_ptr<ColourTransform> colours_;
     std::vector<std::uint8_t> converted_;  // a row's pixels in sRGB
+    // Rows gathered while the batch before is kept beside.
+    std::vector<std::uint8_t> batch_, handed_;
+    std::vector<BatchRow> batchRows_, handedRows_;
+    WorkBeside beside_;  // last: destroyed first, so that it waits while the rest is whole
 };
 
 }  // namespace korvel::picture
