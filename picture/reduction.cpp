@@ -150,31 +150,41 @@ void RowSink::convertColours(std::unique_ptr<ColourTransform> transform) {
     colours_ = std::move(transform);
 }
 
-void RowSink::pixels(int y, int firstX, int stepX, int count, const std::uint8_t* data) {
+bool RowSink::clip(int y, int& firstX, int stepX, int& count, const std::uint8_t*& data) const {
     const Rect& kept = reduction_.kept;
-    if (y < kept.y || y >= kept.y + kept.height) return;
-    const std::size_t channels = std::size_t(channels_);
+    if (y < kept.y || y >= kept.y + kept.height) return false;
     // Only the pixels the screen shows, those of columns kept.x to kept.x + kept.width - 1.
     const int firstKept = kept.x > firstX ? ceilDiv(kept.x - firstX, stepX) : 0;
     const int endKept =
         std::min(count, kept.x + kept.width > firstX ? ceilDiv(kept.x + kept.width - firstX, stepX) : 0);
-    if (firstKept >= endKept) return;
-    data += std::size_t(firstKept) * channels;
+    if (firstKept >= endKept) return false;
+    data += std::size_t(firstKept) * std::size_t(channels_);
     firstX += firstKept * stepX;
     count = endKept - firstKept;
-    const std::size_t bytes = std::size_t(count) * channels;
+    return true;
+}
+
+void RowSink::pixels(int y, int firstX, int stepX, int count, const std::uint8_t* data) {
+    if (!clip(y, firstX, stepX, count, data)) return;
+    const std::size_t bytes = std::size_t(count) * std::size_t(channels_);
     // Made here, so that keeping the pixels allocates nothing; the batch beside may be using it.
     if (colours_ && converted_.size() < bytes) {
         beside_.wait();
         converted_.resize(bytes);
     }
     if (!beside_.besideTheCaller()) {
-        keepPixels(y, firstX, stepX, count, data);
+        keepPixels(y, firstX, stepX, count, data, converted_.data());
         return;
     }
     if (batch_.size() + bytes > kBatchBytes && !batchRows_.empty()) handOver();
     batchRows_.push_back({y, firstX, stepX, count, batch_.size()});
     batch_.insert(batch_.end(), data, data + bytes);
+}
+
+void RowSink::pixelsApart(int y, int firstX, int count, const std::uint8_t* data, std::vector<std::uint8_t>& scratch) {
+    if (!clip(y, firstX, 1, count, data)) return;
+    if (colours_) scratch.resize(std::size_t(count) * std::size_t(channels_));
+    keepPixels(y, firstX, 1, count, data, scratch.data());
 }
 
 void RowSink::handOver() {
@@ -185,17 +195,18 @@ void RowSink::handOver() {
     batchRows_.clear();
     beside_.start([this] {
         for (const BatchRow& row : handedRows_)
-            keepPixels(row.y, row.firstX, row.stepX, row.count, handed_.data() + row.offset);
+            keepPixels(row.y, row.firstX, row.stepX, row.count, handed_.data() + row.offset, converted_.data());
     });
 }
 
-// The pixels of a row that the screen shows, count of them from column firstX on.
-void RowSink::keepPixels(int y, int firstX, int stepX, int count, const std::uint8_t* data) {
+// The pixels of a row that the screen shows, count of them from column firstX on; converted holds them in sRGB
+// when they are turned.
+void RowSink::keepPixels(int y, int firstX, int stepX, int count, const std::uint8_t* data, std::uint8_t* converted) {
     const Rect& kept = reduction_.kept;
     const std::size_t channels = std::size_t(channels_);
     if (colours_) {
-        colours_->apply(data, converted_.data(), std::size_t(count));
-        data = converted_.data();
+        colours_->apply(data, converted, std::size_t(count));
+        data = converted;
     }
     const int keptY = (y - kept.y) / reduction_.factorY;
     const bool averaged = !sums_.empty();

@@ -47,6 +47,13 @@ public:
     // into sRGB and added up beside the decoder, in batches of rows, while it makes the next rows.
     void pixels(int y, int firstX, int stepX, int count, const std::uint8_t* data);
     void row(int y, const std::uint8_t* data) { pixels(y, 0, 1, width_, data); }
+    // count pixels of stored row y from column firstX on, kept at once on the caller's thread, scratch holding
+    // them in sRGB if they are turned. Several threads may give rows at once when no two of them give rows
+    // added into the same kept row (rowsPerKeptRow) and no fourth channel may be taken for unused (begin's
+    // unlessAllZero).
+    void pixelsApart(int y, int firstX, int count, const std::uint8_t* data, std::vector<std::uint8_t>& scratch);
+    // The stored rows of keptPart() that are added into each row of the kept picture.
+    int rowsPerKeptRow() const { return reduction_.factorY; }
 
     // What was kept, upright.
     Raster finish();
@@ -63,7 +70,9 @@ private:
         int y, firstX, stepX, count;
         std::size_t offset;
     };
-    void keepPixels(int y, int firstX, int stepX, int count, const std::uint8_t* data);
+    // Leaves of a row only the pixels the screen shows; false when there are none.
+    bool clip(int y, int& firstX, int stepX, int& count, const std::uint8_t*& data) const;
+    void keepPixels(int y, int firstX, int stepX, int count, const std::uint8_t* data, std::uint8_t* converted);
     void handOver();
 
     std::optional<Fit> screen_;

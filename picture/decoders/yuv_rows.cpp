@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "picture/parallel_bands.h"
@@ -9,17 +10,14 @@
 namespace korvel::picture {
 namespace {
 
-// Rows of RGB made at a time, and bands made side by side before the sink takes them: a few megabytes of RGB
-// for a 48-megapixel picture, where libavif's conversion of the whole picture on one thread was a tenth of an
-// AVIF's run.
+// Rows of RGB made at a time by each thread: a few megabytes in all for a 48-megapixel picture.
 constexpr std::uint32_t kBandRows = 32;
-constexpr std::size_t kBandsAtOnce = 8;
 
 struct DestroyImage {
     void operator()(avifImage* image) const { avifImageDestroy(image); }
 };
 
-// Of image, the part of the view rect made into RGB rows rowBytes apart at pixels.
+// Of image, the view rect made into RGB rows rowBytes apart at pixels.
 avifResult convertBand(const avifImage& image, const avifCropRect& rect, int channels, std::uint8_t* pixels,
                        std::uint32_t rowBytes) {
     const std::unique_ptr<avifImage, DestroyImage> band(avifImageCreateEmpty());
@@ -42,36 +40,39 @@ avifResult convertBand(const avifImage& image, const avifCropRect& rect, int cha
 }  // namespace
 
 std::optional<Refusal> giveYuvRows(const avifImage& image, RowSink& sink, int channels) {
-    // Only the part the screen shows is made, from an even column and row: a view of subsampled chroma starts
-    // at one, and so each pixel keeps the chroma it has in the whole picture.
+    // Only the part the screen shows is made, its views from an even column and row, where a view of
+    // subsampled chroma starts, so that each pixel keeps the chroma it has in the whole picture.
     const Rect kept = sink.keptPart();
-    const std::uint32_t left = std::uint32_t(kept.x) & ~1u, first = std::uint32_t(kept.y) & ~1u;
+    const std::uint32_t left = std::uint32_t(kept.x) & ~1u;
     const std::uint32_t right = std::min(image.width, std::uint32_t(kept.x + kept.width));
     const std::uint32_t end = std::min(image.height, std::uint32_t(kept.y + kept.height));
-    if (right <= left || end <= first) return std::nullopt;
+    if (right <= left || end <= std::uint32_t(kept.y)) return std::nullopt;
     const std::uint32_t width = right - left, rowBytes = width * std::uint32_t(channels);
-    std::vector<std::uint8_t> pixels(std::size_t(rowBytes) * kBandRows * kBandsAtOnce);
-    std::vector<avifResult> results(kBandsAtOnce);
-    const std::uint32_t bands = (end - first + kBandRows - 1) / kBandRows;
-    for (std::uint32_t firstBand = 0; firstBand < bands; firstBand += kBandsAtOnce) {
-        const std::size_t count = std::min<std::size_t>(kBandsAtOnce, bands - firstBand);
-        const auto rectOf = [&](std::size_t at) {
-            const std::uint32_t top = first + (firstBand + std::uint32_t(at)) * kBandRows;
-            return avifCropRect{left, top, width, std::min(kBandRows, end - top)};
-        };
-        forEachBand(count, 1, [&](std::size_t begin, std::size_t stop) {
-            for (std::size_t at = begin; at < stop; ++at)
-                results[at] = convertBand(image, rectOf(at), channels, &pixels[at * rowBytes * kBandRows], rowBytes);
-        });
-        for (std::size_t at = 0; at < count; ++at) {
-            if (results[at] == AVIF_RESULT_OUT_OF_MEMORY) return Refusal::outOfMemory();
-            if (results[at] != AVIF_RESULT_OK) return Refusal::damaged(avifResultToString(results[at]));
-            const avifCropRect rect = rectOf(at);
-            for (std::uint32_t y = 0; y < rect.height; ++y) {
-                sink.pixels(int(rect.y + y), int(left), 1, int(width),
-                            &pixels[(at * kBandRows + y) * std::size_t(rowBytes)]);
+    // The threads take the kept picture's rows in bands, so that no two add into the same sums: libavif's
+    // conversion and the sums of a 48-megapixel picture took a tenth of an AVIF's run on one thread.
+    const std::uint32_t perKeptRow = std::uint32_t(sink.rowsPerKeptRow());
+    const std::size_t keptRows = (end - std::uint32_t(kept.y) + perKeptRow - 1) / perKeptRow;
+    std::vector<avifResult> results(keptRows, AVIF_RESULT_OK);
+    forEachBand(keptRows, 1, [&](std::size_t firstKept, std::size_t endKept) {
+        const std::uint32_t first = std::uint32_t(kept.y) + std::uint32_t(firstKept) * perKeptRow;
+        const std::uint32_t last = std::min(end, std::uint32_t(kept.y) + std::uint32_t(endKept) * perKeptRow);
+        avifResult& result = results[firstKept];
+        try {
+            std::vector<std::uint8_t> pixels(std::size_t(rowBytes) * kBandRows), scratch(rowBytes);
+            for (std::uint32_t top = first & ~1u; top < last && result == AVIF_RESULT_OK; top += kBandRows) {
+                const avifCropRect rect{left, top, width, std::min(kBandRows, image.height - top)};
+                result = convertBand(image, rect, channels, pixels.data(), rowBytes);
+                for (std::uint32_t y = std::max(top, first);
+                     result == AVIF_RESULT_OK && y < std::min(last, top + rect.height); ++y)
+                    sink.pixelsApart(int(y), int(left), int(width), &pixels[std::size_t(y - top) * rowBytes], scratch);
             }
+        } catch (const std::bad_alloc&) {
+            result = AVIF_RESULT_OUT_OF_MEMORY;
         }
+    });
+    for (const avifResult result : results) {
+        if (result == AVIF_RESULT_OUT_OF_MEMORY) return Refusal::outOfMemory();
+        if (result != AVIF_RESULT_OK) return Refusal::damaged(avifResultToString(result));
     }
     return std::nullopt;
 }
