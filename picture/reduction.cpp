@@ -23,7 +23,8 @@ constexpr std::size_t kRowsPerBand = 64;
 // Bytes of rows gathered before they are kept beside the decoder: a few hundred kilobytes, so that a thread is
 // started a few dozen times for a photograph, and a batch stays in the caches.
 constexpr std::size_t kBatchBytes = std::size_t(256) << 10;
-constexpr std::size_t kHugePagesFrom = std::size_t(8) << 20;  // bytes
+constexpr std::size_t kHugePagesFrom = std::size_t(8) << 20;    // bytes
+constexpr std::size_t kZeroedPerBand = std::size_t(256) << 10;  // sums
 
 const std::array<std::uint16_t, 256>& linearTable() {
     static const std::array<std::uint16_t, 256> table = [] {
@@ -132,11 +133,21 @@ void RowSink::beginReduced(int width, int height, int reducedBy, int channels, i
     kept_.height = ceilDiv(reduction_.kept.height, reduction_.factorY);
     const bool averaged = reduction_.factorX != 1 || reduction_.factorY != 1;
     const std::size_t values = kept_.rowBytes() * std::size_t(kept_.height);
-    // The sums of a photograph decoded at a half are tens of megabytes, zeroed from start to end.
+    // The sums of a photograph decoded at a half are tens of megabytes, zeroed from start to end: beside the
+    // decoder, by several threads, where zeroing them here held it up for 5 to 50 ms (a fresh page's first
+    // touch is slow on a virtual machine, more so when the kernel has no huge page to give).
     const std::size_t bytes = averaged ? values * sizeof(std::uint32_t) : values;
     if (bytes >= kHugePagesFrom) askHugePagesForNextBuffers(bytes);
+    sums_.reset();
+    sumValues_ = 0;
     if (averaged) {
-        sums_.assign(values, 0);
+        sums_.reset(new std::uint32_t[values]);
+        sumValues_ = values;
+        beside_.start([this] {
+            forEachBand(sumValues_, kZeroedPerBand, [this](std::size_t begin, std::size_t end) {
+                std::fill(&sums_[begin], &sums_[begin] + (end - begin), 0u);
+            });
+        });
     } else {
         kept_.pixels.assign(values, 0);
     }
@@ -209,7 +220,7 @@ void RowSink::keepPixels(int y, int firstX, int stepX, int count, const std::uin
         data = converted;
     }
     const int keptY = (y - kept.y) / reduction_.factorY;
-    const bool averaged = !sums_.empty();
+    const bool averaged = sums_ != nullptr;
     const auto& linear = linearTable();
     const std::size_t rowStart = std::size_t(keptY) * std::size_t(kept_.width);
     if (!averaged && stepX == 1 && !alphaUnused_) {
@@ -235,7 +246,7 @@ void RowSink::keepPixels(int y, int firstX, int stepX, int count, const std::uin
         if (alphaUnused_ && data[3] != 0) {
             // Every pixel so far was transparent, so weighted by its alpha its colour adds nothing.
             alphaUnused_ = false;
-            for (std::size_t i = 0; i < sums_.size(); i += 4) sums_[i] = sums_[i + 1] = sums_[i + 2] = 0;
+            for (std::size_t i = 0; i < sumValues_; i += 4) sums_[i] = sums_[i + 1] = sums_[i + 2] = 0;
         }
         if (!averaged) {
             std::memcpy(&kept_.pixels[at], data, channels);
@@ -255,7 +266,7 @@ Raster RowSink::finish() {
     const std::size_t channels = std::size_t(channels_);
     const std::size_t count = std::size_t(kept_.width) * std::size_t(kept_.height);
     const std::size_t kept = alphaUnused_ ? 3 : channels;
-    if (!sums_.empty()) {
+    if (sums_) {
         const Rect& part = reduction_.kept;
         const auto& srgb = srgbTable();
         kept_.pixels.resize(count * kept);
@@ -278,8 +289,8 @@ Raster RowSink::finish() {
                 }
             }
         });
-        sums_.clear();
-        sums_.shrink_to_fit();
+        sums_.reset();
+        sumValues_ = 0;
     } else if (alphaUnused_) {
         for (std::size_t i = 0; i < count; ++i) std::memmove(&kept_.pixels[3 * i], &kept_.pixels[4 * i], 3);
         kept_.pixels.resize(3 * count);

@@ -52,6 +52,8 @@ public:
     // added into the same kept row (rowsPerKeptRow) and no fourth channel may be taken for unused (begin's
     // unlessAllZero).
     void pixelsApart(int y, int firstX, int count, const std::uint8_t* data, std::vector<std::uint8_t>& scratch);
+    // Before the first pixelsApart: waits for what begin left running beside.
+    void readyForPixelsApart() { beside_.wait(); }
     // The stored rows of keptPart() that are added into each row of the kept picture.
     int rowsPerKeptRow() const { return reduction_.factorY; }
 
@@ -78,9 +80,11 @@ private:
     std::optional<Fit> screen_;
     Reduction reduction_;
     int width_ = 0, height_ = 0, channels_ = 3, orientation_ = 1;
-    bool alphaUnused_ = false;         // with unlessAllZero, while every alpha so far was zero
-    Raster kept_;                      // the pixels themselves, when nothing is averaged
-    std::vector<std::uint32_t> sums_;  // otherwise: sums in linear light, colours weighted by alpha
+    bool alphaUnused_ = false;  // with unlessAllZero, while every alpha so far was zero
+    Raster kept_;               // the pixels themselves, when nothing is averaged
+    // Otherwise: sums in linear light, colours weighted by alpha, of kept_'s size.
+    std::unique_ptr<std::uint32_t[]> sums_;
+    std::size_t sumValues_ = 0;
     std::unique_ptr<ColourTransform> colours_;
     std::vector<std::uint8_t> converted_;  // a row's pixels in sRGB
     // Rows gathered while the batch before is kept beside.

@@ -53,6 +53,7 @@ std::optional<Refusal> giveYuvRows(const avifImage& image, RowSink& sink, int ch
     const std::uint32_t perKeptRow = std::uint32_t(sink.rowsPerKeptRow());
     const std::size_t keptRows = (end - std::uint32_t(kept.y) + perKeptRow - 1) / perKeptRow;
     std::vector<avifResult> results(keptRows, AVIF_RESULT_OK);
+    sink.readyForPixelsApart();
     forEachBand(keptRows, 1, [&](std::size_t firstKept, std::size_t endKept) {
         const std::uint32_t first = std::uint32_t(kept.y) + std::uint32_t(firstKept) * perKeptRow;
         const std::uint32_t last = std::min(end, std::uint32_t(kept.y) + std::uint32_t(endKept) * perKeptRow);
