@@ -63,11 +63,18 @@ std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<
             const int x = leftToRight ? i : width - 1 - i;
             const std::size_t p = std::size_t(y) * width + x;
             const std::uint8_t* source = rgb + 3 * p;
+            // The colour without the error just carried ahead, at most a level and a half away from the one
+            // wanted: most often in the same region of colour space, whose candidates can then be read before
+            // the pixel before is done.
+            Colour roughly;
+            for (int k = 0; k < 3; ++k) roughly[k] = source[k] + thisRow[x + 1][k];
+            const int guess = NearestColour::regionOf(roughly);
             Colour wanted;
             for (int k = 0; k < 3; ++k)
                 wanted[k] =
                     std::min(std::max(source[k] + (thisRow[x + 1][k] + ahead[k]), -kOvershoot), 255 + kOvershoot);
-            const int chosen = nearest.find(wanted);
+            const int region = NearestColour::regionOf(wanted);
+            const int chosen = region == guess ? nearest.findIn(guess, wanted) : nearest.findIn(region, wanted);
             out[p] = static_cast<std::uint8_t>(chosen);
             if (demand) {
                 for (int k = 0; k < 3; ++k) demand[chosen][k] += wanted[k];

@@ -54,10 +54,15 @@ public:
 
     // Index into the palette given to the constructor (channels from -kReach to 255 + kReach); among equally
     // near entries always the lowest. Not const: it fills the cube's list on first use.
-    int find(const Colour& colour) {
-        const int cube = fineCube(colour);
-        if (fineStart_[cube] < 0) fillFine(cube);
-        return nearestIn(std::size_t(fineStart_[cube]), fineQuads_[cube], colour);
+    int find(const Colour& colour) { return findIn(regionOf(colour), colour); }
+
+    // find split in two, for a colour roughly known before it is known exactly: the region of colour space that
+    // holds it, and the search in that region (for a colour in it). A search that starts with a guessed region
+    // and checks it reads the region's candidates while the exact colour is still being worked out.
+    static int regionOf(const Colour& colour) { return fineCube(colour); }
+    int findIn(int region, const Colour& colour) {
+        if (fineStart_[region] < 0) fillFine(region);
+        return nearestIn(std::size_t(fineStart_[region]), fineQuads_[region], colour);
     }
 
 private:
