@@ -23,6 +23,7 @@ constexpr std::size_t kRowsPerBand = 64;
 // Bytes of rows gathered before they are kept beside the decoder: a few hundred kilobytes, so that a thread is
 // started a few dozen times for a photograph, and a batch stays in the caches.
 constexpr std::size_t kBatchBytes = std::size_t(256) << 10;
+constexpr std::size_t kTurnedRowsPerBand = 8;
 constexpr std::size_t kHugePagesFrom = std::size_t(8) << 20;    // bytes
 constexpr std::size_t kZeroedPerBand = std::size_t(256) << 10;  // sums
 
@@ -161,6 +162,11 @@ void RowSink::convertColours(std::unique_ptr<ColourTransform> transform) {
     colours_ = std::move(transform);
 }
 
+void RowSink::takeCmyk(PixelLayout layout, std::unique_ptr<ColourTransform> transform) {
+    cmyk_ = layout;
+    colours_ = std::move(transform);
+}
+
 bool RowSink::clip(int y, int& firstX, int stepX, int& count, const std::uint8_t*& data) const {
     const Rect& kept = reduction_.kept;
     if (y < kept.y || y >= kept.y + kept.height) return false;
@@ -169,7 +175,7 @@ bool RowSink::clip(int y, int& firstX, int stepX, int& count, const std::uint8_t
     const int endKept =
         std::min(count, kept.x + kept.width > firstX ? ceilDiv(kept.x + kept.width - firstX, stepX) : 0);
     if (firstKept >= endKept) return false;
-    data += std::size_t(firstKept) * std::size_t(channels_);
+    data += std::size_t(firstKept) * givenBytes();
     firstX += firstKept * stepX;
     count = endKept - firstKept;
     return true;
@@ -177,25 +183,22 @@ bool RowSink::clip(int y, int& firstX, int stepX, int& count, const std::uint8_t
 
 void RowSink::pixels(int y, int firstX, int stepX, int count, const std::uint8_t* data) {
     if (!clip(y, firstX, stepX, count, data)) return;
-    const std::size_t bytes = std::size_t(count) * std::size_t(channels_);
-    // Made here, so that keeping the pixels allocates nothing; the batch beside may be using it.
-    if (colours_ && converted_.size() < bytes) {
-        beside_.wait();
-        converted_.resize(bytes);
-    }
+    const std::size_t bytes = std::size_t(count) * givenBytes();
     if (!beside_.besideTheCaller()) {
-        keepPixels(y, firstX, stepX, count, data, converted_.data());
+        if ((colours_ || cmyk_) && converted_.size() < std::size_t(count) * std::size_t(channels_))
+            converted_.resize(std::size_t(count) * std::size_t(channels_));
+        addPixels(y, firstX, stepX, count, turned(data, count, converted_.data()));
         return;
     }
     if (batch_.size() + bytes > kBatchBytes && !batchRows_.empty()) handOver();
-    batchRows_.push_back({y, firstX, stepX, count, batch_.size()});
+    batchRows_.push_back({y, firstX, stepX, count, batch_.size(), 0});
     batch_.insert(batch_.end(), data, data + bytes);
 }
 
 void RowSink::pixelsApart(int y, int firstX, int count, const std::uint8_t* data, std::vector<std::uint8_t>& scratch) {
     if (!clip(y, firstX, 1, count, data)) return;
-    if (colours_) scratch.resize(std::size_t(count) * std::size_t(channels_));
-    keepPixels(y, firstX, 1, count, data, scratch.data());
+    if (colours_ || cmyk_) scratch.resize(std::size_t(count) * std::size_t(channels_));
+    addPixels(y, firstX, 1, count, turned(data, count, scratch.data()));
 }
 
 void RowSink::handOver() {
@@ -204,21 +207,49 @@ void RowSink::handOver() {
     std::swap(batchRows_, handedRows_);
     batch_.clear();
     batchRows_.clear();
-    beside_.start([this] {
-        for (const BatchRow& row : handedRows_)
-            keepPixels(row.y, row.firstX, row.stepX, row.count, handed_.data() + row.offset, converted_.data());
+    // Turning colours (Little CMS: 80 ns a pixel of CMYK, 20 of RGB) takes longer than decoding: a batch's rows
+    // are turned side by side, into handedTurned_, and then added up in order.
+    const bool turning = colours_ || cmyk_;
+    if (turning) {
+        std::size_t made = 0;
+        for (BatchRow& row : handedRows_) {
+            row.turnedOffset = made;
+            made += std::size_t(row.count) * std::size_t(channels_);
+        }
+        if (handedTurned_.size() < made) handedTurned_.resize(made);
+    }
+    beside_.start([this, turning] {
+        if (turning) {
+            forEachBand(handedRows_.size(), kTurnedRowsPerBand, [this](std::size_t first, std::size_t end) {
+                for (std::size_t at = first; at < end; ++at) {
+                    const BatchRow& row = handedRows_[at];
+                    turned(handed_.data() + row.offset, row.count, handedTurned_.data() + row.turnedOffset);
+                }
+            });
+        }
+        for (const BatchRow& row : handedRows_) {
+            addPixels(row.y, row.firstX, row.stepX, row.count,
+                      turning ? handedTurned_.data() + row.turnedOffset : handed_.data() + row.offset);
+        }
     });
 }
 
-// The pixels of a row that the screen shows, count of them from column firstX on; converted holds them in sRGB
-// when they are turned.
-void RowSink::keepPixels(int y, int firstX, int stepX, int count, const std::uint8_t* data, std::uint8_t* converted) {
+const std::uint8_t* RowSink::turned(const std::uint8_t* data, int count, std::uint8_t* into) const {
+    if (colours_) {
+        colours_->apply(data, into, std::size_t(count));
+        return into;
+    }
+    if (cmyk_) {
+        cmykToRgb(data, into, std::size_t(count), *cmyk_ == PixelLayout::kInvertedCmyk);
+        return into;
+    }
+    return data;
+}
+
+// The pixels of a row that the screen shows, count of them from column firstX on, in sRGB.
+void RowSink::addPixels(int y, int firstX, int stepX, int count, const std::uint8_t* data) {
     const Rect& kept = reduction_.kept;
     const std::size_t channels = std::size_t(channels_);
-    if (colours_) {
-        colours_->apply(data, converted, std::size_t(count));
-        data = converted;
-    }
     const int keptY = (y - kept.y) / reduction_.factorY;
     const bool averaged = sums_ != nullptr;
     const auto& linear = linearTable();

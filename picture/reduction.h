@@ -43,6 +43,9 @@ public:
     // The rows' colours turned into sRGB before anything else is done with them; the transform's layout is
     // begin's channels (RGB or RGBA). None leaves them as they come.
     void convertColours(std::unique_ptr<ColourTransform> transform);
+    // The rows come as CMYK of layout (kCmyk or kInvertedCmyk), four bytes a pixel, where begin's channels are
+    // 3: made RGB by transform (for layout), or as cmykToRgb makes them without one.
+    void takeCmyk(PixelLayout layout, std::unique_ptr<ColourTransform> transform);
     // count pixels of stored row y: the first at column firstX, then every stepX-th. The kept ones are turned
     // into sRGB and added up beside the decoder, in batches of rows, while it makes the next rows.
     void pixels(int y, int firstX, int stepX, int count, const std::uint8_t* data);
@@ -67,14 +70,18 @@ public:
     Rect keptPart() const { return reduction_.kept; }
 
 private:
-    // Kept pixels of a row, in the batch's bytes from offset on.
+    // Kept pixels of a row, in the batch's bytes from offset on, and turned into sRGB from turnedOffset on.
     struct BatchRow {
         int y, firstX, stepX, count;
-        std::size_t offset;
+        std::size_t offset, turnedOffset;
     };
+    // The bytes of a pixel as the rows give it.
+    std::size_t givenBytes() const { return cmyk_ ? 4 : std::size_t(channels_); }
     // Leaves of a row only the pixels the screen shows; false when there are none.
     bool clip(int y, int& firstX, int stepX, int& count, const std::uint8_t*& data) const;
-    void keepPixels(int y, int firstX, int stepX, int count, const std::uint8_t* data, std::uint8_t* converted);
+    // The pixels as they come in sRGB: data itself, or into, where they are turned (convertColours, takeCmyk).
+    const std::uint8_t* turned(const std::uint8_t* data, int count, std::uint8_t* into) const;
+    void addPixels(int y, int firstX, int stepX, int count, const std::uint8_t* data);
     void handOver();
 
     std::optional<Fit> screen_;
@@ -86,9 +93,10 @@ private:
     std::unique_ptr<std::uint32_t[]> sums_;
     std::size_t sumValues_ = 0;
     std::unique_ptr<ColourTransform> colours_;
-    std::vector<std::uint8_t> converted_;  // a row's pixels in sRGB
-    // Rows gathered while the batch before is kept beside.
-    std::vector<std::uint8_t> batch_, handed_;
+    std::optional<PixelLayout> cmyk_;      // the rows' layout when they come as CMYK
+    std::vector<std::uint8_t> converted_;  // a row's pixels in sRGB, when nothing runs beside
+    // Rows gathered while the batch before is kept beside, and that batch's rows in sRGB.
+    std::vector<std::uint8_t> batch_, handed_, handedTurned_;
     std::vector<BatchRow> batchRows_, handedRows_;
     WorkBeside beside_;  // last: destroyed first, so that it waits while the rest is whole
 };
