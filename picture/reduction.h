@@ -46,8 +46,8 @@ public:
     // The rows come as CMYK of layout (kCmyk or kInvertedCmyk), four bytes a pixel, where begin's channels are
     // 3: made RGB by transform (for layout), or as cmykToRgb makes them without one.
     void takeCmyk(PixelLayout layout, std::unique_ptr<ColourTransform> transform);
-    // count pixels of stored row y: the first at column firstX, then every stepX-th. The kept ones are turned
-    // into sRGB and added up beside the decoder, in batches of rows, while it makes the next rows.
+    // count pixels of stored row y: the first at column firstX, then every stepX-th. The kept ones are copied,
+    // and turned into sRGB and added up beside the decoder, in batches of rows, while it makes the next rows.
     void pixels(int y, int firstX, int stepX, int count, const std::uint8_t* data);
     void row(int y, const std::uint8_t* data) { pixels(y, 0, 1, width_, data); }
     // count pixels of stored row y from column firstX on, kept at once on the caller's thread, scratch holding
