@@ -56,14 +56,25 @@ std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<
         const bool leftToRight = visited++ % 2 == 0;
         const int step = leftToRight ? 1 : -1;
         std::fill(nextRow, nextRow + width + 2, Colour{});
+        // The error the pixel before carries ahead, added here rather than through thisRow: the next pixel's
+        // search waits for it, and a store and a load would lengthen that wait.
+        Colour ahead{};
         for (int i = 0; i < width; ++i) {
             const int x = leftToRight ? i : width - 1 - i;
             const std::size_t p = std::size_t(y) * width + x;
             const std::uint8_t* source = rgb + 3 * p;
+            // The colour without the error just carried ahead, at most a level and a half away from the one
+            // wanted: most often in the same region of colour space, whose candidates can then be read before
+            // the pixel before is done.
+            Colour roughly;
+            for (int k = 0; k < 3; ++k) roughly[k] = source[k] + thisRow[x + 1][k];
+            const int guess = NearestColour::regionOf(roughly);
             Colour wanted;
             for (int k = 0; k < 3; ++k)
-                wanted[k] = std::min(std::max(source[k] + thisRow[x + 1][k], -kOvershoot), 255 + kOvershoot);
-            const int chosen = nearest.find(wanted);
+                wanted[k] =
+                    std::min(std::max(source[k] + (thisRow[x + 1][k] + ahead[k]), -kOvershoot), 255 + kOvershoot);
+            const int region = NearestColour::regionOf(wanted);
+            const int chosen = region == guess ? nearest.findIn(guess, wanted) : nearest.findIn(region, wanted);
             out[p] = static_cast<std::uint8_t>(chosen);
             if (demand) {
                 for (int k = 0; k < 3; ++k) demand[chosen][k] += wanted[k];
@@ -74,7 +85,7 @@ std::vector<std::uint8_t> diffuseError(const RgbImage& image, const std::vector<
             for (int k = 0; k < 3; ++k) {
                 float error = std::min(std::max(wanted[k] - entries[chosen][k], -kMostCarried), kMostCarried);
                 error -= dropped * std::min(std::max(error, -kMostDropped), kMostDropped);
-                thisRow[x + 1 + step][k] += error * kAhead;
+                ahead[k] = error * kAhead;
                 nextRow[x + 1 - step][k] += error * kBelowBehind;
                 nextRow[x + 1][k] += error * kBelow;
                 nextRow[x + 1 + step][k] += error * kBelowAhead;

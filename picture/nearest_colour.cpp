@@ -189,29 +189,4 @@ void NearestColour::fillFine(int cube) {
     }
 }
 
-// The distances of a list go into four lanes, each keeping its first least by selection rather than by a branch:
-// which candidate is nearer cannot be guessed.
-int NearestColour::nearestIn(std::size_t start, int quads, const Colour& colour) const {
-    const Quad* quad = &quads_[start];
-    float least[4] = {kTooFar, kTooFar, kTooFar, kTooFar};
-    int at[4] = {0, 0, 0, 0};
-    for (int q = 0; q < quads; ++q)
-        for (int lane = 0; lane < 4; ++lane) {
-            const float dr = quad[q].red[lane] - colour[0], dg = quad[q].green[lane] - colour[1],
-                        db = quad[q].blue[lane] - colour[2];
-            const float d = dr * dr + dg * dg + db * db;
-            const bool nearer = d < least[lane];
-            least[lane] = nearer ? d : least[lane];
-            at[lane] = nearer ? q : at[lane];
-        }
-    // Each lane holds its first least; of the lanes' the least, and among equals the lowest index.
-    int best = 0;
-    for (int lane = 1; lane < 4; ++lane) {
-        const int index = quad[at[lane]].index[lane], bestIndex = quad[at[best]].index[best];
-        const bool better = least[lane] < least[best] || (least[lane] == least[best] && index < bestIndex);
-        best = better ? lane : best;
-    }
-    return quad[at[best]].index[best];
-}
-
 }  // namespace korvel::picture

@@ -54,19 +54,29 @@ public:
 
     // Index into the palette given to the constructor (channels from -kReach to 255 + kReach); among equally
     // near entries always the lowest. Not const: it fills the cube's list on first use.
-    int find(const Colour& colour) {
-        const int cube = fineCube(colour);
-        if (fineStart_[cube] < 0) fillFine(cube);
-        return nearestIn(std::size_t(fineStart_[cube]), fineQuads_[cube], colour);
+    int find(const Colour& colour) { return findIn(regionOf(colour), colour); }
+
+    // find split in two, for a colour roughly known before it is known exactly: the region of colour space that
+    // holds it, and the search in that region (for a colour in it). A search that starts with a guessed region
+    // and checks it reads the region's candidates while the exact colour is still being worked out.
+    static int regionOf(const Colour& colour) { return fineCube(colour); }
+    int findIn(int region, const Colour& colour) {
+        if (fineStart_[region] < 0) fillFine(region);
+        return nearestIn(std::size_t(fineStart_[region]), fineQuads_[region], colour);
     }
 
 private:
+    // Four values side by side, in a vector register where the target has them (GCC's and Clang's vectors;
+    // without such registers the compiler takes the lanes one by one): the same arithmetic as four floats one
+    // after the other, so the same answer in every build.
+    using Floats = float __attribute__((vector_size(16)));
+    using Ints = std::int32_t __attribute__((vector_size(16)));
     // Four candidates with their colours beside their indices, so that a look-up reads its list in order instead
     // of the palette here and there: a list is whole quads, the last one padded with entries too far away to be
     // chosen.
     struct Quad {
-        float red[4], green[4], blue[4];
-        std::uint8_t index[4];
+        Floats red, green, blue;
+        Ints index;
     };
     static constexpr int kCoarseBits = 5, kFineBits = 3;  // cubes 32 and 8 levels wide
     static constexpr int kCoarsePerSide = 256 >> kCoarseBits, kFinePerSide = 256 >> kFineBits;
@@ -76,7 +86,28 @@ private:
     }
     const std::uint8_t* coarseList(int cube, int& length);
     void fillFine(int cube);
-    int nearestIn(std::size_t start, int quads, const Colour& colour) const;
+    // Here, where diffusion's loop sees it: a pixel's search waits for the error of the pixel before, so what
+    // counts is the length of its chain of dependent steps, not the number of steps.
+    int nearestIn(std::size_t start, int quads, const Colour& colour) const {
+        const Quad* quad = &quads_[start];
+        const Floats red = Floats{} + colour[0], green = Floats{} + colour[1], blue = Floats{} + colour[2];
+        // Each lane keeps its first least, by selection rather than by a branch: which candidate is nearer
+        // cannot be guessed.
+        Floats least = Floats{} + 3.4e38f;
+        Ints found = {};
+        for (int q = 0; q < quads; ++q) {
+            const Floats dr = quad[q].red - red, dg = quad[q].green - green, db = quad[q].blue - blue;
+            const Floats d = dr * dr + dg * dg + db * db;
+            const Ints nearer = d < least;
+            least = Floats((Ints(d) & nearer) | (Ints(least) & ~nearer));
+            found = (quad[q].index & nearer) | (found & ~nearer);
+        }
+        // Of the lanes' least the least, and among equals the lowest entry: a list is in ascending order, so a
+        // lane's first least is its lowest entry at that distance.
+        const float low = std::min(std::min(least[0], least[1]), std::min(least[2], least[3]));
+        const Ints at = found | (~(least == low) & 256);
+        return std::min(std::min(at[0], at[1]), std::min(at[2], at[3]));
+    }
 
     std::vector<Colour> palette_;
     // Coarse cubes: where each list starts in coarseEntries_ (-1 until filled), its length, the palette

@@ -61,4 +61,39 @@ void forEachBand(std::size_t count, std::size_t leastPerBand,
 #endif
 }
 
+#ifdef KORVEL_SERIAL_BANDS
+struct WorkBeside::Thread {};
+#else
+struct WorkBeside::Thread {
+    std::thread thread;
+};
+#endif
+
+WorkBeside::WorkBeside() : beside_(threadsAvailable() > 1), thread_(std::make_unique<Thread>()) {}
+
+WorkBeside::~WorkBeside() {
+    wait();
+}
+
+void WorkBeside::start(std::function<void()> work) {
+    wait();
+#ifndef KORVEL_SERIAL_BANDS
+    if (beside_) {
+        try {
+            thread_->thread = std::thread(work);  // a copy: work stays whole if no thread starts
+            return;
+        } catch (...) {
+            // No thread to be had (the system's limit): the piece runs here.
+        }
+    }
+#endif
+    work();
+}
+
+void WorkBeside::wait() {
+#ifndef KORVEL_SERIAL_BANDS
+    if (thread_->thread.joinable()) thread_->thread.join();
+#endif
+}
+
 }  // namespace korvel::picture

@@ -20,7 +20,12 @@ namespace {
 constexpr float kLinearScale = 65535.0f;
 
 constexpr std::size_t kRowsPerBand = 64;
-constexpr std::size_t kHugePagesFrom = std::size_t(8) << 20;  // bytes
+// Bytes of rows gathered before they are kept beside the decoder: a few hundred kilobytes, so that a thread is
+// started a few dozen times for a photograph, and a batch stays in the caches.
+constexpr std::size_t kBatchBytes = std::size_t(256) << 10;
+constexpr std::size_t kTurnedRowsPerBand = 8;
+constexpr std::size_t kHugePagesFrom = std::size_t(8) << 20;    // bytes
+constexpr std::size_t kZeroedPerBand = std::size_t(256) << 10;  // sums
 
 const std::array<std::uint16_t, 256>& linearTable() {
     static const std::array<std::uint16_t, 256> table = [] {
@@ -109,6 +114,9 @@ void RowSink::begin(int width, int height, int channels, int orientation, bool u
 }
 
 void RowSink::beginReduced(int width, int height, int reducedBy, int channels, int orientation) {
+    beside_.wait();
+    batch_.clear();
+    batchRows_.clear();
     alphaUnused_ = false;
     width_ = ceilDiv(width, reducedBy);
     height_ = ceilDiv(height, reducedBy);
@@ -126,11 +134,21 @@ void RowSink::beginReduced(int width, int height, int reducedBy, int channels, i
     kept_.height = ceilDiv(reduction_.kept.height, reduction_.factorY);
     const bool averaged = reduction_.factorX != 1 || reduction_.factorY != 1;
     const std::size_t values = kept_.rowBytes() * std::size_t(kept_.height);
-    // The sums of a photograph decoded at a half are tens of megabytes, zeroed from start to end.
+    // The sums of a photograph decoded at a half are tens of megabytes, zeroed from start to end: beside the
+    // decoder, by several threads, where zeroing them here held it up for 5 to 50 ms (a fresh page's first
+    // touch is slow on a virtual machine, more so when the kernel has no huge page to give).
     const std::size_t bytes = averaged ? values * sizeof(std::uint32_t) : values;
     if (bytes >= kHugePagesFrom) askHugePagesForNextBuffers(bytes);
+    sums_.reset();
+    sumValues_ = 0;
     if (averaged) {
-        sums_.assign(values, 0);
+        sums_.reset(new std::uint32_t[values]);
+        sumValues_ = values;
+        beside_.start([this] {
+            forEachBand(sumValues_, kZeroedPerBand, [this](std::size_t begin, std::size_t end) {
+                std::fill(&sums_[begin], &sums_[begin] + (end - begin), 0u);
+            });
+        });
     } else {
         kept_.pixels.assign(values, 0);
     }
@@ -144,35 +162,108 @@ void RowSink::convertColours(std::unique_ptr<ColourTransform> transform) {
     colours_ = std::move(transform);
 }
 
-void RowSink::pixels(int y, int firstX, int stepX, int count, const std::uint8_t* data) {
+void RowSink::takeCmyk(PixelLayout layout, std::unique_ptr<ColourTransform> transform) {
+    cmyk_ = layout;
+    colours_ = std::move(transform);
+}
+
+bool RowSink::clip(int y, int& firstX, int stepX, int& count, const std::uint8_t*& data) const {
     const Rect& kept = reduction_.kept;
-    if (y < kept.y || y >= kept.y + kept.height) return;
-    const std::size_t channels = std::size_t(channels_);
+    if (y < kept.y || y >= kept.y + kept.height) return false;
     // Only the pixels the screen shows, those of columns kept.x to kept.x + kept.width - 1.
     const int firstKept = kept.x > firstX ? ceilDiv(kept.x - firstX, stepX) : 0;
     const int endKept =
         std::min(count, kept.x + kept.width > firstX ? ceilDiv(kept.x + kept.width - firstX, stepX) : 0);
-    if (firstKept >= endKept) return;
-    data += std::size_t(firstKept) * channels;
-    if (colours_) {
-        converted_.resize(std::size_t(endKept - firstKept) * channels);
-        colours_->apply(data, converted_.data(), std::size_t(endKept - firstKept));
-        data = converted_.data();
+    if (firstKept >= endKept) return false;
+    data += std::size_t(firstKept) * givenBytes();
+    firstX += firstKept * stepX;
+    count = endKept - firstKept;
+    return true;
+}
+
+void RowSink::pixels(int y, int firstX, int stepX, int count, const std::uint8_t* data) {
+    if (!clip(y, firstX, stepX, count, data)) return;
+    const std::size_t bytes = std::size_t(count) * givenBytes();
+    if (!beside_.besideTheCaller()) {
+        if ((colours_ || cmyk_) && converted_.size() < std::size_t(count) * std::size_t(channels_))
+            converted_.resize(std::size_t(count) * std::size_t(channels_));
+        addPixels(y, firstX, stepX, count, turned(data, count, converted_.data()));
+        return;
     }
+    if (batch_.size() + bytes > kBatchBytes && !batchRows_.empty()) handOver();
+    batchRows_.push_back({y, firstX, stepX, count, batch_.size(), 0});
+    batch_.insert(batch_.end(), data, data + bytes);
+}
+
+void RowSink::pixelsApart(int y, int firstX, int count, const std::uint8_t* data, std::vector<std::uint8_t>& scratch) {
+    if (!clip(y, firstX, 1, count, data)) return;
+    if (colours_ || cmyk_) scratch.resize(std::size_t(count) * std::size_t(channels_));
+    addPixels(y, firstX, 1, count, turned(data, count, scratch.data()));
+}
+
+void RowSink::handOver() {
+    beside_.wait();
+    std::swap(batch_, handed_);
+    std::swap(batchRows_, handedRows_);
+    batch_.clear();
+    batchRows_.clear();
+    // Turning colours (Little CMS: 80 ns a pixel of CMYK, 20 of RGB) takes longer than decoding: a batch's rows
+    // are turned side by side, into handedTurned_, and then added up in order.
+    const bool turning = colours_ || cmyk_;
+    if (turning) {
+        std::size_t made = 0;
+        for (BatchRow& row : handedRows_) {
+            row.turnedOffset = made;
+            made += std::size_t(row.count) * std::size_t(channels_);
+        }
+        if (handedTurned_.size() < made) handedTurned_.resize(made);
+    }
+    beside_.start([this, turning] {
+        if (turning) {
+            forEachBand(handedRows_.size(), kTurnedRowsPerBand, [this](std::size_t first, std::size_t end) {
+                for (std::size_t at = first; at < end; ++at) {
+                    const BatchRow& row = handedRows_[at];
+                    turned(handed_.data() + row.offset, row.count, handedTurned_.data() + row.turnedOffset);
+                }
+            });
+        }
+        for (const BatchRow& row : handedRows_) {
+            addPixels(row.y, row.firstX, row.stepX, row.count,
+                      turning ? handedTurned_.data() + row.turnedOffset : handed_.data() + row.offset);
+        }
+    });
+}
+
+const std::uint8_t* RowSink::turned(const std::uint8_t* data, int count, std::uint8_t* into) const {
+    if (colours_) {
+        colours_->apply(data, into, std::size_t(count));
+        return into;
+    }
+    if (cmyk_) {
+        cmykToRgb(data, into, std::size_t(count), *cmyk_ == PixelLayout::kInvertedCmyk);
+        return into;
+    }
+    return data;
+}
+
+// The pixels of a row that the screen shows, count of them from column firstX on, in sRGB.
+void RowSink::addPixels(int y, int firstX, int stepX, int count, const std::uint8_t* data) {
+    const Rect& kept = reduction_.kept;
+    const std::size_t channels = std::size_t(channels_);
     const int keptY = (y - kept.y) / reduction_.factorY;
-    const bool averaged = !sums_.empty();
+    const bool averaged = sums_ != nullptr;
     const auto& linear = linearTable();
     const std::size_t rowStart = std::size_t(keptY) * std::size_t(kept_.width);
     if (!averaged && stepX == 1 && !alphaUnused_) {
-        std::memcpy(&kept_.pixels[(rowStart + std::size_t(firstX + firstKept - kept.x)) * channels], data,
-                    std::size_t(endKept - firstKept) * channels);
+        std::memcpy(&kept_.pixels[(rowStart + std::size_t(firstX - kept.x)) * channels], data,
+                    std::size_t(count) * channels);
         return;
     }
     if (averaged && channels == 3 && stepX == 1) {
         // A whole row of colours, each run of factorX pixels added to its one sum: no division a pixel.
         const int factor = reduction_.factorX;
-        std::uint32_t* sum = &sums_[(rowStart + std::size_t((firstX + firstKept - kept.x) / factor)) * 3];
-        for (int x = firstX + firstKept - kept.x, end = firstX + endKept - kept.x; x < end; sum += 3) {
+        std::uint32_t* sum = &sums_[(rowStart + std::size_t((firstX - kept.x) / factor)) * 3];
+        for (int x = firstX - kept.x, end = firstX + count - kept.x; x < end; sum += 3) {
             for (const int runEnd = std::min(end, (x / factor + 1) * factor); x < runEnd; ++x, data += 3) {
                 sum[0] += linear[data[0]];
                 sum[1] += linear[data[1]];
@@ -181,12 +272,12 @@ void RowSink::pixels(int y, int firstX, int stepX, int count, const std::uint8_t
         }
         return;
     }
-    for (int i = firstKept, x = firstX + firstKept * stepX; i < endKept; ++i, x += stepX, data += channels) {
+    for (int i = 0, x = firstX; i < count; ++i, x += stepX, data += channels) {
         const std::size_t at = (rowStart + std::size_t((x - kept.x) / reduction_.factorX)) * channels;
         if (alphaUnused_ && data[3] != 0) {
             // Every pixel so far was transparent, so weighted by its alpha its colour adds nothing.
             alphaUnused_ = false;
-            for (std::size_t i = 0; i < sums_.size(); i += 4) sums_[i] = sums_[i + 1] = sums_[i + 2] = 0;
+            for (std::size_t i = 0; i < sumValues_; i += 4) sums_[i] = sums_[i + 1] = sums_[i + 2] = 0;
         }
         if (!averaged) {
             std::memcpy(&kept_.pixels[at], data, channels);
@@ -201,10 +292,12 @@ void RowSink::pixels(int y, int firstX, int stepX, int count, const std::uint8_t
 }
 
 Raster RowSink::finish() {
+    if (!batchRows_.empty()) handOver();
+    beside_.wait();
     const std::size_t channels = std::size_t(channels_);
     const std::size_t count = std::size_t(kept_.width) * std::size_t(kept_.height);
     const std::size_t kept = alphaUnused_ ? 3 : channels;
-    if (!sums_.empty()) {
+    if (sums_) {
         const Rect& part = reduction_.kept;
         const auto& srgb = srgbTable();
         kept_.pixels.resize(count * kept);
@@ -227,8 +320,8 @@ Raster RowSink::finish() {
                 }
             }
         });
-        sums_.clear();
-        sums_.shrink_to_fit();
+        sums_.reset();
+        sumValues_ = 0;
     } else if (alphaUnused_) {
         for (std::size_t i = 0; i < count; ++i) std::memmove(&kept_.pixels[3 * i], &kept_.pixels[4 * i], 3);
         kept_.pixels.resize(3 * count);

@@ -10,6 +10,7 @@
 
 #include "picture/colour_profile.h"
 #include "picture/geometry.h"
+#include "picture/parallel_bands.h"
 #include "picture/picture_file.h"
 #include "picture/raster.h"
 
@@ -42,9 +43,22 @@ public:
     // The rows' colours turned into sRGB before anything else is done with them; the transform's layout is
     // begin's channels (RGB or RGBA). None leaves them as they come.
     void convertColours(std::unique_ptr<ColourTransform> transform);
-    // count pixels of stored row y: the first at column firstX, then every stepX-th.
+    // The rows come as CMYK of layout (kCmyk or kInvertedCmyk), four bytes a pixel, where begin's channels are
+    // 3: made RGB by transform (for layout), or as cmykToRgb makes them without one.
+    void takeCmyk(PixelLayout layout, std::unique_ptr<ColourTransform> transform);
+    // count pixels of stored row y: the first at column firstX, then every stepX-th. The kept ones are copied,
+    // and turned into sRGB and added up beside the decoder, in batches of rows, while it makes the next rows.
     void pixels(int y, int firstX, int stepX, int count, const std::uint8_t* data);
     void row(int y, const std::uint8_t* data) { pixels(y, 0, 1, width_, data); }
+    // count pixels of stored row y from column firstX on, kept at once on the caller's thread, scratch holding
+    // them in sRGB if they are turned. Several threads may give rows at once when no two of them give rows
+    // added into the same kept row (rowsPerKeptRow) and no fourth channel may be taken for unused (begin's
+    // unlessAllZero).
+    void pixelsApart(int y, int firstX, int count, const std::uint8_t* data, std::vector<std::uint8_t>& scratch);
+    // Before the first pixelsApart: waits for what begin left running beside.
+    void readyForPixelsApart() { beside_.wait(); }
+    // The stored rows of keptPart() that are added into each row of the kept picture.
+    int rowsPerKeptRow() const { return reduction_.factorY; }
 
     // What was kept, upright.
     Raster finish();
@@ -56,14 +70,35 @@ public:
     Rect keptPart() const { return reduction_.kept; }
 
 private:
+    // Kept pixels of a row, in the batch's bytes from offset on, and turned into sRGB from turnedOffset on.
+    struct BatchRow {
+        int y, firstX, stepX, count;
+        std::size_t offset, turnedOffset;
+    };
+    // The bytes of a pixel as the rows give it.
+    std::size_t givenBytes() const { return cmyk_ ? 4 : std::size_t(channels_); }
+    // Leaves of a row only the pixels the screen shows; false when there are none.
+    bool clip(int y, int& firstX, int stepX, int& count, const std::uint8_t*& data) const;
+    // The pixels as they come in sRGB: data itself, or into, where they are turned (convertColours, takeCmyk).
+    const std::uint8_t* turned(const std::uint8_t* data, int count, std::uint8_t* into) const;
+    void addPixels(int y, int firstX, int stepX, int count, const std::uint8_t* data);
+    void handOver();
+
     std::optional<Fit> screen_;
     Reduction reduction_;
     int width_ = 0, height_ = 0, channels_ = 3, orientation_ = 1;
-    bool alphaUnused_ = false;         // with unlessAllZero, while every alpha so far was zero
-    Raster kept_;                      // the pixels themselves, when nothing is averaged
-    std::vector<std::uint32_t> sums_;  // otherwise: sums in linear light, colours weighted by alpha
+    bool alphaUnused_ = false;  // with unlessAllZero, while every alpha so far was zero
+    Raster kept_;               // the pixels themselves, when nothing is averaged
+    // Otherwise: sums in linear light, colours weighted by alpha, of kept_'s size.
+    std::unique_ptr<std::uint32_t[]> sums_;
+    std::size_t sumValues_ = 0;
     std::unique_ptr<ColourTransform> colours_;
-    std::vector<std::uint8_t> converted_;  // a row's pixels in sRGB
+    std::optional<PixelLayout> cmyk_;      // the rows' layout when they come as CMYK
+    std::vector<std::uint8_t> converted_;  // a row's pixels in sRGB, when nothing runs beside
+    // Rows gathered while the batch before is kept beside, and that batch's rows in sRGB.
+    std::vector<std::uint8_t> batch_, handed_, handedTurned_;
+    std::vector<BatchRow> batchRows_, handedRows_;
+    WorkBeside beside_;  // last: destroyed first, so that it waits while the rest is whole
 };
 
 }  // namespace korvel::picture

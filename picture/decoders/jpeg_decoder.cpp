@@ -175,8 +175,6 @@ struct JpegRead {
     // A CMYK or YCCK file's rows come as CMYK, and are made RGB by its profile, or without one as viewers do.
     bool cmyk = false;
     bool invertedCmyk = false;  // as Adobe's applications write it
-    std::unique_ptr<ColourTransform> cmykToSrgb;
-    std::vector<std::uint8_t> cmykRow;
     // The colour profile's chunks as APP2 segments bring them, by their number, each kept once: a file may repeat
     // them without end, and libjpeg's own saving of markers would hold every repeat.
     std::array<const JOCTET*, 256> iccChunks{};
@@ -297,9 +295,10 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
     read.invertedCmyk = read.cmyk && info.saw_Adobe_marker;
     info.out_color_space = read.cmyk ? JCS_CMYK : JCS_RGB;
     if (read.cmyk) {
-        ToSrgb colours = coloursOf(read, read.invertedCmyk ? PixelLayout::kInvertedCmyk : PixelLayout::kCmyk);
+        const PixelLayout layout = read.invertedCmyk ? PixelLayout::kInvertedCmyk : PixelLayout::kCmyk;
+        ToSrgb colours = coloursOf(read, layout);
         if (!colours.note.empty()) read.result.warnings.push_back(colours.note);
-        read.cmykToSrgb = std::move(colours.transform);
+        read.sink->takeCmyk(layout, std::move(colours.transform));
     } else {
         convertColours(coloursOf(read, PixelLayout::kRgb), *read.sink, read.result);
     }
@@ -315,17 +314,11 @@ void decodeInto(JpegRead& read, jpeg_decompress_struct& info, ErrorManager& erro
     JDIMENSION firstColumn = JDIMENSION(std::max(0, kept.x - iMcu));
     JDIMENSION columns = JDIMENSION(std::min(int(info.output_width), kept.x + kept.width + iMcu)) - firstColumn;
     if (columns < info.output_width) jpeg_crop_scanline(&info, &firstColumn, &columns);
-    read.row.resize(std::size_t(info.output_width) * 3);
-    read.cmykRow.resize(read.cmyk ? std::size_t(info.output_width) * 4 : 0);
+    read.row.resize(std::size_t(info.output_width) * (read.cmyk ? 4 : 3));
     while (info.output_scanline < info.output_height) {
         const int y = int(info.output_scanline);
-        JSAMPROW row = read.cmyk ? read.cmykRow.data() : read.row.data();
+        JSAMPROW row = read.row.data();
         jpeg_read_scanlines(&info, &row, 1);
-        if (read.cmykToSrgb) {
-            read.cmykToSrgb->apply(read.cmykRow.data(), read.row.data(), info.output_width);
-        } else if (read.cmyk) {
-            cmykToRgb(read.cmykRow.data(), read.row.data(), info.output_width, read.invertedCmyk);
-        }
         read.sink->pixels(y, int(firstColumn), 1, int(info.output_width), read.row.data());
     }
     jpeg_finish_decompress(&info);

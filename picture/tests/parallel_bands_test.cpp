@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -33,6 +34,28 @@ TEST(ParallelBands, CoverEveryItemOnceInBandsOfTheLeastAsked) {
             EXPECT_GE(smallest.load(), c.leastPerBand);
         }
     }
+}
+
+// Pieces handed beside run one at a time, in the order handed, each once, and wait returns when the last is done.
+TEST(WorkBeside, RunsEveryPieceOnceInOrder) {
+    std::vector<int> done;
+    std::atomic<int> running{0}, mostAtOnce{0};
+    {
+        WorkBeside beside;
+        for (int piece = 0; piece < 50; ++piece) {
+            beside.start([&, piece] {
+                mostAtOnce = std::max(mostAtOnce.load(), ++running);
+                done.push_back(piece);
+                --running;
+            });
+        }
+        beside.wait();
+        EXPECT_EQ(done.size(), 50u);
+        beside.start([&] { done.push_back(50); });
+    }  // the last piece is waited for here
+    ASSERT_EQ(done.size(), 51u);
+    for (int piece = 0; piece <= 50; ++piece) EXPECT_EQ(done[std::size_t(piece)], piece);
+    EXPECT_EQ(mostAtOnce.load(), 1);
 }
 
 }  // namespace
