@@ -6,7 +6,7 @@
 #   CORES=0,1 benchmark-photo-kinds.sh   both commands held to those cores (taskset), as on a 2-core machine
 # The photographs are made from Debian's 5640x3172 Elephants wallpaper, at the sizes phones and cameras give
 # them: an 8000x6000 WebP (lossy, quality 90), an 8064x6048 HEIC as a 48-megapixel phone writes it (a grid of
-# tiles) and as heif-enc does (one image), and a
+# tiles), a 6720x5040 one as heif-enc does (one image, the largest the memory rule takes of one), and a
 # 6000x4000 AVIF (quality 90), a 6000x3375 CMYK JPEG and Adobe RGB JPEG (quality 92), and beside them the same
 # JPEG in sRGB. The two commands take
 # turns on each photograph (tools/korvel_bench), so that the load of a shared machine falls on both alike.
@@ -26,7 +26,8 @@ profiles=/usr/share/color/icc/ghostscript
 convert "$elephants" -resize '8000x6000!' "$work/8000x6000.png"
 cwebp -quiet -q 90 "$work/8000x6000.png" -o "$work/photo-8000x6000.webp"
 convert "$elephants" -resize '8064x6048!' "$work/8064x6048.png"
-heif-enc -q 90 "$work/8064x6048.png" -o "$work/photo-8064x6048.heic" >/dev/null
+convert "$elephants" -resize '6720x5040!' "$work/6720x5040.png"
+heif-enc -q 90 "$work/6720x5040.png" -o "$work/photo-6720x5040.heic" >/dev/null
 # As a phone writes it: a grid of 512x512 tiles, which heif-enc does not make (scripts/heic-grid.py).
 scripts/heic-grid.py "$work/8064x6048.png" "$work/grid-8064x6048.heic" 90
 convert "$elephants" -resize '6000x4000!' "$work/6000x4000.png"
@@ -37,7 +38,7 @@ convert "$elephants" -resize '6000x3375!' -quality 92 -interlace none "$work/srg
 convert "$elephants" -resize '6000x3375!' -profile "$profiles/srgb.icc" -profile "$profiles/a98.icc" -quality 92 \
   "$work/adobe-rgb-6000x3375.jpg"
 rm "$work/"*.png
-photos=("$work/photo-8000x6000.webp" "$work/grid-8064x6048.heic" "$work/photo-8064x6048.heic" "$work/photo-6000x4000.avif"
+photos=("$work/photo-8000x6000.webp" "$work/grid-8064x6048.heic" "$work/photo-6720x5040.heic" "$work/photo-6000x4000.avif"
   "$work/cmyk-6000x3375.jpg" "$work/adobe-rgb-6000x3375.jpg" "$work/srgb-6000x3375.jpg")
 
 build=build-bench-picture
