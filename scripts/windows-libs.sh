@@ -58,13 +58,16 @@ install_avif "$avif_source"
 # have. They carry their C and C++ runtimes and winpthreads linked in (-static), so that nothing but them needs
 # to be beside the programs, and export none of those (--exclude-libs: mingw's linker exports every symbol of a
 # DLL that marks none); their interfaces are C, so the runtimes never meet. The programs link statically, which
-# takes .a archives only: libheif's import library, the one they link, is named so too. Its pkg-config file
-# names no private dependency: the DLL has its own.
+# takes .a archives only: the import libraries of libheif and libde265 (whose decoder the programs start with
+# threads of its own, picture/decoders/hevc_threads.h) are named so too. Their pkg-config files name no private
+# dependency: each DLL has its own.
 runtimes=libpthread.a:libwinpthread.a:libgcc.a:libgcc_eh.a:libstdc++.a
 cmake_options+=(-DKORVEL_MINGW_THREADS=-posix "-DCMAKE_SHARED_LINKER_FLAGS=-static -Wl,--exclude-libs,$runtimes")
 install_de265_heif "$de265_source" "$heif_source" ON "$staged/lib/libde265.dll.a" -DENABLE_MULTITHREADING_SUPPORT=ON
-cp "$staged/lib/libheif.dll.a" "$staged/lib/libheif.a"
-sed -i '/^Requires.private:/d; /^Libs.private:/d' "$staged/lib/pkgconfig/libheif.pc"
+for library in libheif libde265; do
+  cp "$staged/lib/$library.dll.a" "$staged/lib/$library.a"
+  sed -i '/^Requires.private:/d; /^Libs.private:/d' "$staged/lib/pkgconfig/$library.pc"
+done
 install_library_notices
 install_notices winpthreads "$mingw_source" mingw-w64-libraries/winpthreads/COPYING
 finish_stage "$key"

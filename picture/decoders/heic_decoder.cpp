@@ -16,6 +16,7 @@
 
 #include "picture/decoders/decode.h"
 #include "picture/decoders/heif_derived_images.h"
+#include "picture/decoders/hevc_threads.h"
 #include "picture/decoders/yuv_rows.h"
 
 namespace korvel::picture {
@@ -145,6 +146,11 @@ std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& re
                                heif_image_handle_get_ispe_height(handle.get()), result.width, result.height});
     heif_context_set_maximum_image_size_limit(context.get(), (side + 63) / 64 * 64 + 1);
 
+#if !KORVEL_DECODER_MODULE
+    // A grid's tiles are decoded side by side already, each on a thread of its own; one coded image on them all.
+    // The page's modules have no threads.
+    useHevcThreads(primaryIsDerived(file.data(), file.size()) ? 1 : threads);
+#endif
     const Owned<heif_decoding_options> options(heif_decoding_options_alloc());
     if (!options) return Refusal::outOfMemory();
     heif_image* decoded = nullptr;

@@ -344,4 +344,11 @@ std::optional<std::string> derivedImageProblem(const std::uint8_t* file, std::si
     return decodeMemoryProblem(Format::kHeic, int(primary->size.width), int(primary->size.height), needed, picture);
 }
 
+bool primaryIsDerived(const std::uint8_t* file, std::size_t size) {
+    Meta meta;
+    if (meta.read(file, size)) return false;
+    const auto primary = meta.items.find(meta.primary);
+    return primary != meta.items.end() && isDerived(primary->second.type);
+}
+
 }  // namespace korvel::picture

@@ -24,4 +24,8 @@ namespace korvel::picture {
 std::optional<std::string> derivedImageProblem(const std::uint8_t* file, std::size_t size, const Limits& limits,
                                                double bytesPerPixel, int parallelTiles);
 
+// The primary image is a grid, an overlay or an identity of the images it is made of, not a coded image; false for
+// a file whose boxes cannot be read.
+bool primaryIsDerived(const std::uint8_t* file, std::size_t size);
+
 }  // namespace korvel::picture
