@@ -134,9 +134,10 @@ std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& re
         return std::nullopt;
     }
     // The images a grid or overlay is made of, which libheif sizes only as it decodes them.
-    if (auto problem =
-            derivedImageProblem(file.data(), file.size(), limits, bytesPerPixel(handle.get(), channels), threads)) {
-        result.problem = *problem;
+    const PrimaryImage judged =
+        judgePrimaryImage(file.data(), file.size(), limits, bytesPerPixel(handle.get(), channels), threads);
+    if (judged.problem) {
+        result.problem = *judged.problem;
         return std::nullopt;
     }
     // And libheif's own limit on every side it meets below them, the coded frames' that HEVC's parameter sets
@@ -149,7 +150,7 @@ std::optional<Refusal> decodeInto(ByteStream& stream, RowSink& sink, Decoded& re
 #if !KORVEL_DECODER_MODULE
     // A grid's tiles are decoded side by side already, each on a thread of its own; one coded image on them all.
     // The page's modules have no threads.
-    useHevcThreads(primaryIsDerived(file.data(), file.size()) ? 1 : threads);
+    useHevcThreads(judged.derived ? 1 : threads);
 #endif
     const Owned<heif_decoding_options> options(heif_decoding_options_alloc());
     if (!options) return Refusal::outOfMemory();

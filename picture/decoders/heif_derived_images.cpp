@@ -330,25 +330,21 @@ private:
 
 }  // namespace
 
-std::optional<std::string> derivedImageProblem(const std::uint8_t* file, std::size_t size, const Limits& limits,
-                                               double bytesPerPixel, int parallelTiles) {
+PrimaryImage judgePrimaryImage(const std::uint8_t* file, std::size_t size, const Limits& limits, double bytesPerPixel,
+                               int parallelTiles) {
     Meta meta;
-    if (auto reason = meta.read(file, size)) return damagedProblem(Format::kHeic, *reason);
+    if (auto reason = meta.read(file, size)) return {damagedProblem(Format::kHeic, *reason)};
+    const auto item = meta.items.find(meta.primary);
+    const bool derived = item != meta.items.end() && isDerived(item->second.type);
     Judge judge(meta, file, size, withinMemory(limits, bytesPerPixel), parallelTiles);
     const std::optional<Judged> primary = judge.image(meta.primary, 0);
-    if (!primary) return judge.problem;
+    if (!primary) return {judge.problem, derived};
     const auto needed = std::size_t(double(primary->held) * bytesPerPixel);
-    if (needed <= limits.maxPictureMemory) return std::nullopt;
+    if (needed <= limits.maxPictureMemory) return {std::nullopt, derived};
     Limits picture = limits;
     picture.maxDecodeMemory = limits.maxPictureMemory;
-    return decodeMemoryProblem(Format::kHeic, int(primary->size.width), int(primary->size.height), needed, picture);
-}
-
-bool primaryIsDerived(const std::uint8_t* file, std::size_t size) {
-    Meta meta;
-    if (meta.read(file, size)) return false;
-    const auto primary = meta.items.find(meta.primary);
-    return primary != meta.items.end() && isDerived(primary->second.type);
+    return {decodeMemoryProblem(Format::kHeic, int(primary->size.width), int(primary->size.height), needed, picture),
+            derived};
 }
 
 }  // namespace korvel::picture

@@ -15,17 +15,19 @@
 
 namespace korvel::picture {
 
-// The refusal of a HEIF file whose primary image is made of images that limits do not allow, nothing when they
-// do: every image it is made of no larger than limits' sides and, at bytesPerPixel, maxPictureMemory allow; the
-// pixels held at once no more than that memory either (a coded image with what its decoding holds beside it, a
-// derived image's canvas beside the images it is made of, parallelTiles of a grid's tiles decoded together); each grid's tiles of one size that covers its canvas
-// with less than a tile to spare; derived images nested no deeper, and no more images decoded, than a real
-// file needs.
-std::optional<std::string> derivedImageProblem(const std::uint8_t* file, std::size_t size, const Limits& limits,
-                                               double bytesPerPixel, int parallelTiles);
+struct PrimaryImage {
+    // The refusal of a HEIF file whose primary image is made of images that the limits do not allow, nothing
+    // when they do: every image it is made of no larger than the limits' sides and, at bytesPerPixel,
+    // maxPictureMemory allow; the pixels held at once no more than that memory either (a coded image with what
+    // its decoding holds beside it, a derived image's canvas beside the images it is made of, parallelTiles of a
+    // grid's tiles decoded together); each grid's tiles of one size that covers its canvas with less than a tile
+    // to spare; derived images nested no deeper, and no more images decoded, than a real file needs.
+    std::optional<std::string> problem;
+    // The primary image is a grid, an overlay or an identity of the images it is made of, not a coded image.
+    bool derived = false;
+};
 
-// The primary image is a grid, an overlay or an identity of the images it is made of, not a coded image; false for
-// a file whose boxes cannot be read.
-bool primaryIsDerived(const std::uint8_t* file, std::size_t size);
+PrimaryImage judgePrimaryImage(const std::uint8_t* file, std::size_t size, const Limits& limits, double bytesPerPixel,
+                               int parallelTiles);
 
 }  // namespace korvel::picture

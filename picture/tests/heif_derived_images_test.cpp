@@ -115,7 +115,8 @@ TEST(HeifDerivedImages, TheImagesOfAPictureAreHeldToTheLimitsBeforeLibheifDecode
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // As the HEIC decoder asks: 8-bit without alpha, 8 tiles decoded together.
-        const std::optional<std::string> problem = derivedImageProblem(c.file.data(), c.file.size(), Limits{}, 4.5, 8);
+        const std::optional<std::string> problem =
+            judgePrimaryImage(c.file.data(), c.file.size(), Limits{}, 4.5, 8).problem;
         EXPECT_EQ(problem.value_or(""), c.problem);
     }
 }
