@@ -2,9 +2,9 @@
 
 #include <emscripten/val.h>
 
-#include <cstdio>
 #include <vector>
 
+#include "files/read_file.h"
 #include "font/font_pair.h"
 #include "font/font_reading.h"
 #include "picture/byte_stream.h"
@@ -63,15 +63,11 @@ picture::Decoded decodeInModule(Format format, picture::ByteStream& stream, pict
 
 }  // namespace
 
+// A file that cannot be read needs no module: the binding tells of it when it judges the drop.
 std::string moduleFor(const std::string& name) {
-    std::uint8_t start[kSignatureBytes];
-    std::size_t size = 0;
-    if (std::FILE* file = std::fopen(name.c_str(), "rb")) {
-        size = std::fread(start, 1, sizeof start, file);
-        std::fclose(file);
-    }
-    if (font::hasFontSignature(start, size)) return kFontModule;
-    return moduleOf(picture::detectFormat(start, size));
+    const files::FileContents start = files::readFileStart(name, kSignatureBytes);
+    if (font::hasFontSignature(start.bytes.data(), start.bytes.size())) return kFontModule;
+    return moduleOf(picture::detectFormat(start.bytes.data(), start.bytes.size()));
 }
 
 void useDecoderModules() {

@@ -1,7 +1,7 @@
 // Makes the site's worker one minified script with the loader of the page's module: a round trip fewer on the way
 // to ready, and a quarter smaller gzipped than the loader Emscripten writes, whose local names esbuild shortens.
-// The decoder modules' loaders stay files of their own, imported when a file of their kind arrives; the page's
-// module's loader stays beside them for web/words.mjs.
+// The other modules' loaders (the decoders' and the font converter's) stay files of their own, imported when a
+// file of their kind arrives; the page's module's loader stays beside them for web/words.mjs.
 //   node web/pack/bundle_worker.mjs SITE
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
